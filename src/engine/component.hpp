@@ -1,0 +1,63 @@
+#pragma once
+// Behaviour attached to a node. The lifecycle, in the order the engine calls it:
+//   Awake      when the component is added (the node need not be active);
+//   OnEnable   when it becomes active and enabled (right after Awake if it already is);
+//   Start      once, in the frame's start phase, before its first Update;
+//   Update, LateUpdate   every frame while active and enabled;
+//   OnDisable  when it stops being active and enabled (its node's routines are stopped first);
+//   OnDestroy  when it is destroyed, or when its scene is unloaded.
+// Enabling walks a hierarchy parent first; disabling walks it children first.
+#include <cstdint>
+
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Node* node() const { return node_; }
+  Scene* scene() const;
+  // Shorthand used across the game: the node this component sits on.
+  Node* transform() const { return node_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active and enabled: the component takes part in the frame.
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  // Routines: the routine runs at once up to its first wait and belongs to this component.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+  // Whether OnEnable has run without a matching OnDisable.
+  bool enabledNotified_ = false;
+  std::uint64_t creationOrder_ = 0;
+};
+
+}  // namespace engine

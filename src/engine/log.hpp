@@ -1,0 +1,24 @@
+#pragma once
+// The platform's log output: lines to standard error when enabled, and kept for state dumps and tests.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+ public:
+  static void Write(std::string_view line);
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
+  // Echo to standard error (off in tests and bots that print their own output).
+  static void SetEcho(bool echo);
+  static const std::vector<std::string>& Lines();
+  static void ClearLines();
+
+ private:
+  static constexpr std::size_t kMaxKeptLines = 10000;
+};
+
+}  // namespace engine

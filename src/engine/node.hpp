@@ -1,0 +1,132 @@
+#pragma once
+// A node of the scene graph: transform, hierarchy, active flags and the components attached to it.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+class Scene;
+
+class Node {
+ public:
+  Node(Scene* scene, std::string name);
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node();
+
+  // Identity.
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  Scene* scene() const { return scene_; }
+  bool destroyed() const { return destroyed_; }
+
+  // Active flags: the node's own flag, and whether it and every ancestor are active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Hierarchy.
+  Node* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays is true, the local pose otherwise.
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  const std::vector<Node*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Node* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  Node* FindChild(const std::string& name) const;
+
+  // Local transform.
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return mathf::QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = mathf::EulerToQuat(degrees); }
+
+  // World transform, through the parent chain.
+  Vec3 position() const;
+  void SetPosition(const Vec3& worldPosition);
+  Quat rotation() const;
+  void SetRotation(const Quat& worldRotation);
+  Vec3 eulerAngles() const { return mathf::QuatToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(mathf::EulerToQuat(degrees)); }
+  Vec3 lossyScale() const;
+  Mat4 LocalToWorldMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  // Components. Awake (and OnEnable when active) run before AddComponent returns.
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // Searches this node first, then its descendants depth first; inactive ones only when asked.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Node* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Node* child : children_) child->CollectInChildren(out, includeInactive);
+  }
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActiveInHierarchy();
+  void DetachFromParent();
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
