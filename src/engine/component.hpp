@@ -51,7 +51,10 @@ class Component {
  private:
   friend class Node;
   friend class Scene;
+  friend class RoutineScheduler;
   Node* node_ = nullptr;
+  // First of the routines this component owns (an index into the scheduler's records).
+  std::uint32_t routineHead_ = 0xFFFFFFFFu;
   bool enabled_ = true;
   bool started_ = false;
   bool destroyed_ = false;

@@ -1,0 +1,39 @@
+#include "engine/component.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/node.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+Scene* Component::scene() const { return node_ ? node_->scene() : nullptr; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || !node_ || !node_->activeInHierarchy()) return;
+  if (enabled && !enabledNotified_) {
+    enabledNotified_ = true;
+    OnEnable();
+  } else if (!enabled && enabledNotified_) {
+    enabledNotified_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Current().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+
+void Component::StopAllRoutines() {
+  if (routineHead_ == 0xFFFFFFFFu) return;
+  Engine::Current().routines().StopAll(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/engine.hpp"
+
+#include <cassert>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+Engine* gEngine = nullptr;
+// Weight of the newest frame in the smoothed frame time.
+constexpr float kSmoothing = 0.2f;
+}  // namespace
+
+Engine::Engine() : previous_(gEngine) { gEngine = this; }
+
+Engine::~Engine() {
+  if (scene_) {
+    scene_->Unload();
+    scene_.reset();
+  }
+  if (gEngine == this) gEngine = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(gEngine && "no engine is running");
+  return *gEngine;
+}
+
+bool Engine::HasCurrent() { return gEngine != nullptr; }
+
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
+
+void Engine::LoadScene(int buildIndex) {
+  if (!builders_.count(buildIndex)) {
+    Log::Write("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void Engine::LoadSceneImmediately(int buildIndex) {
+  assert(!inFrame_ && "use LoadScene inside a frame");
+  auto it = builders_.find(buildIndex);
+  if (it == builders_.end()) {
+    Log::Write("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    return;
+  }
+  pendingScene_.reset();
+  if (scene_) {
+    scene_->Unload();
+    scene_.reset();
+  }
+  scene_ = std::make_unique<Scene>(this, buildIndex);
+  ++sceneLoads_;
+  it->second(*scene_);
+  if (onSceneLoaded) onSceneLoaded(*scene_);
+}
+
+void Engine::OnSceneUnloaded(Scene& scene) { tweens_.KillAllIn(&scene); }
+
+void Engine::AdvanceTime(float dt) {
+  time_.deltaTime = dt;
+  time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * kSmoothing;
+  time_.time += static_cast<double>(dt);
+  ++time_.frameCount;
+}
+
+void Engine::Step(float dt) {
+  if (onFrameBegin) onFrameBegin();
+  inFrame_ = true;
+  AdvanceTime(dt);
+  routines_.SetClock(time_.frameCount, time_.time);
+  input_.BeginFrame(scene_.get());
+  if (scene_) {
+    scene_->RunStart();
+    scene_->RunUpdate();
+  }
+  routines_.RunFrameWaiters();
+  tweens_.Advance(dt);
+  if (scene_) scene_->RunLateUpdate();
+  if (onRender) onRender();
+  routines_.RunEndOfFrameWaiters();
+  inFrame_ = false;
+  if (pendingScene_) LoadSceneImmediately(*pendingScene_);
+}
+
+float Time::deltaTime() { return Engine::Current().time().deltaTime; }
+float Time::smoothDeltaTime() { return Engine::Current().time().smoothDeltaTime; }
+double Time::time() { return Engine::Current().time().time; }
+int Time::frameCount() { return Engine::Current().time().frameCount; }
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The frame loop. Engine::Step(dt) runs one frame in this fixed order:
+//   1. time        deltaTime, smoothDeltaTime, time, frameCount
+//   2. input       touches and pointer state for the frame; the publisher package's tick
+//   3. start       Start of components not started yet
+//   4. update      Update of active components, in creation order
+//   5. routines    those waiting for the next frame or for seconds that have elapsed, in suspension order
+//   6. tweens      advance; completions fire callbacks and resume routines waiting on them
+//   7. late update LateUpdate of active components
+//   8. render      the window's hook, if any
+//   9. end of frame routines waiting for the end of the frame
+//  10. scene load  a scene requested during the frame replaces the current one
+// Headless runs step with a fixed 1/60 s and are deterministic for a seed and an input script.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/input.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene.hpp"
+#include "engine/time.hpp"
+#include "engine/tween.hpp"
+
+namespace engine {
+
+class Engine {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+  using SceneBuilder = std::function<void(Scene&)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  void RegisterScene(int buildIndex, SceneBuilder builder);
+  // Replaces the scene at the end of the current frame (the last request of a frame wins).
+  void LoadScene(int buildIndex);
+  // Replaces the scene now; for start-up and tests, never from inside a frame.
+  void LoadSceneImmediately(int buildIndex);
+  bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
+  Scene* activeScene() const { return scene_.get(); }
+  int sceneLoadCount() const { return sceneLoads_; }
+
+  void Step(float dt = kFixedStep);
+
+  const TimeState& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
+  Input& input() { return input_; }
+
+  // Called in the render phase, after LateUpdate.
+  std::function<void()> onRender;
+  // Called at the very start of every frame, before the time phase (scripted input feeds touches here).
+  std::function<void()> onFrameBegin;
+  // Called after a new scene has been built.
+  std::function<void(Scene&)> onSceneLoaded;
+
+ private:
+  friend class Scene;
+  void OnSceneUnloaded(Scene& scene);
+  void AdvanceTime(float dt);
+
+  TimeState time_;
+  RoutineScheduler routines_;
+  TweenManager tweens_;
+  Input input_;
+  std::unique_ptr<Scene> scene_;
+  std::map<int, SceneBuilder> builders_;
+  std::optional<int> pendingScene_;
+  int sceneLoads_ = 0;
+  bool inFrame_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/input.hpp"
+
+namespace engine {
+
+void Input::BeginFrame(Scene*) {}
+
+}  // namespace engine

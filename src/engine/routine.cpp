@@ -1,0 +1,299 @@
+#include "engine/routine.hpp"
+
+#include <cassert>
+#include <cstdio>
+#include <exception>
+
+#include "engine/component.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+
+namespace engine {
+
+namespace {
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// Accumulated frame times carry rounding; a wait that ends within this much of a frame's time ends there.
+constexpr double kTimeTolerance = 1e-6;
+RoutineScheduler* gCurrent = nullptr;
+}  // namespace
+
+// ---- Routine and awaiters -------------------------------------------------------------------------------
+
+Routine Routine::promise_type::get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+
+Routine::FinalAwaiter Routine::promise_type::final_suspend() noexcept { return {}; }
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  Log::Write("A routine threw an exception; routines must not throw.");
+  std::terminate();
+}
+
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+  RoutineRecord* record = finished.promise().record;
+  return record->scheduler->Finish(record);
+}
+
+coro::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+  Handle started = std::exchange(child, {});
+  RoutineRecord* record = parent.promise().record;
+  return record->scheduler->StartChild(record, started);
+}
+
+coro::coroutine_handle<> NextFrame::await_suspend(Routine::Handle h) noexcept {
+  RoutineRecord* record = h.promise().record;
+  return record->scheduler->SuspendForFrame(record, 0.0f, false);
+}
+
+coro::coroutine_handle<> WaitSeconds::await_suspend(Routine::Handle h) noexcept {
+  RoutineRecord* record = h.promise().record;
+  return record->scheduler->SuspendForFrame(record, seconds, true);
+}
+
+coro::coroutine_handle<> EndOfFrame::await_suspend(Routine::Handle h) noexcept {
+  RoutineRecord* record = h.promise().record;
+  return record->scheduler->SuspendForEndOfFrame(record);
+}
+
+coro::coroutine_handle<> RoutineHandleAwaiter::await_suspend(Routine::Handle h) noexcept {
+  RoutineRecord* record = h.promise().record;
+  return record->scheduler->SuspendOnRoutine(record, target);
+}
+
+bool RoutineHandle::IsRunning() const { return gCurrent && gCurrent->IsRunning(*this); }
+
+// ---- Scheduler ------------------------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler() : previous_(gCurrent) { gCurrent = this; }
+
+RoutineScheduler::~RoutineScheduler() {
+  for (std::uint32_t i = 0; i < capacity_; ++i) {
+    RoutineRecord& record = chunks_[i / kChunk][i % kChunk];
+    if (record.inUse) {
+      record.frame.destroy();
+      record.inUse = false;
+    }
+  }
+  for (RoutineRecord* chunk : chunks_) delete[] chunk;
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
+
+RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) const {
+  if (handle.index_ >= capacity_) return nullptr;
+  RoutineRecord& record = chunks_[handle.index_ / kChunk][handle.index_ % kChunk];
+  if (!record.inUse || record.generation != handle.generation_) return nullptr;
+  return &record;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Lookup(handle) != nullptr; }
+
+RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle frame) {
+  if (freeList_.empty()) {
+    auto* chunk = new RoutineRecord[kChunk];
+    chunks_.push_back(chunk);
+    for (std::uint32_t i = 0; i < kChunk; ++i) {
+      chunk[i].index = capacity_ + i;
+      freeList_.push_back(capacity_ + kChunk - 1 - i);
+    }
+    capacity_ += kChunk;
+  }
+  std::uint32_t index = freeList_.back();
+  freeList_.pop_back();
+  RoutineRecord& record = chunks_[index / kChunk][index % kChunk];
+  record.frame = frame;
+  record.scheduler = this;
+  record.owner = owner;
+  record.inUse = true;
+  record.suspended = true;
+  record.stopRequested = false;
+  record.waiter = {};
+  record.awaited = {};
+  frame.promise().record = &record;
+  // Link at the head of the owner's list.
+  record.ownerPrev = kNone;
+  record.ownerNext = owner->routineHead_;
+  if (owner->routineHead_ != kNone) chunks_[owner->routineHead_ / kChunk][owner->routineHead_ % kChunk].ownerPrev = index;
+  owner->routineHead_ = index;
+  ++running_;
+  return record;
+}
+
+void RoutineScheduler::Free(RoutineRecord& record) {
+  Component* owner = record.owner;
+  if (record.ownerPrev != kNone)
+    chunks_[record.ownerPrev / kChunk][record.ownerPrev % kChunk].ownerNext = record.ownerNext;
+  else
+    owner->routineHead_ = record.ownerNext;
+  if (record.ownerNext != kNone)
+    chunks_[record.ownerNext / kChunk][record.ownerNext % kChunk].ownerPrev = record.ownerPrev;
+  // What this routine was waiting for must not hand control to a dead frame.
+  if (RoutineRecord* awaited = Lookup(record.awaited)) awaited->waiter = {};
+  record.inUse = false;
+  ++record.generation;
+  record.frame = {};
+  record.owner = nullptr;
+  freeList_.push_back(record.index);
+  --running_;
+}
+
+void RoutineScheduler::DestroyFrame(RoutineRecord& record) {
+  Routine::Handle frame = record.frame;
+  Free(record);
+  frame.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+  assert(owner && "a routine needs an owning component");
+  Routine::Handle frame = routine.Release();
+  if (!frame) return {};
+  if (!owner->node() || !owner->node()->activeInHierarchy()) {
+    Log::Write("A routine could not be started because its component is inactive.");
+    frame.destroy();
+    return {};
+  }
+  RoutineRecord& record = Allocate(owner, frame);
+  RoutineHandle handle = HandleOf(record);
+  Resume(record);
+  return handle;
+}
+
+void RoutineScheduler::Resume(RoutineRecord& record) {
+  record.suspended = false;
+  record.frame.resume();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  RoutineRecord* record = Lookup(handle);
+  if (!record) return;
+  if (record->suspended)
+    DestroyFrame(*record);
+  else
+    record->stopRequested = true;
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+  std::uint32_t index = owner->routineHead_;
+  while (index != kNone) {
+    RoutineRecord& record = chunks_[index / kChunk][index % kChunk];
+    if (record.stopRequested) {
+      index = record.ownerNext;
+      continue;
+    }
+    Stop(HandleOf(record));
+    // Destroying a frame may have changed the list; walk it again from the head.
+    index = owner->routineHead_;
+  }
+}
+
+bool RoutineScheduler::BeginWait(RoutineRecord& record) {
+  if (record.stopRequested) {
+    DestroyFrame(record);
+    return false;
+  }
+  record.suspended = true;
+  ++record.waitSerial;
+  return true;
+}
+
+coro::coroutine_handle<> RoutineScheduler::SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait) {
+  if (!BeginWait(*record)) return coro::noop_coroutine();
+  double wake = secondsWait ? time_ + static_cast<double>(seconds) : time_;
+  frameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, wake});
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> RoutineScheduler::SuspendForEndOfFrame(RoutineRecord* record) {
+  if (!BeginWait(*record)) return coro::noop_coroutine();
+  endOfFrameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, time_});
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> RoutineScheduler::SuspendOnRoutine(RoutineRecord* record, RoutineHandle target) {
+  RoutineRecord* awaited = Lookup(target);
+  if (!BeginWait(*record)) return coro::noop_coroutine();
+  if (!awaited) {
+    // Finished between await_ready and here: carry on at once.
+    record->suspended = false;
+    return record->frame;
+  }
+  assert(!Lookup(awaited->waiter) && "a routine can be awaited by one routine at a time");
+  awaited->waiter = HandleOf(*record);
+  record->awaited = target;
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> RoutineScheduler::StartChild(RoutineRecord* parent, Routine::Handle child) {
+  Component* owner = parent->owner;
+  if (!BeginWait(*parent)) {
+    child.destroy();
+    return coro::noop_coroutine();
+  }
+  RoutineRecord& record = Allocate(owner, child);
+  record.waiter = HandleOf(*parent);
+  parent->awaited = HandleOf(record);
+  record.suspended = false;
+  return record.frame;
+}
+
+coro::coroutine_handle<> RoutineScheduler::Finish(RoutineRecord* record) {
+  RoutineRecord* waiter = Lookup(record->waiter);
+  RoutineHandle self = HandleOf(*record);
+  DestroyFrame(*record);
+  if (waiter && waiter->suspended && waiter->awaited == self) {
+    waiter->awaited = {};
+    waiter->suspended = false;
+    return waiter->frame;
+  }
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> RoutineScheduler::Park(RoutineRecord* record, RoutineWakeToken* token) {
+  if (!BeginWait(*record)) {
+    *token = {};
+    return coro::noop_coroutine();
+  }
+  *token = {record->index, record->generation, record->waitSerial};
+  return coro::noop_coroutine();
+}
+
+void RoutineScheduler::Wake(const RoutineWakeToken& token) {
+  RoutineRecord* record = Lookup(RoutineHandle(token.index, token.generation));
+  if (!record || !record->suspended || record->waitSerial != token.serial) return;
+  Resume(*record);
+}
+
+bool RoutineScheduler::IsCurrent(const WaitEntry& entry) const {
+  RoutineRecord* record = Lookup(RoutineHandle(entry.index, entry.generation));
+  return record && record->suspended && record->waitSerial == entry.serial;
+}
+
+void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool secondsAware) {
+  processing_.clear();
+  processing_.swap(list);
+  kept_.clear();
+  for (const WaitEntry& entry : processing_) {
+    if (!IsCurrent(entry)) continue;
+    bool due = entry.frame < frameCount_ && (!secondsAware || time_ + kTimeTolerance >= entry.wakeTime);
+    if (!due) {
+      kept_.push_back(entry);
+      continue;
+    }
+    Resume(chunks_[entry.index / kChunk][entry.index % kChunk]);
+  }
+  // Waits that began while this list ran come after the ones kept from before.
+  kept_.insert(kept_.end(), list.begin(), list.end());
+  list.swap(kept_);
+}
+
+void RoutineScheduler::RunFrameWaiters() { RunWaitList(frameWaiters_, true); }
+
+void RoutineScheduler::RunEndOfFrameWaiters() {
+  // End-of-frame waits are due in the frame they began in.
+  processing_.clear();
+  processing_.swap(endOfFrameWaiters_);
+  for (const WaitEntry& entry : processing_)
+    if (IsCurrent(entry)) Resume(chunks_[entry.index / kChunk][entry.index % kChunk]);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// A scene owns every node made in it. Destroying a node deactivates and detaches it at once, but its memory
+// lives until the scene is unloaded, so a raw pointer to anything of the scene stays valid for the scene's
+// life. The frame phases walk a snapshot of the component list: what is created during a phase acts from the
+// next frame on.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+
+namespace engine {
+
+class Engine;
+
+// A template: builds a fresh node tree with its components and authored values under a parent.
+using Prefab = std::function<Node*(Scene& scene, Node* parent)>;
+
+class Scene {
+ public:
+  Scene(Engine* engine, int buildIndex);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine* engine() const { return engine_; }
+  int buildIndex() const { return buildIndex_; }
+
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  Node* Instantiate(const Prefab& prefab, Node* parent = nullptr);
+  Node* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+
+  // First root-level or descendant node with this name, depth first.
+  Node* Find(const std::string& name) const;
+  const std::vector<Node*>& roots() const { return roots_; }
+  std::size_t NodeCount() const { return nodes_.size(); }
+  bool unloading() const { return unloading_; }
+
+  // Frame phases, called by the engine.
+  void RunStart();
+  void RunUpdate();
+  void RunLateUpdate();
+  // Ends every component (OnDisable for the active ones, then OnDestroy) and stops their routines.
+  void Unload();
+
+ private:
+  friend class Node;
+  void Register(Component* component);
+  void AddRoot(Node* node);
+  void RemoveRoot(Node* node);
+  void DestroyTree(Node* node);
+  void CompactComponents();
+
+  Engine* engine_;
+  int buildIndex_;
+  bool unloading_ = false;
+  bool componentsDirty_ = false;
+  std::uint64_t nextCreationOrder_ = 0;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<Node*> roots_;
+  std::vector<Component*> components_;
+};
+
+}  // namespace engine
