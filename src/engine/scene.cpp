@@ -33,6 +33,21 @@ Node* Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat&
   return node;
 }
 
+namespace {
+Node* FindIn(Node* node, const std::string& name) {
+  if (node->name() == name) return node;
+  for (Node* child : node->children())
+    if (Node* found = FindIn(child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+Node* Scene::Find(const std::string& name) const {
+  for (Node* root : roots_)
+    if (Node* found = FindIn(root, name)) return found;
+  return nullptr;
+}
+
 void Scene::Register(Component* component) {
   component->creationOrder_ = nextCreationOrder_++;
   components_.push_back(component);
