@@ -160,7 +160,20 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
   record.suspended = false;
-  record.frame.resume();
+  // A trampoline: a routine that hands control to another (a child starting, a child finishing into its
+  // waiter) leaves it in transfer_ and suspends; the loop resumes it here. Unlike a tail call, which the
+  // compiler may not make without optimisation, this never grows the stack.
+  coro::coroutine_handle<> next = record.frame;
+  while (next) {
+    transfer_ = {};
+    next.resume();
+    next = std::exchange(transfer_, {});
+  }
+}
+
+coro::coroutine_handle<> RoutineScheduler::TransferTo(coro::coroutine_handle<> next) {
+  transfer_ = next;
+  return coro::noop_coroutine();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -215,7 +228,7 @@ coro::coroutine_handle<> RoutineScheduler::SuspendOnRoutine(RoutineRecord* recor
   if (!awaited) {
     // Finished between await_ready and here: carry on at once.
     record->suspended = false;
-    return record->frame;
+    return TransferTo(record->frame);
   }
   assert(!Lookup(awaited->waiter) && "a routine can be awaited by one routine at a time");
   awaited->waiter = HandleOf(*record);
@@ -233,7 +246,7 @@ coro::coroutine_handle<> RoutineScheduler::StartChild(RoutineRecord* parent, Rou
   record.waiter = HandleOf(*parent);
   parent->awaited = HandleOf(record);
   record.suspended = false;
-  return record.frame;
+  return TransferTo(record.frame);
 }
 
 coro::coroutine_handle<> RoutineScheduler::Finish(RoutineRecord* record) {
@@ -243,7 +256,7 @@ coro::coroutine_handle<> RoutineScheduler::Finish(RoutineRecord* record) {
   if (waiter && waiter->suspended && waiter->awaited == self) {
     waiter->awaited = {};
     waiter->suspended = false;
-    return waiter->frame;
+    return TransferTo(waiter->frame);
   }
   return coro::noop_coroutine();
 }

@@ -12,8 +12,8 @@
 //   a RoutineHandle  resumes as soon as that routine finishes (at once if it already has);
 //   a Routine        starts it as a child owned by the same component and resumes when it finishes;
 //   a tween handle   resumes when the tween completes (see tween.hpp).
-// A finishing routine hands control straight to the one awaiting it, so no frame is lost and long chains
-// do not grow the stack. Stopping (by handle, all of a component's, or by deactivating its node) destroys
+// A finishing routine hands control straight to the one awaiting it (through the scheduler's trampoline),
+// so no frame is lost and long chains do not grow the stack. Stopping (by handle, all of a component's, or by deactivating its node) destroys
 // the frame without resuming it; a routine waiting on a stopped routine is not resumed. Stopping is safe
 // from inside any routine, itself included: a running routine is destroyed at its next wait.
 // Coroutine parameters are copied into the frame: take them by value, never by reference.
@@ -201,6 +201,7 @@ class RoutineScheduler {
   bool BeginWait(RoutineRecord& record);
   bool IsCurrent(const WaitEntry& entry) const;
   void Resume(RoutineRecord& record);
+  coro::coroutine_handle<> TransferTo(coro::coroutine_handle<> next);
   RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
   void RunWaitList(std::vector<WaitEntry>& list, bool secondsAware);
 
@@ -214,6 +215,7 @@ class RoutineScheduler {
   std::vector<WaitEntry> endOfFrameWaiters_;
   std::vector<WaitEntry> processing_;
   std::vector<WaitEntry> kept_;
+  coro::coroutine_handle<> transfer_;
   int frameCount_ = 0;
   double time_ = 0.0;
   RoutineScheduler* previous_ = nullptr;

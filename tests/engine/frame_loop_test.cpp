@@ -18,8 +18,9 @@ class FrameLoopTest : public ::testing::Test {
     engine.LoadSceneImmediately(0);
   }
   Scene& scene() { return *engine.activeScene(); }
-  Engine engine;
+  // The journal outlives the engine, whose scene still reports to it while unloading.
   Journal journal;
+  Engine engine;
 };
 
 Routine RecordEachWait(Journal* journal, std::string what) {
