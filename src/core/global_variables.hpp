@@ -1,12 +1,24 @@
 #pragma once
 // Tags and constants shared by every part of the game. Static members only: nothing creates one.
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "core/enums.hpp"
+#include "engine/math.hpp"
+#include "engine/rendering/material.hpp"
 
 namespace tenstack {
 
 class GlobalVariables {
  public:
+  // Per-colour registries, filled from the scene's DataManager the first time any of them is read and
+  // never again for the rest of the run (a reloaded scene keeps the first assets).
+  static const std::map<ItemType, engine::Material>& ObjectMaterialTypeMaterialPair();
+  static const std::map<ItemType, std::string>& ObjectTextureTypeTexturePair();
+  static const std::map<ItemType, engine::Color>& ObjectColorTypeColorPair();
+  static const std::map<ItemType, std::string>& ObjectSpriteTypeSpritePair();
+
   // Scene tag of every stack cell placed on the board.
   static const std::string BaseObjectTag;
   // Reserved tag names; the grid game places neither kind.

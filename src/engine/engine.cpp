@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/log.hpp"
+#include "engine/publisher.hpp"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ void Engine::Step(float dt) {
   AdvanceTime(dt);
   routines_.SetClock(time_.frameCount, time_.time);
   input_.BeginFrame(scene_.get());
+  PublisherPackage::Current().Tick(time_.time);
   if (scene_) {
     scene_->RunStart();
     scene_->RunUpdate();

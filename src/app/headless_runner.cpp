@@ -1,0 +1,88 @@
+#include "app/headless_runner.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/state_dump.hpp"
+#include "core/level_loader.hpp"
+#include "engine/camera.hpp"
+#include "engine/local_events_publisher.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/screen.hpp"
+#include "engine/storage.hpp"
+#include "scenes/scenes.hpp"
+
+namespace tenstack::app {
+
+namespace {
+// A run with neither --frames nor --seconds shows the start-up and the first seconds of the level.
+constexpr double kDefaultSeconds = 3.0;
+
+// Writes --set KEY=VALUE pairs: a value with a decimal point is a float, any other an integer.
+bool ApplySets(const Options& options, engine::KeyValueStore& store) {
+  for (const auto& [key, value] : options.sets) {
+    try {
+      std::size_t used = 0;
+      if (value.find('.') != std::string::npos) {
+        float f = std::stof(value, &used);
+        if (used != value.size()) throw std::invalid_argument(value);
+        store.SetFloat(key, f);
+      } else {
+        int i = std::stoi(value, &used);
+        if (used != value.size()) throw std::invalid_argument(value);
+        store.SetInt(key, i);
+      }
+    } catch (const std::exception&) {
+      std::cerr << "tenstack: --set " << key << "=" << value << ": the value is not a number\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteState(const engine::Engine& engine, const std::string& path) {
+  std::ofstream out(path);
+  out << DumpState(engine).dump(2) << "\n";
+  if (!out) {
+    std::cerr << "tenstack: cannot write the state to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+int RunHeadless(const Options& options) {
+  scenes::GameContent content;
+  LevelSetResult levelSet = LoadLevelSet(options.levels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.levels));
+  if (!levelSet.ok()) {
+    for (const std::string& problem : levelSet.problems) std::cerr << problem << "\n";
+    return 1;
+  }
+  content.levels = std::move(levelSet.levels);
+
+  engine::Random::InitState(options.seed.value_or(0));
+  engine::OpenStoreResult opened = engine::OpenStore(options.save);
+  engine::Storage::SetCurrent(&opened.store);
+  if (!ApplySets(options, opened.store)) return 1;
+  engine::PublisherPackage::SetCurrent(std::make_unique<engine::LocalEventsPublisher>(options.events));
+  engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
+
+  int exitCode = 0;
+  {
+    engine::Engine engine;
+    scenes::RegisterScenes(engine, content);
+    engine.LoadSceneImmediately(scenes::kBootScene);
+    const double seconds = options.seconds.value_or(options.frames ? 0.0 : kDefaultSeconds);
+    while ((options.frames && engine.time().frameCount < *options.frames) ||
+           (!options.frames && engine.time().time + 1e-9 < seconds))
+      engine.Step(engine::Engine::kFixedStep);
+    if (!options.dumpState.empty() && !WriteState(engine, options.dumpState)) exitCode = 1;
+    std::cout << DumpState(engine).dump() << "\n";
+  }
+  engine::Storage::SetCurrent(nullptr);
+  return exitCode;
+}
+
+}  // namespace tenstack::app

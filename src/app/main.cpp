@@ -1,0 +1,19 @@
+#include <iostream>
+
+#include "app/engine_demo.hpp"
+#include "app/headless_runner.hpp"
+#include "app/options.hpp"
+#include "core/level_loader.hpp"
+
+int main(int argc, char** argv) {
+  using namespace tenstack;
+  app::ParseResult parsed = app::ParseOptions(argc, argv);
+  if (parsed.exitCode) return *parsed.exitCode;
+  const app::Options& options = parsed.options;
+  if (options.checkLevels) {
+    std::filesystem::path dir = options.checkLevels->empty() ? DefaultLevelDirectory() : std::filesystem::path(*options.checkLevels);
+    return RunCheckLevels(dir, std::cout);
+  }
+  if (options.demo) return app::RunEngineDemo(std::cout);
+  return app::RunHeadless(options);
+}

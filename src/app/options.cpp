@@ -1,0 +1,77 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace tenstack::app {
+
+namespace {
+bool ParseScreen(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    height = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+}  // namespace
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult result;
+  Options& o = result.options;
+  CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
+  cli.set_version_flag("--version", "tenstack 0.1");
+  std::string checkDir;
+  auto* check = cli.add_option("--check-levels", checkDir, "Check the level files of DIR (default: the shipped levels)")
+                    ->expected(0, 1);
+  cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
+  cli.add_flag("--demo", o.demo, "Run the engine demo and print what happened");
+  unsigned long long seed = 0;
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
+  cli.add_option("--save", o.save, "Save file; :memory: keeps nothing");
+  cli.add_option("--levels", o.levels, "Folder of level files");
+  std::string screen;
+  cli.add_option("--screen", screen, "Virtual screen size WxH (camera aspect and touch coordinates)");
+  std::vector<std::string> sets;
+  cli.add_option("--set", sets, "KEY=VALUE written into the store before the game starts (repeatable)")
+      ->allow_extra_args(false);
+  int frames = 0;
+  auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  double seconds = 0;
+  auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
+  cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = cli.exit(e) == 0 ? 0 : 1;
+    return result;
+  }
+  if (check->count() > 0) o.checkLevels = checkDir;
+  if (seedOption->count() > 0) o.seed = seed;
+  if (framesOption->count() > 0) o.frames = frames;
+  if (secondsOption->count() > 0) o.seconds = seconds;
+  if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
+    std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
+    result.exitCode = 1;
+    return result;
+  }
+  for (const std::string& set : sets) {
+    auto eq = set.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::cerr << "tenstack: --set " << set << ": expected KEY=VALUE\n";
+      result.exitCode = 1;
+      return result;
+    }
+    o.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
+  }
+  return result;
+}
+
+}  // namespace tenstack::app

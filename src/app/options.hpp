@@ -1,0 +1,34 @@
+#pragma once
+// The command line of tenstack.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tenstack::app {
+
+struct Options {
+  bool headless = true;
+  bool demo = false;
+  std::optional<std::string> checkLevels;  // folder to check, or empty for the shipped levels
+  std::optional<unsigned long long> seed;
+  std::string save;  // "" = the default save file, ":memory:" = keep nothing
+  std::string levels;  // "" = the shipped levels
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  std::string dumpState;
+  std::string events;  // analytics events file; "" keeps them in memory
+};
+
+struct ParseResult {
+  Options options;
+  // Set when the run should end at once with this exit status (help, or a bad command line).
+  std::optional<int> exitCode;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace tenstack::app

@@ -1,0 +1,35 @@
+#include "core/level_controller.hpp"
+
+#include <cassert>
+
+#include "core/event_manager.hpp"
+#include "engine/log.hpp"
+
+namespace tenstack {
+
+void LevelController::Awake() {
+  EventManager* hub = EventManager::instance;
+  assert(hub && "the event hub is created before the level controller");
+  hub->OnStartTutorial.Subscribe([this](TutorialTypes type) { StartTutorial(type); });
+  hub->OnStartLevel.Subscribe([this] { StartLevel(); });
+  hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
+  hub->OnClickNextButton.Subscribe([this] { ClickNextButton(); });
+  hub->OnClickRestartButton.Subscribe([this] { ClickRestartButton(); });
+}
+
+void LevelController::Start() { EventManager::instance->StartLevel(); }
+
+void LevelController::StartTutorial(TutorialTypes tutorialType) {
+  currentGameState = GameStates::Tutorial;
+  currentTutorialType = tutorialType;
+}
+
+void LevelController::StartLevel() { currentGameState = GameStates::Start; }
+
+void LevelController::FinishLevel(bool) { currentGameState = GameStates::Finish; }
+
+void LevelController::ClickNextButton() { engine::Log::Write("ClickNextButton"); }
+
+void LevelController::ClickRestartButton() { engine::Log::Write("ClickRestartButton"); }
+
+}  // namespace tenstack

@@ -1,0 +1,28 @@
+#pragma once
+// The ordered list of levels and the one being played.
+#include <vector>
+
+#include "core/level.hpp"
+#include "engine/component.hpp"
+#include "engine/static_slot.hpp"
+
+namespace tenstack {
+
+class LevelManager : public engine::Component {
+ public:
+  static inline LevelManager* instance = nullptr;
+
+  // All levels in play order; index 0 is the first level.
+  std::vector<Level> GridLevels;
+  // Set by GenerateGridLevel; valid for the whole scene.
+  const Level* CurrentGridLevel = nullptr;
+
+  // Makes the level current, then has the environment and the board built from it, in that order:
+  // both read the level through CurrentGridLevel.
+  void GenerateGridLevel(const Level& gridLevel);
+
+ private:
+  engine::StaticSlot<LevelManager> slot_{instance, this};
+};
+
+}  // namespace tenstack

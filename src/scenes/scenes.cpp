@@ -1,0 +1,91 @@
+#include "scenes/scenes.hpp"
+
+#include "board/grid_manager.hpp"
+#include "core/boot_scene_loader.hpp"
+#include "core/data_manager.hpp"
+#include "core/event_manager.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_presets.hpp"
+#include "core/level_controller.hpp"
+#include "core/level_manager.hpp"
+#include "core/speed_manager.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/ui_controller.hpp"
+#include "engine/camera.hpp"
+#include "engine/interface/canvas.hpp"
+#include "engine/interface/image.hpp"
+#include "engine/interface/text_label.hpp"
+#include "scenes/authored_theme.hpp"
+
+namespace tenstack::scenes {
+
+namespace {
+constexpr const char* kColourNames[] = {"red",    "blue",   "green",      "cyan",     "yellow",
+                                        "pink",   "purple", "orange",     "lightgreen", "darkblue"};
+
+void AddDataManager(engine::Scene& scene) {
+  auto* data = scene.CreateNode("DataManager")->AddComponent<DataManager>();
+  for (std::size_t i = 0; i < kDiskColours.size(); ++i) {
+    const std::string name = kColourNames[i];
+    data->objectColors.push_back(kDiskColours[i]);
+    data->objectMaterials.push_back({kDiskColours[i], "disk_" + name});
+    data->objectTextures.push_back("disk_" + name);
+    data->goalSprites.push_back("goal_" + name);
+  }
+}
+
+// A goal tile: the colour's icon, the count still to collect, and the check mark shown at zero.
+engine::Node* MakeGoalTile(engine::Scene& scene, engine::Node* parent) {
+  engine::Node* tile = scene.CreateNode("GoalTile", parent);
+  tile->AddComponent<engine::Image>();
+  engine::Node* count = scene.CreateNode("Count", tile);
+  auto* text = count->AddComponent<engine::TextLabel>();
+  engine::Node* check = scene.CreateNode("Check", tile);
+  check->AddComponent<engine::Image>()->sprite = "check";
+  check->SetActive(false);
+  auto* handler = tile->AddComponent<GoalImageHandler>();
+  handler->goalText = text;
+  handler->checkIcon = check;
+  return tile;
+}
+}  // namespace
+
+void BuildBootScene(engine::Scene& scene) { scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>(); }
+
+void BuildGameScene(engine::Scene& scene, const GameContent& content) {
+  // The hub first: the game state and the interface subscribe to it when they are created, in this order.
+  scene.CreateNode("EventManager")->AddComponent<EventManager>();
+  scene.CreateNode("LevelController")->AddComponent<LevelController>();
+  scene.CreateNode("GamePresets")->AddComponent<GamePresets>();
+  scene.CreateNode("SpeedManager")->AddComponent<SpeedManager>();
+  AddDataManager(scene);
+  engine::Node* cameraNode = scene.CreateNode("Main Camera");
+  cameraNode->AddComponent<engine::Camera>();
+  cameraNode->SetPosition({0.0f, 9.0f, -4.0f});
+  cameraNode->SetEulerAngles({55.0f, 0.0f, 0.0f});
+
+  auto* levels = scene.CreateNode("LevelManager")->AddComponent<LevelManager>();
+  levels->GridLevels = content.levels;
+
+  engine::Node* canvasNode = scene.CreateNode("Canvas");
+  CanvasController::ProgressSettings progress;
+  progress.levelCount = static_cast<int>(content.levels.size());
+  canvasNode->AddComponent<CanvasController>(progress);
+  canvasNode->AddComponent<engine::Canvas>();
+  auto* goals = canvasNode->AddComponent<UIController>();
+  goals->goalGrid = scene.CreateNode("GoalGrid", canvasNode);
+  goals->goalImage = MakeGoalTile;
+  goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
+
+  auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
+  grid->StackContainer = scene.CreateNode("StackContainer");
+  grid->baseContainer = scene.CreateNode("BaseContainer");
+  scene.CreateNode("GameManager")->AddComponent<GameManager>();
+}
+
+void RegisterScenes(engine::Engine& engine, const GameContent& content) {
+  engine.RegisterScene(kBootScene, [](engine::Scene& scene) { BuildBootScene(scene); });
+  engine.RegisterScene(kGameScene, [&content](engine::Scene& scene) { BuildGameScene(scene, content); });
+}
+
+}  // namespace tenstack::scenes

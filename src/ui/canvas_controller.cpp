@@ -1,0 +1,78 @@
+#include "ui/canvas_controller.hpp"
+
+#include <string>
+
+#include "core/event_manager.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/publisher.hpp"
+#include "engine/storage.hpp"
+
+namespace tenstack {
+
+namespace {
+constexpr const char* kLevelKey = "level";
+constexpr const char* kCurrentLevelKey = "currentLevel";
+constexpr const char* kCurrencyKey = "Currency";
+constexpr float kFirstCurrency = 500.0f;
+constexpr int kGameScene = 1;
+}  // namespace
+
+void CanvasController::Awake() {
+  LoadProgress();
+  engine::PublisherPackage::Current().LevelStart(std::to_string(currentLevel + 1));
+  EventManager* hub = EventManager::instance;
+  hub->OnClickNextButton.Subscribe([this] { NextLevel(); });
+  hub->OnClickRestartButton.Subscribe([this] { RestartLevel(); });
+}
+
+void CanvasController::LoadProgress() {
+  auto& store = engine::Storage::Current();
+  if (isFixedLevel) {
+    store.DeleteAll();
+    Level(fixedLevel - 1);
+    CurrentLevel(fixedLevel - 1);
+  }
+  if (store.HasKey(kLevelKey)) Level(PlayableLevelIndex(store.GetInt(kLevelKey)));
+  if (store.HasKey(kCurrentLevelKey)) currentLevel = store.GetInt(kCurrentLevelKey);
+}
+
+int CanvasController::PlayableLevelIndex(int stored) const {
+  if (levelCount <= 0 || (stored >= 0 && stored < levelCount)) return stored;
+  // A store from a longer level list, or a damaged one: play on rather than index past the list.
+  int replacement = loopStartLevel >= 0 && loopStartLevel < levelCount ? loopStartLevel : levelCount - 1;
+  engine::Log::Write("Stored level " + std::to_string(stored) + " is outside the " + std::to_string(levelCount) +
+                     " levels; playing level " + std::to_string(replacement) + " instead.");
+  return replacement;
+}
+
+float CanvasController::Currency() const { return engine::Storage::Current().GetFloat(kCurrencyKey, 0.0f); }
+
+void CanvasController::Currency(float value) {
+  auto& store = engine::Storage::Current();
+  // The very first write seeds the purse, whatever was asked for.
+  if (!store.HasKey(kCurrencyKey)) value = kFirstCurrency;
+  currency = value;
+  store.SetFloat(kCurrencyKey, value);
+}
+
+void CanvasController::Level(int value) {
+  level = value;
+  engine::Storage::Current().SetInt(kLevelKey, value);
+}
+
+void CanvasController::CurrentLevel(int value) {
+  currentLevel = value;
+  engine::Storage::Current().SetInt(kCurrentLevelKey, value);
+}
+
+void CanvasController::NextLevel() {
+  int next = level < maxLevel ? level + 1 : loopStartLevel;
+  Level(next);
+  CurrentLevel(currentLevel + 1);
+  engine::Engine::Current().LoadScene(kGameScene);
+}
+
+void CanvasController::RestartLevel() { engine::Engine::Current().LoadScene(kGameScene); }
+
+}  // namespace tenstack

@@ -1,0 +1,64 @@
+#pragma once
+// The screen-space interface of the game scene and the keeper of the player's progress: the level index
+// to play, the level number shown and the soft currency, all kept in the persistent store.
+#include "core/enums.hpp"
+#include "engine/component.hpp"
+#include "engine/static_slot.hpp"
+
+namespace tenstack {
+
+class CanvasController : public engine::Component {
+ public:
+  using OnboardingType = onboarding::OnboardingType;
+  static inline CanvasController* instance = nullptr;
+
+  // The scene's authored progress values; the component reads its progress as soon as it is created.
+  struct ProgressSettings {
+    int maxLevel = 10;
+    int loopStartLevel = 10;
+    bool isFixedLevel = false;
+    int fixedLevel = 0;
+    // How many level definitions there are, to keep a stored index inside them (0: unchecked).
+    int levelCount = 0;
+  };
+  CanvasController() = default;
+  explicit CanvasController(const ProgressSettings& settings)
+      : maxLevel(settings.maxLevel),
+        loopStartLevel(settings.loopStartLevel),
+        isFixedLevel(settings.isFixedLevel),
+        fixedLevel(settings.fixedLevel),
+        levelCount(settings.levelCount) {}
+
+  // Progress.
+  int maxLevel = 10;
+  int loopStartLevel = 10;
+  bool isFixedLevel = false;
+  int fixedLevel = 0;
+  float currency = 0;
+  int level = 0;
+  int currentLevel = 0;
+  int levelCount = 0;
+
+  float Currency() const;
+  void Currency(float value);
+  int Level() const { return level; }
+  void Level(int value);
+  int CurrentLevel() const { return currentLevel; }
+  void CurrentLevel(int value);
+
+  // Advances the level index by the level rule and reloads the game scene.
+  void NextLevel();
+  // Reloads the game scene; progress is not touched.
+  void RestartLevel();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void LoadProgress();
+  int PlayableLevelIndex(int stored) const;
+
+  engine::StaticSlot<CanvasController> slot_{instance, this};
+};
+
+}  // namespace tenstack

@@ -1,0 +1,38 @@
+#include "ui/goal_image_handler.hpp"
+
+#include <string>
+
+#include "core/global_variables.hpp"
+
+namespace tenstack {
+
+void GoalImageHandler::Awake() {
+  if (!goalImage) goalImage = node()->GetComponent<engine::Image>();
+}
+
+void GoalImageHandler::SetGoalText(int, int, int goalValue_, ItemType objectColorType) {
+  number = static_cast<int>(objectColorType);
+  if (goalImage) goalImage->sprite = GlobalVariables::ObjectSpriteTypeSpritePair().at(objectColorType);
+  CurrentValue(goalValue_);
+  if (invisibleCurrentValue != 0) InvisibleCurrentValue(goalValue_);
+  itemType = objectColorType;
+}
+
+void GoalImageHandler::CurrentValue(int value) {
+  if (currentValue == 0) return;
+  currentValue = value;
+  if (goalText) goalText->SetText(std::to_string(value));
+  if (value == 0) {
+    if (goalText) goalText->node()->SetActive(false);
+    if (checkIcon) checkIcon->SetActive(true);
+    isCompleted = true;
+  }
+}
+
+void GoalImageHandler::InvisibleCurrentValue(int value) {
+  if (invisibleCurrentValue == 0) return;
+  invisibleCurrentValue = value;
+  if (value == 0) isInvisibleCompleted = true;
+}
+
+}  // namespace tenstack

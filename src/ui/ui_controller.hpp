@@ -1,0 +1,51 @@
+#pragma once
+// The goals and the move counter: one tile per goal, the questions play asks about the goals, and the
+// win and loss checks.
+#include <vector>
+
+#include "core/enums.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+#include "engine/scene.hpp"
+#include "engine/static_slot.hpp"
+#include "engine/interface/text_label.hpp"
+#include "ui/goal_image_handler.hpp"
+
+namespace tenstack {
+
+class UIController : public engine::Component {
+ public:
+  static inline UIController* instance = nullptr;
+
+  // Layout container of the goal tiles and the tile template.
+  engine::Node* goalGrid = nullptr;
+  engine::Prefab goalImage;
+  engine::TextLabel* movesText = nullptr;
+  int movesCount = -5;
+  std::vector<GoalImageHandler*> goalImageHandlers;
+  bool isLevelCompleted = false;
+  bool isInvisibleLevelCompleted = false;
+
+  // Creates the tiles of the scene's level and sets the move counter. Run once, when the scene starts,
+  // before the board is built (the first board's colour draw reads the tiles and the counter).
+  void SetUpGoals();
+
+  int MovesCount() const { return movesCount; }
+  void MovesCount(int value);
+
+  void UpdateGoalHandlers(int number);
+  void UpdateInvisibleGoalHandlers(int number);
+  void CheckLevelComplete();
+  void CheckMoveCount();
+  void CheckInvisibleLevelComplete();
+  engine::Vec3 GetGoalUIPosition(int number) const;
+  bool HasGoalNumber(int number) const;
+  bool IsCompletedGoal(int number) const;
+  int GetTotalGoalValues() const;
+
+ private:
+  engine::StaticSlot<UIController> slot_{instance, this};
+};
+
+}  // namespace tenstack
