@@ -35,8 +35,9 @@
 //
 // Curves (the game relies on their ends, not on their exact shape):
 //   OutQuad (the Default) 1 - (1 - t)^2;  InQuad t^2;  InOutQuart 8t^4, then 1 - 8(1 - t)^4 past the middle;
-//   InFlash  t^2 * (1 - sin^2(2 pi t) / 2): an ease-in that flickers, dipping back twice on the way; it is
-//            half the plain t^2 at t = 1/4 and 3/4 and equal to it at the middle and at the end.
+//   InFlash  t^2 * (1 - sin^2(2 pi t) / 2): an ease-in that flickers, slowing twice and stepping back once
+//            (for t from about 0.59 to 0.71); it is half the plain t^2 at t = 1/4 and 3/4 and equal to it at
+//            the middle and at the end.
 //   Jump     the straight line from start to end, plus power * sin(pi u) in height, u running 0 to 1 within
 //            each of the jumps; the tween's easing paces the whole path, so the arc's shape does not depend
 //            on it.
