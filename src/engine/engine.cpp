@@ -57,7 +57,10 @@ void Engine::LoadSceneImmediately(int buildIndex) {
   if (onSceneLoaded) onSceneLoaded(*scene_);
 }
 
-void Engine::OnSceneUnloaded(Scene& scene) { tweens_.KillAllIn(&scene); }
+void Engine::OnSceneUnloaded(Scene& scene) {
+  tweens_.KillAllIn(&scene);
+  input_.OnSceneUnloaded();
+}
 
 void Engine::AdvanceTime(float dt) {
   time_.deltaTime = dt;

@@ -1,0 +1,25 @@
+#include "core/level.hpp"
+
+namespace tenstack {
+
+int DrawStackCount(const StageDefinition& stage, int movesCount,
+                   const std::function<int(int, int)>& rangeInclusive) {
+  // Drawn before the move rule so that the random sequence does not depend on the move counter.
+  const int drawn = rangeInclusive(1, 100);
+  if (movesCount < kSingleStackMovesBelow) return 1;
+  // Wide enough that no table, checked or not, can overflow the running sum.
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < stage.possibilities.size(); ++i) {
+    sum += stage.possibilities[i];
+    if (sum >= drawn) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+int MaxStackCount(const StageDefinition& stage) {
+  for (std::size_t i = stage.possibilities.size(); i > 0; --i)
+    if (stage.possibilities[i - 1] > 0) return static_cast<int>(i);
+  return 0;
+}
+
+}  // namespace tenstack

@@ -1,0 +1,75 @@
+#pragma once
+// A level as authored: board size, goals, colours, moves and the tables that decide how many stacks
+// a new cell receives. Level files are read and checked by the level loader; play code trusts them.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/enums.hpp"
+
+namespace tenstack {
+
+struct LevelData {
+  // Number of lanes.
+  std::int32_t gridRow = 0;
+  // Number of cells in each lane.
+  std::int32_t gridColoumn = 0;
+};
+
+struct GoalDefinition {
+  // Qualified: the member shares the type's name.
+  tenstack::ItemType ItemType = tenstack::ItemType::Red;
+  // Groups of ten disks of that colour to collect.
+  std::int32_t Value = 0;
+};
+
+struct BaseObjectDefinition {
+  tenstack::ItemType ItemType = tenstack::ItemType::Red;
+};
+
+// One stack to build in a cell; made by the cell itself, never authored.
+struct StackObjectDefinition : BaseObjectDefinition {
+  std::int32_t InitialStackedUpValue = 0;
+};
+
+struct StageDefinition {
+  // Authored with the table; the game does not read it.
+  std::int32_t maxCount = 0;
+  // Entry k is the chance, in percent, that a cell receives k + 1 stacks.
+  std::vector<std::int32_t> possibilities;
+};
+
+struct Level {
+  std::vector<GoalDefinition> goals;
+  // The level's colour list, drawn from when the goal-weighted draw misses every goal.
+  std::vector<BaseObjectDefinition> gridObjects;
+  std::int32_t movesCount = 0;
+  LevelData levelData;
+  // Stacks per board cell.
+  StageDefinition stage;
+  // Stacks per current cell.
+  StageDefinition centerStage;
+};
+
+// Records of the older free-placement format. The grid game keeps them but never plays them.
+struct ObjectDefinition : BaseObjectDefinition {
+  std::int32_t Possibility = 0;
+};
+
+struct StackObject {
+  std::vector<StackObjectDefinition> stackObjects;
+};
+
+// Below this many moves left (and before the counter is set, while it holds -5) a cell receives a
+// single stack whatever its table says.
+inline constexpr int kSingleStackMovesBelow = 5;
+
+// How many stacks a new cell receives. `rangeInclusive(a, b)` draws an integer from a to b, both
+// included; it is called exactly once, whatever the move counter.
+int DrawStackCount(const StageDefinition& stage, int movesCount,
+                   const std::function<int(int, int)>& rangeInclusive);
+
+// The most stacks the table can ask for: the position, counted from 1, of its last positive entry.
+int MaxStackCount(const StageDefinition& stage);
+
+}  // namespace tenstack

@@ -1,0 +1,365 @@
+#include "core/level_loader.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <system_error>
+
+#include "core/json_document.hpp"
+#include "core/json_field_reader.hpp"
+
+namespace tenstack {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace limits = level_limits;
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxListedPossibilities = 10;
+
+std::string ListExcerpt(const std::vector<std::int32_t>& entries) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) text += ", ";
+    if (i == kMaxListedPossibilities) {
+      text += "...";
+      break;
+    }
+    text += std::to_string(entries[i]);
+  }
+  return text + "]";
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+std::string ColourList(const std::vector<ItemType>& colours) {
+  std::string text;
+  for (const ItemType colour : colours) {
+    if (!text.empty()) text += ", ";
+    text += ItemTypeName(colour);
+  }
+  return text;
+}
+
+// Reads every element of the array `key` of `object`; nothing unless all of them are good.
+template <typename T, typename ReadElement>
+std::optional<std::vector<T>> ReadArray(JsonFieldReader& reader, const Json& object,
+                                        std::string_view field, std::string_view key,
+                                        ReadElement readElement) {
+  const Json* array = reader.ArrayMember(object, field, key);
+  if (array == nullptr) return std::nullopt;
+  const std::string path = JsonFieldReader::FieldPath(field, key);
+  std::vector<T> elements;
+  bool allRead = true;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    std::optional<T> element =
+        readElement(reader, (*array)[i], JsonFieldReader::ElementPath(path, i));
+    if (element) {
+      elements.push_back(*element);
+    } else {
+      allRead = false;
+    }
+  }
+  if (!allRead) return std::nullopt;
+  return elements;
+}
+
+std::optional<GoalDefinition> ReadGoal(JsonFieldReader& reader, const Json& value,
+                                       const std::string& field) {
+  if (!reader.Record(value, field, {"ItemType", "Value"})) return std::nullopt;
+  const auto colour = reader.DiskColourMember(value, field, "ItemType");
+  const auto groups = reader.IntegerMember(value, field, "Value", 0, limits::kMaxGoalValue);
+  if (!colour || !groups) return std::nullopt;
+  return GoalDefinition{*colour, *groups};
+}
+
+std::optional<BaseObjectDefinition> ReadGridObject(JsonFieldReader& reader, const Json& value,
+                                                   const std::string& field) {
+  if (!reader.Record(value, field, {"ItemType"})) return std::nullopt;
+  const auto colour = reader.DiskColourMember(value, field, "ItemType");
+  if (!colour) return std::nullopt;
+  return BaseObjectDefinition{*colour};
+}
+
+std::optional<std::int32_t> ReadPossibility(JsonFieldReader& reader, const Json& value,
+                                            const std::string& field) {
+  return reader.Integer(value, field, 0, limits::kPossibilitiesTotal);
+}
+
+// Two tiles of one colour count down together, and once the first shows zero the second can
+// never be completed: each goal needs a colour of its own.
+bool CheckGoals(JsonFieldReader& reader, const std::vector<GoalDefinition>& goals) {
+  bool good = true;
+  for (std::size_t i = 0; i < goals.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (goals[i].ItemType != goals[j].ItemType) continue;
+      reader.Report(JsonFieldReader::ElementPath("goals", i) + ".ItemType",
+                    Quoted(ItemTypeName(goals[i].ItemType)) + " repeats the colour of " +
+                        JsonFieldReader::ElementPath("goals", j));
+      good = false;
+      break;
+    }
+  }
+  if (goals.size() < static_cast<std::size_t>(limits::kMinGoalColours)) {
+    reader.Report("goals", std::to_string(goals.size()) + " goals, a level needs at least " +
+                               std::to_string(limits::kMinGoalColours) + " (of different colours)");
+    good = false;
+  }
+  return good;
+}
+
+std::optional<std::vector<GoalDefinition>> ReadGoals(JsonFieldReader& reader, const Json& level) {
+  auto goals = ReadArray<GoalDefinition>(reader, level, "", "goals", ReadGoal);
+  if (!goals || !CheckGoals(reader, *goals)) return std::nullopt;
+  return goals;
+}
+
+std::optional<std::vector<BaseObjectDefinition>> ReadGridObjects(JsonFieldReader& reader,
+                                                                 const Json& level) {
+  auto gridObjects =
+      ReadArray<BaseObjectDefinition>(reader, level, "", "gridObjects", ReadGridObject);
+  if (!gridObjects) return std::nullopt;
+  // The goal-weighted colour draw falls back to this list and cannot do without it.
+  if (gridObjects->empty()) {
+    reader.Report("gridObjects", "[] is empty, a level needs at least 1 colour here");
+    return std::nullopt;
+  }
+  if (gridObjects->size() > static_cast<std::size_t>(limits::kMaxGridObjects)) {
+    reader.Report("gridObjects", std::to_string(gridObjects->size()) + " entries, at most " +
+                                     std::to_string(limits::kMaxGridObjects));
+    return std::nullopt;
+  }
+  return gridObjects;
+}
+
+std::optional<LevelData> ReadLevelData(JsonFieldReader& reader, const Json& level) {
+  const Json* value = reader.Member(level, "", "levelData");
+  if (value == nullptr || !reader.Record(*value, "levelData", {"gridRow", "gridColoumn"}))
+    return std::nullopt;
+  const auto lanes =
+      reader.IntegerMember(*value, "levelData", "gridRow", limits::kMinLanes, limits::kMaxLanes);
+  const auto depth = reader.IntegerMember(*value, "levelData", "gridColoumn", limits::kMinDepth,
+                                          limits::kMaxDepth);
+  if (!lanes || !depth) return std::nullopt;
+  return LevelData{*lanes, *depth};
+}
+
+std::optional<StageDefinition> ReadStage(JsonFieldReader& reader, const Json& level,
+                                         std::string_view key) {
+  const Json* value = reader.Member(level, "", key);
+  if (value == nullptr || !reader.Record(*value, key, {"maxCount", "possibilities"}))
+    return std::nullopt;
+  const auto maxCount =
+      reader.IntegerMember(*value, key, "maxCount", std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max());
+  const auto possibilities =
+      ReadArray<std::int32_t>(reader, *value, key, "possibilities", ReadPossibility);
+  if (!maxCount || !possibilities) return std::nullopt;
+  // Entries are at most 100 each, so the sum cannot overflow.
+  const std::int64_t total =
+      std::accumulate(possibilities->begin(), possibilities->end(), std::int64_t{0});
+  if (total != limits::kPossibilitiesTotal) {
+    reader.Report(JsonFieldReader::FieldPath(key, "possibilities"),
+                  ListExcerpt(*possibilities) + " adds up to " + std::to_string(total) + ", not " +
+                      std::to_string(limits::kPossibilitiesTotal));
+    return std::nullopt;
+  }
+  return StageDefinition{*maxCount, *possibilities};
+}
+
+// Every colour a new board cell can draw: the goal colours and the level's colour list.
+std::vector<ItemType> DrawableColours(const Level& level) {
+  std::vector<ItemType> colours;
+  const auto add = [&colours](ItemType colour) {
+    if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+      colours.push_back(colour);
+  };
+  for (const GoalDefinition& goal : level.goals) add(goal.ItemType);
+  for (const BaseObjectDefinition& entry : level.gridObjects) add(entry.ItemType);
+  return colours;
+}
+
+// The stacks of a cell all have different colours, and a cell keeps drawing until it finds a new
+// one: a table that asks for more stacks than the colours at hand would draw forever.
+void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std::string_view key,
+                     std::string_view cell, int limit, const std::string& reason) {
+  const int most = MaxStackCount(table);
+  if (most <= limit) return;
+  reader.Report(JsonFieldReader::FieldPath(key, "possibilities"),
+                ListExcerpt(table.possibilities) + " can give " + std::string(cell) + " " +
+                    std::to_string(most) + " stacks, but " + reason);
+}
+
+void CheckStackCounts(JsonFieldReader& reader, const Level& level) {
+  const std::vector<ItemType> colours = DrawableColours(level);
+  const int colourCount = static_cast<int>(colours.size());
+  const std::string tooFewColours = "the level has only " + std::to_string(colourCount) +
+                                    " colours (" + ColourList(colours) + ")";
+  CheckStackLimit(reader, level.stage, "stage", "a board cell", colourCount, tooFewColours);
+  // A one-lane front row shows one colour, and then the current cell draws like a board cell.
+  if (level.levelData.gridRow == 1 || colourCount <= limits::kMaxCurrentCellStacks) {
+    CheckStackLimit(reader, level.centerStage, "centerStage", "the current cell", colourCount,
+                    tooFewColours);
+    return;
+  }
+  CheckStackLimit(reader, level.centerStage, "centerStage", "the current cell",
+                  limits::kMaxCurrentCellStacks,
+                  "it takes its colours from the front row, which may show only " +
+                      std::to_string(limits::kMaxCurrentCellStacks) + " colours");
+}
+
+std::optional<Level> ReadLevel(JsonFieldReader& reader, const Json& document) {
+  if (!reader.Record(document, "",
+                     {"goals", "gridObjects", "movesCount", "levelData", "stage", "centerStage"}))
+    return std::nullopt;
+  auto goals = ReadGoals(reader, document);
+  auto gridObjects = ReadGridObjects(reader, document);
+  const auto moves = reader.IntegerMember(document, "", "movesCount", 0, limits::kMaxMoves);
+  const auto levelData = ReadLevelData(reader, document);
+  auto stage = ReadStage(reader, document, "stage");
+  auto centerStage = ReadStage(reader, document, "centerStage");
+  if (!goals || !gridObjects || !moves || !levelData || !stage || !centerStage) return std::nullopt;
+  Level level{std::move(*goals), std::move(*gridObjects), *moves,
+              *levelData,        std::move(*stage),       std::move(*centerStage)};
+  CheckStackCounts(reader, level);
+  // Unknown fields were reported without stopping the reading.
+  if (reader.HasProblems()) return std::nullopt;
+  return level;
+}
+
+bool IsLevelFileName(const fs::path& path) {
+  const std::string name = path.filename().string();
+  return path.extension() == ".json" && !name.starts_with('.');
+}
+
+std::vector<fs::path> ListLevelFiles(const fs::path& dir, std::vector<std::string>& problems) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) {
+    problems.push_back(dir.string() + ": " +
+                       (fs::exists(dir, error) ? "not a folder" : "no such folder"));
+    return {};
+  }
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (IsLevelFileName(it->path()) && it->is_regular_file(typeError)) files.push_back(it->path());
+  }
+  if (error) {
+    problems.push_back(dir.string() + ": cannot be listed: " + error.message());
+    return {};
+  }
+  // Byte order of the names, the same everywhere: number the files with leading zeros.
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  if (files.empty()) problems.push_back(dir.string() + ": holds no level files (*.json)");
+  return files;
+}
+
+std::optional<std::string> ReadLevelFile(const fs::path& path, std::vector<std::string>& problems) {
+  const std::string name = path.filename().string();
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) {
+    problems.push_back(name + ": cannot be read: " + error.message());
+    return std::nullopt;
+  }
+  if (size > limits::kMaxFileBytes) {
+    problems.push_back(name + ": " + std::to_string(size) + " bytes, more than the " +
+                       std::to_string(limits::kMaxFileBytes) + " a level file may hold");
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    problems.push_back(name + ": cannot be read");
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The first level opens with the onboarding: two scripted cells in lane 2 and a throw that is
+// accepted only over the lane at x = 1, which exists on odd boards alone.
+void CheckFirstLevel(const std::string& fileName, const Level& level,
+                     std::vector<std::string>& problems) {
+  const int lanes = level.levelData.gridRow;
+  if (lanes >= 3 && lanes % 2 == 1) return;
+  problems.push_back(fileName + ": levelData.gridRow: " + std::to_string(lanes) +
+                     " does not suit the first level, whose onboarding throw needs an odd number "
+                     "of lanes, 3 or more");
+}
+
+std::string Counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
+  LevelLoadResult result;
+  try {
+    JsonDocument document = ParseJsonDocument(fileName, text);
+    if (!document.value) {
+      result.problems = std::move(document.problems);
+      return result;
+    }
+    JsonFieldReader reader{std::string(fileName)};
+    result.level = ReadLevel(reader, *document.value);
+    result.problems = reader.TakeProblems();
+  } catch (const std::exception& error) {
+    // Nothing but memory exhaustion is expected here; the file is refused, the game goes on.
+    result.level.reset();
+    result.problems.push_back(std::string(fileName) + ": cannot be read: " + error.what());
+  }
+  return result;
+}
+
+LevelSetResult LoadLevelSet(const fs::path& dir) {
+  LevelSetResult result;
+  try {
+    const std::vector<fs::path> files = ListLevelFiles(dir, result.problems);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string name = files[i].filename().string();
+      const std::optional<std::string> text = ReadLevelFile(files[i], result.problems);
+      if (!text) continue;
+      LevelLoadResult loaded = LoadLevelFromText(name, *text);
+      result.problems.insert(result.problems.end(), loaded.problems.begin(), loaded.problems.end());
+      if (!loaded.level) continue;
+      if (i == 0) CheckFirstLevel(name, *loaded.level, result.problems);
+      result.levels.push_back(std::move(*loaded.level));
+    }
+  } catch (const std::exception& error) {
+    result.problems.push_back(dir.string() + ": cannot be read: " + error.what());
+  }
+  if (!result.problems.empty()) result.levels.clear();
+  return result;
+}
+
+fs::path DefaultLevelDirectory() { return fs::path(TENSTACK_CONTENT_DIR) / "levels"; }
+
+int RunCheckLevels(const fs::path& dir, std::ostream& out) {
+  const LevelSetResult result = LoadLevelSet(dir);
+  if (result.ok()) {
+    out << dir.string() << ": " << Counted(result.levels.size(), "level") << ", all valid\n";
+    return 0;
+  }
+  for (const std::string& problem : result.problems) out << problem << '\n';
+  out << dir.string() << ": level set refused, " << Counted(result.problems.size(), "problem")
+      << "\n";
+  return 1;
+}
+
+}  // namespace tenstack

@@ -1,0 +1,66 @@
+#pragma once
+// Levels are authored as one JSON file per level in a folder and played in file-name order. Every
+// file is checked against the limits the game relies on; a set with any bad file is refused as a
+// whole, so the game never starts on a level it could hang or crash on. Nothing here throws.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/level.hpp"
+
+namespace tenstack {
+
+namespace level_limits {
+inline constexpr int kMinLanes = 1;
+// The camera framing has positions for up to this many lanes.
+inline constexpr int kMaxLanes = 7;
+// The backdrop behind the board is placed for these depths only.
+inline constexpr int kMinDepth = 3;
+inline constexpr int kMaxDepth = 8;
+// Goal values and moves are bounded so that the goal-weighted colour draw cannot overflow.
+inline constexpr int kMaxGoalValue = 999;
+inline constexpr int kMaxMoves = 999;
+inline constexpr int kMaxGridObjects = 100;
+// The forced change of a cell's first colour after a run of four draws among the goal colours,
+// and never ends unless one of them differs from the run's.
+inline constexpr int kMinGoalColours = 2;
+inline constexpr int kPossibilitiesTotal = 100;
+// The current cell takes its colours from the front row, which can show as few as two different
+// ones, and a further stack waits for a colour new to the cell: on boards of two lanes or more it
+// gets at most this many stacks.
+inline constexpr int kMaxCurrentCellStacks = 2;
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
+}  // namespace level_limits
+
+struct LevelLoadResult {
+  // Set only when the level has no problem.
+  std::optional<Level> level;
+  std::vector<std::string> problems;
+  bool ok() const { return problems.empty(); }
+};
+
+struct LevelSetResult {
+  // In play order, index 0 first; empty when the set is refused.
+  std::vector<Level> levels;
+  std::vector<std::string> problems;
+  bool ok() const { return problems.empty(); }
+};
+
+// Reads one level file's text; `fileName` only names the file in the problems.
+LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text);
+
+// Reads every *.json file of `dir` (hidden files aside), ordered by file name.
+LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
+
+// The levels shipped with the game.
+std::filesystem::path DefaultLevelDirectory();
+
+// Writes the problems of the set in `dir`, or a line saying it is valid; returns the exit code,
+// 0 when every level is valid and 1 otherwise.
+int RunCheckLevels(const std::filesystem::path& dir, std::ostream& out);
+
+}  // namespace tenstack

@@ -1,0 +1,28 @@
+#include "engine/interface/canvas.hpp"
+
+#include <cmath>
+
+#include "engine/camera.hpp"
+#include "engine/interface/rect_transform.hpp"
+#include "engine/node.hpp"
+#include "engine/screen.hpp"
+
+namespace engine {
+
+void Canvas::Awake() {
+  if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+RectTransform* Canvas::rectTransform() const { return node()->GetComponent<RectTransform>(); }
+
+Camera* Canvas::EventCamera() const { return worldCamera ? worldCamera : Camera::main; }
+
+float Canvas::EffectiveScaleFactor() const {
+  if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor;
+  float widthLog = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+  float heightLog = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+  return std::exp2(widthLog + (heightLog - widthLog) * mathf::Clamp01(matchWidthOrHeight));
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The rectangle of an interface element, laid out against its parent's rectangle:
+//   - the anchors are fractions of the parent's rectangle (equal anchors pin a point, apart they stretch);
+//   - the pivot is a fraction of this rectangle, the point that the element is placed and scaled by;
+//   - the anchored position is the pivot's offset from the anchor point (the anchors blended by the pivot);
+//   - the size delta is what the size adds to the distance between the anchors.
+// Units are canvas units: pixels divided by the canvas's scale factor. The node's local scale scales the
+// element and everything under it about its pivot; the node's local position and rotation take no part.
+// The parent is the nearest ancestor node with a rectangle; the root of the chain should carry the canvas.
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+class Canvas;
+
+struct Rect {
+  Vec2 min{0, 0};
+  Vec2 max{0, 0};
+
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  // Edges count as inside; a rectangle without area contains nothing, so a panel scaled to 0 catches nothing.
+  bool Contains(const Vec2& point) const;
+};
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  // A plain field so that tweens can animate it in place.
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+
+  RectTransform* parentRect() const;
+  // The canvas on the root of this element's chain of rectangles; none outside a canvas.
+  Canvas* canvas() const;
+
+  // Laid-out size in canvas units, before any scaling.
+  Vec2 size() const;
+  // Rectangle on the screen in pixels. On a world-space canvas, the bounds of the element's corners as its
+  // canvas's camera sees them (empty without a camera).
+  Rect ScreenRect() const;
+  // Pixel position of the pivot.
+  Vec2 ScreenPosition() const;
+  // Where the element stands in the world: on an overlay canvas its pixel position with z 0, on a camera
+  // canvas the point at the plane distance in front of the camera, on a world canvas its point of the
+  // canvas's plane.
+  Vec3 WorldPosition() const;
+  // Whether the element covers a screen point; on a world-space canvas, along its camera's line of sight.
+  bool ContainsScreenPoint(const Vec2& screen) const;
+
+ private:
+  // The element on its canvas's plane (pixels for a screen canvas, the canvas node's local x and y for a
+  // world canvas): a point p in element units around the pivot lies at origin + scale * p, and the
+  // element covers `local` around its pivot.
+  struct Placement {
+    Vec2 origin;
+    Vec2 scale;
+    Rect local;
+  };
+  Placement Place() const;
+  Placement PlaceRoot() const;
+  Placement PlaceInParent(const RectTransform& parent) const;
+  Rect PlaneRect() const;
+  bool OnWorldCanvas() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Text on the canvas, in its node's rectangle. Colour tags in the text colour parts of it; the label's
+// colour gives the rest its colour and everything its alpha.
+#include <string>
+#include <vector>
+
+#include "engine/interface/graphic.hpp"
+#include "engine/rich_text.hpp"
+
+namespace engine {
+
+class TextLabel : public Graphic {
+ public:
+  float fontSize = 36.0f;
+  TextAlignment alignment = TextAlignment::Center;
+
+  const std::string& text() const { return content_.text(); }
+  void SetText(std::string text) { content_ = RichText(std::move(text)); }
+  const std::vector<TextRun>& runs() const { return content_.runs(); }
+
+ private:
+  RichText content_;
+};
+
+}  // namespace engine

@@ -1,0 +1,369 @@
+#include "engine/key_value_sqlite.hpp"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace engine::detail {
+
+namespace {
+
+// "TsKV" in the database header's application id, and the layout version in its user_version.
+constexpr int kApplicationId = 0x54734B56;
+constexpr int kFormatVersion = 1;
+constexpr const char* kCreateTable = "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)";
+// The value column has no declared type (BLOB affinity), so values keep the storage class they
+// were written with: INTEGER for ints, REAL for floats, NULL for a NaN float (SQLite stores NaN as
+// NULL).
+constexpr int kBusyTimeoutMs = 2000;
+
+using Status = SqliteOpenOutcome::Status;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+std::string ErrorText(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  if (db != nullptr) {
+    const char* msg = sqlite3_errmsg(db);
+    if (msg != nullptr && text != msg) text = std::string(msg) + ", " + text;
+  }
+  return text;
+}
+
+// Whether an error says the bytes are not a (sound) SQLite database, as opposed to the file being
+// out of reach (permissions, locks, I/O, disk full), which says nothing about its contents.
+bool IsContentError(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+SqliteOpenOutcome Fail(Status status, std::string reason) {
+  SqliteOpenOutcome out;
+  out.status = status;
+  out.reason = std::move(reason);
+  return out;
+}
+
+SqliteOpenOutcome FailFromCode(sqlite3* db, int rc, const std::string& doing) {
+  return Fail(IsContentError(rc) ? Status::Unusable : Status::Inaccessible,
+              doing + ": " + ErrorText(db, rc));
+}
+
+// Runs a statement to completion, handing each row to onRow. Returns the SQLite result code.
+template <typename OnRow>
+int Query(sqlite3* db, const char* sql, OnRow&& onRow) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StmtPtr stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) onRow(stmt.get());
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  int bytes = sqlite3_column_bytes(stmt, column);
+  return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(bytes));
+}
+
+class SqliteBackend final : public KeyValueBackend {
+ public:
+  SqliteBackend(DbPtr db, std::string path, std::string journalMode, StoreEntries entries,
+                StmtPtr put, StmtPtr erase, StmtPtr eraseAll)
+      : db_(std::move(db)),
+        path_(std::move(path)),
+        journalMode_(std::move(journalMode)),
+        entries_(std::move(entries)),
+        put_(std::move(put)),
+        erase_(std::move(erase)),
+        eraseAll_(std::move(eraseAll)) {}
+  ~SqliteBackend() override {
+    // Statements first: the connection closes (and checkpoints its WAL) once they are gone.
+    put_.reset();
+    erase_.reset();
+    eraseAll_.reset();
+    db_.reset();
+  }
+
+  std::string Describe() const override {
+    std::string text = "SQLite file " + path_;
+    if (journalMode_ != "wal") text += " (journal mode " + journalMode_ + ")";
+    return text;
+  }
+  bool Persistent() const override { return true; }
+  StoreEntries Load() override { return std::move(entries_); }
+
+  std::optional<std::string> Put(const std::string& key, const StoreValue& value) override {
+    sqlite3_stmt* stmt = put_.get();
+    BindKey(stmt, key);
+    if (const int* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(stmt, 2, *i);
+    } else {
+      float f = std::get<float>(value);
+      if (std::isnan(f)) {
+        sqlite3_bind_null(stmt, 2);
+      } else {
+        sqlite3_bind_double(stmt, 2, static_cast<double>(f));
+      }
+    }
+    return Run(stmt);
+  }
+  std::optional<std::string> Erase(const std::string& key) override {
+    BindKey(erase_.get(), key);
+    return Run(erase_.get());
+  }
+  std::optional<std::string> EraseAll() override { return Run(eraseAll_.get()); }
+
+ private:
+  static void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  }
+  // Each statement runs in autocommit mode: its own transaction, synced before step returns.
+  std::optional<std::string> Run(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    std::optional<std::string> error;
+    if (rc != SQLITE_DONE) error = ErrorText(db_.get(), rc);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return error;
+  }
+
+  DbPtr db_;
+  std::string path_;
+  std::string journalMode_;
+  StoreEntries entries_;
+  StmtPtr put_;
+  StmtPtr erase_;
+  StmtPtr eraseAll_;
+};
+
+struct Column {
+  std::string name;
+  std::string type;
+  int pk = 0;
+};
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+// Size of a file, -1 when it does not exist (or cannot be looked at).
+long long FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// What SQLite itself would do to the files before we can judge them: it deletes the -wal and
+// -journal of a 0-byte database as stale, and "rolls back" (truncates) a -journal beside any
+// non-empty file, database or not. So look first, and keep SQLite away from a file that is not a
+// database, and from an empty one with leftovers.
+std::optional<SqliteOpenOutcome> CheckBeforeSqlite(const std::string& path) {
+  long long size = FileSize(path);
+  if (size < 0) return std::nullopt;  // missing: SQLite makes it (or says why it cannot)
+  if (size == 0) {
+    for (const char* suffix : {"-wal", "-journal"}) {
+      if (FileSize(path + suffix) > 0) {
+        return Fail(Status::Unusable, std::string("it is empty but has a leftover ") + suffix + " file");
+      }
+    }
+    return std::nullopt;  // a new store
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(Status::Inaccessible, std::string("cannot read it: ") + std::strerror(errno));
+  char header[16] = {};
+  ssize_t got = ::read(fd, header, sizeof header);
+  int readError = errno;
+  ::close(fd);
+  if (got < 0) return Fail(Status::Inaccessible, std::string("cannot read it: ") + std::strerror(readError));
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0) {
+    return Fail(Status::Unusable, "it is not a SQLite database");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
+  if (std::optional<SqliteOpenOutcome> early = CheckBeforeSqlite(path)) return std::move(*early);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbPtr db(raw);
+  if (rc != SQLITE_OK) return FailFromCode(db.get(), rc, "cannot open it");
+  sqlite3* d = db.get();
+  sqlite3_extended_result_codes(d, 1);
+  sqlite3_busy_timeout(d, kBusyTimeoutMs);
+  // Leave the file exactly as it is when it turns out to be unusable (re-enabled once valid).
+  sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // The file may be anything: don't let its schema run code or corrupt it further.
+  sqlite3_db_config(d, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  Exec(d, "PRAGMA trusted_schema = OFF");
+
+  // 1. Is it a SQLite database at all, and whose? (The first read of the header.)
+  int applicationId = 0;
+  int userVersion = 0;
+  rc = Query(d, "PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  rc = Query(d, "PRAGMA user_version", [&](sqlite3_stmt* s) { userVersion = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  int schemaObjects = 0;
+  rc = Query(d, "SELECT name FROM sqlite_master", [&](sqlite3_stmt*) { ++schemaObjects; });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its schema");
+
+  // 2. A database with nothing in it (a new or 0-byte file) becomes a new store; anything else
+  //    must be ours.
+  bool blank = applicationId == 0 && userVersion == 0 && schemaObjects == 0;
+  if (!blank) {
+    if (applicationId != kApplicationId) {
+      return Fail(Status::Unusable, "it is a SQLite database of another program, not a Tenstack save");
+    }
+    if (userVersion > kFormatVersion) {
+      return Fail(Status::Inaccessible, "it was written by a newer version of the game (save format " +
+                                            std::to_string(userVersion) + ", this build reads format " +
+                                            std::to_string(kFormatVersion) + ")");
+    }
+    if (userVersion != kFormatVersion) {
+      return Fail(Status::Unusable, "unknown save format " + std::to_string(userVersion));
+    }
+    std::vector<Column> columns;
+    rc = Query(d, "PRAGMA table_info(entries)", [&](sqlite3_stmt* s) {
+      columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
+    });
+    if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its schema");
+    bool layoutOk = columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
+                    columns[0].pk == 1 && columns[1].name == "value" && columns[1].type.empty() &&
+                    columns[1].pk == 0;
+    if (!layoutOk) return Fail(Status::Unusable, "its table layout is not the save format's");
+  }
+
+  // 3. Is it sound? quick_check reads every page of every table and index.
+  std::string check;
+  rc = Query(d, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "integrity check failed");
+  if (check != "ok") return Fail(Status::Unusable, "integrity check failed: " + check);
+
+  // 4. Every row must be a text key with an int or float value.
+  StoreEntries entries;
+  std::string badRow;
+  if (!blank) {
+    rc = Query(d, "SELECT key, value FROM entries", [&](sqlite3_stmt* s) {
+      if (!badRow.empty()) return;
+      if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+        badRow = "a key that is not text";
+        return;
+      }
+      std::string key = ColumnText(s, 0);
+      switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_INTEGER: {
+          sqlite3_int64 v = sqlite3_column_int64(s, 1);
+          if (v < INT_MIN || v > INT_MAX) {
+            badRow = "an integer out of range under key '" + key + "'";
+            return;
+          }
+          entries.emplace_back(std::move(key), static_cast<int>(v));
+          return;
+        }
+        case SQLITE_FLOAT: {
+          double v = sqlite3_column_double(s, 1);
+          float f = static_cast<float>(v);
+          if (static_cast<double>(f) != v) {
+            badRow = "a number that is not a float under key '" + key + "'";
+            return;
+          }
+          entries.emplace_back(std::move(key), f);
+          return;
+        }
+        case SQLITE_NULL:  // how a NaN float is stored
+          entries.emplace_back(std::move(key), std::numeric_limits<float>::quiet_NaN());
+          return;
+        default:
+          badRow = "a value that is neither an int nor a float under key '" + key + "'";
+          return;
+      }
+    });
+    if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its entries");
+    if (!badRow.empty()) return Fail(Status::Unusable, "it holds " + badRow);
+  }
+
+  // 5. Valid. A store we may not write is still worth reading.
+  if (sqlite3_db_readonly(d, "main") == 1) {
+    SqliteOpenOutcome out;
+    out.status = Status::ReadOnly;
+    out.entries = std::move(entries);
+    out.reason = "it is read-only";
+    return out;
+  }
+
+  // 6. Durability. WAL: a commit appends to save.db-wal and syncs it (synchronous=FULL), so a
+  //    write that returned survives a crash or power loss, and a write cut short by a crash is
+  //    simply not there; one fsync per write, and no journal file is created and deleted each time.
+  //    Should WAL be unavailable (no shared memory on some file systems), SQLite keeps the rollback
+  //    journal, which with synchronous=FULL is just as safe, only slower.
+  std::string journalMode = "unknown";
+  rc = Query(d, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot set its journal mode");
+  rc = Exec(d, "PRAGMA synchronous = FULL");
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot set synchronous mode");
+
+  if (blank) {
+    std::string create = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
+                         "; COMMIT;";
+    rc = Exec(d, create.c_str());
+    if (rc != SQLITE_OK) {
+      SqliteOpenOutcome out = FailFromCode(d, rc, "cannot create the save table");
+      Exec(d, "ROLLBACK");
+      return out;
+    }
+  }
+
+  auto prepare = [&](const char* sql, StmtPtr& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int prc = sqlite3_prepare_v3(d, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    out.reset(stmt);
+    return prc;
+  };
+  StmtPtr put, erase, eraseAll;
+  if ((rc = prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", put)) != SQLITE_OK ||
+      (rc = prepare("DELETE FROM entries WHERE key = ?1", erase)) != SQLITE_OK ||
+      (rc = prepare("DELETE FROM entries", eraseAll)) != SQLITE_OK) {
+    return FailFromCode(d, rc, "cannot prepare its statements");
+  }
+
+  sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  SqliteOpenOutcome out;
+  out.status = Status::Ok;
+  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode, std::move(entries),
+                                                std::move(put), std::move(erase), std::move(eraseAll));
+  return out;
+}
+
+}  // namespace engine::detail

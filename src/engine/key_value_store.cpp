@@ -1,0 +1,310 @@
+#include "engine/key_value_store.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/key_value_sqlite.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLogPrefix = "KeyValueStore: ";
+constexpr const char* kMemoryOnly = "using a memory store: progress this session will not be saved";
+// SQLite's files beside a database; they belong to it and move with it.
+constexpr const char* kSidecarSuffixes[] = {"-wal", "-journal", "-shm"};
+
+// Same type and same bits (so 0.0f and -0.0f differ, and a NaN is always written).
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
+  float x = std::get<float>(a), y = std::get<float>(b);
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+enum class PathState { Missing, Present, Unknown };
+
+PathState StateOf(const std::string& path) {
+  std::error_code ec;
+  auto status = std::filesystem::symlink_status(path, ec);
+  if (ec) return ec == std::errc::no_such_file_or_directory ? PathState::Missing : PathState::Unknown;
+  return std::filesystem::exists(status) ? PathState::Present : PathState::Missing;
+}
+
+struct MoveAsideResult {
+  std::optional<std::string> target;  // set when the database file itself was moved
+  std::string error;                  // why it, or one of its sidecar files, could not be moved
+};
+
+// Renames path to the first free "<path>.corrupt-<N>", with its -wal/-journal/-shm files (so that
+// a stale journal neither follows the new save nor leaves the old one).
+MoveAsideResult MoveAside(const std::string& path) {
+  MoveAsideResult result;
+  for (int n = 1; n <= 10000; ++n) {
+    std::string target = path + ".corrupt-" + std::to_string(n);
+    // Never rename onto anything, nor onto a name whose state is unknown.
+    PathState state = StateOf(target);
+    for (const char* suffix : kSidecarSuffixes) {
+      if (state == PathState::Missing) state = StateOf(target + suffix);
+    }
+    if (state == PathState::Present) continue;
+    if (state == PathState::Unknown) {
+      result.error = "cannot check whether " + target + " is free";
+      return result;
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+      result.error = std::strerror(errno);
+      return result;
+    }
+    result.target = target;
+    for (const char* suffix : kSidecarSuffixes) {
+      std::string sidecar = path + suffix;
+      if (StateOf(sidecar) == PathState::Missing) continue;
+      if (std::rename(sidecar.c_str(), (target + suffix).c_str()) != 0) {
+        result.error = "could not move " + sidecar + " along with it: " + std::strerror(errno);
+        return result;
+      }
+    }
+    return result;
+  }
+  result.error = "no free name for it";
+  return result;
+}
+
+OpenStoreResult MemoryFallback(std::string message, std::optional<std::string> movedAsideTo = std::nullopt,
+                               StoreEntries entries = {}) {
+  message = kLogPrefix + message;
+  Log::Write(message);
+  OpenStoreResult result;
+  result.store = KeyValueStore(std::make_unique<MemoryKeyValueBackend>(std::move(entries)));
+  result.warning = std::move(message);
+  result.movedAsideTo = std::move(movedAsideTo);
+  return result;
+}
+
+OpenStoreResult OpenFile(const std::string& file) {
+  namespace fs = std::filesystem;
+  using Status = detail::SqliteOpenOutcome::Status;
+  std::error_code ec;
+  fs::path folder = fs::path(file).parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      return MemoryFallback("cannot create the save folder " + folder.string() + " (" + ec.message() + "); " +
+                            kMemoryOnly);
+    }
+  }
+  std::string leftAlone = "cannot use save file " + file + " (";
+  std::string untouched = "); left it untouched and " + std::string(kMemoryOnly);
+  auto status = fs::status(file, ec);
+  if (!ec && fs::is_directory(status)) return MemoryFallback(leftAlone + "it is a directory" + untouched);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+    return MemoryFallback(leftAlone + "it is not a regular file" + untouched);
+  }
+
+  detail::SqliteOpenOutcome opened = detail::OpenSqliteBackend(file);
+  switch (opened.status) {
+    case Status::Ok:
+      return OpenStoreResult{KeyValueStore(std::move(opened.backend)), std::nullopt, std::nullopt};
+    case Status::Inaccessible:
+      return MemoryFallback(leftAlone + opened.reason + untouched);
+    case Status::ReadOnly: {
+      std::size_t count = opened.entries.size();
+      return MemoryFallback("save file " + file + " is read-only; loaded its " + std::to_string(count) +
+                                (count == 1 ? " entry" : " entries") +
+                                " into a memory store: changes this session will not be saved",
+                            std::nullopt, std::move(opened.entries));
+    }
+    case Status::Unusable:
+      break;
+  }
+
+  // The connection was closed when OpenSqliteBackend returned, so the file can be renamed.
+  std::string invalid = "save file " + file + " is not a valid save (" + opened.reason + ")";
+  MoveAsideResult moved = MoveAside(file);
+  if (!moved.target) {
+    return MemoryFallback(invalid + " and could not be moved aside (" + moved.error + "); left it untouched and " +
+                          kMemoryOnly);
+  }
+  std::string keptAs = invalid + "; kept it as " + *moved.target;
+  if (!moved.error.empty()) {
+    // A stale -wal or -journal left at the path would be applied to a new save: don't make one.
+    return MemoryFallback(keptAs + ", but " + moved.error + "; " + kMemoryOnly, moved.target);
+  }
+  detail::SqliteOpenOutcome fresh = detail::OpenSqliteBackend(file);
+  if (fresh.status != Status::Ok) {
+    return MemoryFallback(keptAs + ", but cannot start a new save there (" + fresh.reason + "); " + kMemoryOnly,
+                          moved.target);
+  }
+  std::string message = kLogPrefix + keptAs + " and started a new, empty save";
+  Log::Write(message);
+  return OpenStoreResult{KeyValueStore(std::move(fresh.backend)), message, moved.target};
+}
+
+}  // namespace
+
+// --- MemoryKeyValueBackend ---
+
+MemoryKeyValueBackend::MemoryKeyValueBackend(StoreEntries initial, std::string description)
+    : description_(std::move(description)) {
+  for (auto& [key, value] : initial) entries_.insert_or_assign(std::move(key), value);
+}
+
+StoreEntries MemoryKeyValueBackend::Load() { return StoreEntries(entries_.begin(), entries_.end()); }
+
+std::optional<std::string> MemoryKeyValueBackend::Put(const std::string& key, const StoreValue& value) {
+  entries_.insert_or_assign(key, value);
+  return std::nullopt;
+}
+
+std::optional<std::string> MemoryKeyValueBackend::Erase(const std::string& key) {
+  entries_.erase(key);
+  return std::nullopt;
+}
+
+std::optional<std::string> MemoryKeyValueBackend::EraseAll() {
+  entries_.clear();
+  return std::nullopt;
+}
+
+// --- KeyValueStore ---
+
+KeyValueStore::KeyValueStore() : KeyValueStore(nullptr) {}
+
+KeyValueStore::KeyValueStore(std::unique_ptr<KeyValueBackend> backend) : backend_(std::move(backend)) {
+  try {
+    if (!backend_) backend_ = std::make_unique<MemoryKeyValueBackend>();
+    for (auto& [key, value] : backend_->Load()) cache_.insert_or_assign(std::move(key), value);
+  } catch (const std::exception& e) {
+    Log::Write(std::string(kLogPrefix) + "could not load the store's entries (" + e.what() + "); starting empty");
+  } catch (...) {
+    Log::Write(std::string(kLogPrefix) + "could not load the store's entries; starting empty");
+  }
+}
+
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::HasKey(const std::string& key) const { return cache_.find(key) != cache_.end(); }
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return defaultValue;
+  const float* value = std::get_if<float>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) { Write(key, Value(value)); }
+
+void KeyValueStore::SetFloat(const std::string& key, float value) { Write(key, Value(value)); }
+
+void KeyValueStore::Write(const std::string& key, const Value& value) {
+  try {
+    auto it = cache_.find(key);
+    // Unchanged and already stored: nothing to write. After a failed write the back end may lack
+    // it, so write anyway.
+    if (it != cache_.end() && SameValue(it->second, value) && !writeError_) return;
+    cache_.insert_or_assign(key, value);
+    if (!backend_) return;
+    if (auto error = backend_->Put(key, value)) ReportWriteError("save '" + key + "'", *error);
+  } catch (const std::exception& e) {
+    ReportWriteError("save '" + key + "'", e.what());
+  } catch (...) {
+    ReportWriteError("save '" + key + "'", "unknown error");
+  }
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+  try {
+    auto it = cache_.find(key);
+    if (it == cache_.end() && !writeError_) return;
+    if (it != cache_.end()) cache_.erase(it);
+    if (!backend_) return;
+    if (auto error = backend_->Erase(key)) ReportWriteError("delete '" + key + "'", *error);
+  } catch (const std::exception& e) {
+    ReportWriteError("delete '" + key + "'", e.what());
+  } catch (...) {
+    ReportWriteError("delete '" + key + "'", "unknown error");
+  }
+}
+
+void KeyValueStore::DeleteAll() {
+  cache_.clear();
+  try {
+    if (!backend_) return;
+    if (auto error = backend_->EraseAll()) ReportWriteError("delete all entries", *error);
+  } catch (const std::exception& e) {
+    ReportWriteError("delete all entries", e.what());
+  } catch (...) {
+    ReportWriteError("delete all entries", "unknown error");
+  }
+}
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries() const {
+  try {
+    return {cache_.begin(), cache_.end()};
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string KeyValueStore::Describe() const {
+  try {
+    return backend_ ? backend_->Describe() : "none (moved from)";
+  } catch (...) {
+    return "unknown";
+  }
+}
+
+bool KeyValueStore::Persistent() const { return backend_ && backend_->Persistent(); }
+
+void KeyValueStore::ReportWriteError(const std::string& what, const std::string& error) noexcept {
+  if (writeError_) return;
+  writeError_ = true;
+  try {
+    Log::Write(kLogPrefix + std::string("could not ") + what + " in " + Describe() + " (" + error +
+               "); keeping changes in memory for this session (further write errors are not logged)");
+  } catch (...) {
+  }
+}
+
+// --- Opening ---
+
+std::optional<std::string> DefaultStorePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG spec: a relative path is invalid and is ignored.
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tenstack/save.db";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tenstack/save.db";
+  return std::nullopt;
+}
+
+OpenStoreResult OpenStore(const std::string& pathOrMemory) {
+  try {
+    if (pathOrMemory == ":memory:") return OpenStoreResult{};
+    if (!pathOrMemory.empty()) return OpenFile(pathOrMemory);
+    std::optional<std::string> file = DefaultStorePath();
+    if (!file) return MemoryFallback(std::string("no save location: neither XDG_DATA_HOME nor HOME is set; ") + kMemoryOnly);
+    return OpenFile(*file);
+  } catch (const std::exception& e) {
+    return MemoryFallback("cannot open save " + pathOrMemory + " (" + e.what() + "); " + kMemoryOnly);
+  } catch (...) {
+    return MemoryFallback("cannot open save " + pathOrMemory + "; " + kMemoryOnly);
+  }
+}
+
+}  // namespace engine

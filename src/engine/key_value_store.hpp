@@ -1,0 +1,144 @@
+#pragma once
+// The engine's persistent key-value store: the few ints and floats the game keeps between runs
+// (best scores, settings, progress).
+//
+// A KeyValueStore keeps every value in memory, so reads never touch the disk, and hands every
+// change to a back end before the call returns. Back ends:
+//   - MemoryKeyValueBackend: nothing outlives the process (tests, ":memory:", fallbacks).
+//   - the SQLite file back end (key_value_sqlite.cpp), made by OpenStore(path): each write is its
+//     own transaction in a WAL-mode database with synchronous=FULL, so a write that returned is on
+//     disk and survives the process being killed at any point (and power loss, as far as the disk
+//     honours fsync).
+// A browser build adds its own back end by implementing KeyValueBackend.
+//
+// Types: each key holds either an int or a float. The last write sets the type, and a getter of
+// the other type returns its default: GetInt of a float key and GetFloat of an int key both return
+// the default passed in. HasKey is true for either type.
+//
+// Errors: nothing here throws. OpenStore never fails: a save file that cannot be used is reported
+// by one line through engine::Log and in OpenStoreResult::warning, is never deleted or changed
+// (it is renamed aside when it is unusable, left where it is when it cannot be used as it is), and
+// play goes on from an empty store (from its values, for a read-only save). A write that fails after a successful open is logged once per store and
+// the value stays in the memory cache for the rest of the session.
+//
+// Not thread-safe: use one store from one thread (the game's main thread).
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// An int or a float, the two types the store holds.
+using StoreValue = std::variant<int, float>;
+using StoreEntries = std::vector<std::pair<std::string, StoreValue>>;
+
+// Where a store's values live. Every method reports a failure by returning an error message
+// (std::nullopt on success) and never throws. A successful write must be durable when it returns.
+class KeyValueBackend {
+ public:
+  virtual ~KeyValueBackend() = default;
+  // For logs and state dumps, e.g. "memory" or "SQLite file /home/me/.local/share/tenstack/save.db".
+  virtual std::string Describe() const = 0;
+  // Whether values outlive the process.
+  virtual bool Persistent() const = 0;
+  // Every stored entry, in any order. Called once, when the store is made.
+  virtual StoreEntries Load() = 0;
+  virtual std::optional<std::string> Put(const std::string& key, const StoreValue& value) = 0;
+  virtual std::optional<std::string> Erase(const std::string& key) = 0;
+  virtual std::optional<std::string> EraseAll() = 0;
+};
+
+// Keeps entries in a map of its own; optionally starts with some (a read-only save's contents).
+class MemoryKeyValueBackend final : public KeyValueBackend {
+ public:
+  MemoryKeyValueBackend() = default;
+  explicit MemoryKeyValueBackend(StoreEntries initial, std::string description = "memory");
+  std::string Describe() const override { return description_; }
+  bool Persistent() const override { return false; }
+  StoreEntries Load() override;
+  std::optional<std::string> Put(const std::string& key, const StoreValue& value) override;
+  std::optional<std::string> Erase(const std::string& key) override;
+  std::optional<std::string> EraseAll() override;
+
+ private:
+  std::map<std::string, StoreValue> entries_;
+  std::string description_ = "memory";
+};
+
+class KeyValueStore {
+ public:
+  using Value = StoreValue;
+
+  // A store on a fresh memory back end.
+  KeyValueStore();
+  // Loads the back end's entries into the cache. A null back end means a fresh memory back end.
+  explicit KeyValueStore(std::unique_ptr<KeyValueBackend> backend);
+  KeyValueStore(KeyValueStore&&) noexcept;
+  KeyValueStore& operator=(KeyValueStore&&) noexcept;
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+  ~KeyValueStore();
+
+  bool HasKey(const std::string& key) const;
+  // The int stored under key; defaultValue when the key is missing or holds a float.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  // The float stored under key; defaultValue when the key is missing or holds an int.
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  void SetFloat(const std::string& key, float value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Every entry, sorted by key (byte order), for the state dump.
+  std::vector<std::pair<std::string, Value>> Entries() const;
+
+  // The back end's description, e.g. "memory" or "SQLite file <path>".
+  std::string Describe() const;
+  bool Persistent() const;
+  // Whether a write has failed since the store was made (the failure was logged once).
+  bool HadWriteError() const { return writeError_; }
+
+ private:
+  void Write(const std::string& key, const Value& value);
+  void ReportWriteError(const std::string& what, const std::string& error) noexcept;
+
+  std::unique_ptr<KeyValueBackend> backend_;
+  std::map<std::string, Value> cache_;
+  bool writeError_ = false;
+};
+
+struct OpenStoreResult {
+  KeyValueStore store;  // always usable; empty and in memory when the requested store was not
+  // The one line logged when the requested store could not be used as it was; unset when all
+  // went well (including when a new, empty save file was made).
+  std::optional<std::string> warning;
+  // Where an unusable save file was renamed to, e.g. ".../save.db.corrupt-1".
+  std::optional<std::string> movedAsideTo;
+};
+
+// ":memory:" gives a memory store; "" the SQLite file at DefaultStorePath(); anything else is
+// the path of a SQLite file, made (with its folder) when missing.
+// - An empty (0-byte) file is simply a new store, with no message (unless a non-empty -wal or
+//   -journal lies beside it: SQLite would delete those as stale, so they count as unusable).
+// - A file that was read and is not a valid store (corrupt, truncated, not SQLite, another
+//   program's database, an unknown layout) is renamed to the first free "<path>.corrupt-<N>", with
+//   its -wal/-journal/-shm files, and a new, empty store is made in its place.
+// - A path that cannot be used as it is (a directory, no permission to read, read-only, a folder
+//   that cannot be made, a file from a newer version of the game) is left untouched, and the store
+//   is an in-memory one for the session (holding the file's values when it was read-only).
+// Each of these problems gives exactly one Log line, also returned as OpenStoreResult::warning.
+//
+// File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and one
+// table, entries (key TEXT PRIMARY KEY NOT NULL, value) with ints stored as INTEGER and floats as
+// REAL (a NaN float as NULL, read back as a quiet NaN). Opening runs PRAGMA quick_check and reads
+// every row, so a bad file is caught at open, not at the first write.
+OpenStoreResult OpenStore(const std::string& pathOrMemory);
+
+// $XDG_DATA_HOME/tenstack/save.db when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/tenstack/save.db; std::nullopt when neither is set.
+std::optional<std::string> DefaultStorePath();
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// A text label standing in the world at its node, such as the count over a stack. Colour tags colour parts
+// of it, as on the canvas.
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/rich_text.hpp"
+
+namespace engine {
+
+class WorldText : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  // Height of a line, in world units before the node's scale.
+  float size = 1.0f;
+  TextAlignment alignment = TextAlignment::Center;
+  // Turned towards the camera each frame it is drawn, whatever its node's rotation.
+  bool faceCamera = true;
+
+  const std::string& text() const { return content_.text(); }
+  void SetText(std::string text) { content_ = RichText(std::move(text)); }
+  const std::vector<TextRun>& runs() const { return content_.runs(); }
+
+ private:
+  RichText content_;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/camera.hpp"
+#include "interface_fixture.hpp"
+
+namespace engine {
+namespace {
+
+using testing_support::InterfaceFixture;
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f);
+  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f);
+  EXPECT_NEAR(actual.max.x, expected.max.x, 1e-3f);
+  EXPECT_NEAR(actual.max.y, expected.max.y, 1e-3f);
+}
+
+struct AnchorCase {
+  std::string name;
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  // Expected pixel rectangles on a 1080x1920 and on a 1536x2048 screen.
+  Rect onPhone, onTablet;
+};
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+
+class AnchorLayoutTest : public InterfaceFixture, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(AnchorLayoutTest, ScreenRectFollowsTheAnchorsOnEveryScreen) {
+  const AnchorCase& c = GetParam();
+  Canvas* canvas = MakeCanvas();
+  auto* rect = scene().CreateNode("element", canvas->node())->AddComponent<RectTransform>();
+  rect->anchorMin = c.anchorMin;
+  rect->anchorMax = c.anchorMax;
+  rect->pivot = c.pivot;
+  rect->anchoredPosition = c.anchoredPosition;
+  rect->sizeDelta = c.sizeDelta;
+  ExpectRect(rect->ScreenRect(), c.onPhone);
+  Screen::SetResolution(1536, 2048);
+  ExpectRect(rect->ScreenRect(), c.onTablet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, AnchorLayoutTest,
+    ::testing::Values(
+        AnchorCase{"StretchWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
+                   {{10, 20}, {1070, 1900}}, {{10, 20}, {1526, 2028}}},
+        AnchorCase{"BottomLeftCorner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {100, 50},
+                   {{5, 5}, {105, 55}}, {{5, 5}, {105, 55}}},
+        AnchorCase{"TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50},
+                   {{970, 1860}, {1070, 1910}}, {{1426, 1988}, {1526, 2038}}},
+        AnchorCase{"CentreWithOffset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 100},
+                   {{440, 810}, {640, 910}}, {{668, 874}, {868, 974}}},
+        AnchorCase{"HeaderStretchedAcrossTheTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, 150},
+                   {{20, 1740}, {1060, 1890}}, {{20, 1868}, {1516, 2018}}}),
+    [](const auto& info) { return info.param.name; });
+
+class LayoutTest : public InterfaceFixture {};
+
+TEST_F(LayoutTest, ChildIsLaidOutInItsParentAndScaledWithIt) {
+  Canvas* canvas = MakeCanvas();
+  auto* panel = scene().CreateNode("panel", canvas->node())->AddComponent<RectTransform>();
+  panel->sizeDelta = {400, 200};
+  panel->pivot = {0, 0.5f};
+  auto* child = scene().CreateNode("child", panel->node())->AddComponent<RectTransform>();
+  child->anchorMin = {0.5f, 0};
+  child->anchorMax = {1, 1};
+  child->sizeDelta = {0, 0};
+  // Panel: x 540..940, y 860..1060; the child takes its right half.
+  ExpectRect(child->ScreenRect(), {{740, 860}, {940, 1060}});
+  EXPECT_EQ(child->size(), Vec2(200, 200));
+  // Scaling the panel scales the child about the panel's pivot (its left edge, half way up).
+  panel->node()->SetLocalScale({0.5f, 0.5f, 1});
+  ExpectRect(child->ScreenRect(), {{640, 910}, {740, 1010}});
+  EXPECT_EQ(child->size(), Vec2(200, 200)) << "scale does not change the laid-out size";
+}
+
+TEST_F(LayoutTest, CanvasScaleFactorFollowsTheScreen) {
+  struct Case {
+    CanvasScaleMode mode;
+    float match;
+    int width, height;
+    float factor;
+  };
+  Canvas* canvas = MakeCanvas();
+  canvas->referenceResolution = {1080, 1920};
+  canvas->scaleFactor = 2;
+  for (Case c : {Case{CanvasScaleMode::ConstantPixelSize, 0, 540, 960, 2},
+                 Case{CanvasScaleMode::ScaleWithScreenSize, 0, 540, 960, 0.5f},
+                 Case{CanvasScaleMode::ScaleWithScreenSize, 0, 2160, 960, 2},
+                 Case{CanvasScaleMode::ScaleWithScreenSize, 1, 2160, 960, 0.5f},
+                 // Halfway on the logarithmic blend of 2 and 0.5.
+                 Case{CanvasScaleMode::ScaleWithScreenSize, 0.5f, 2160, 960, 1}}) {
+    canvas->scaleMode = c.mode;
+    canvas->matchWidthOrHeight = c.match;
+    Screen::SetResolution(c.width, c.height);
+    EXPECT_NEAR(canvas->EffectiveScaleFactor(), c.factor, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+  }
+}
+
+TEST_F(LayoutTest, ScaledCanvasMeasuresInCanvasUnits) {
+  Canvas* canvas = MakeCanvas();
+  canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  canvas->referenceResolution = {1080, 1920};
+  Screen::SetResolution(540, 960);
+  RectTransform* rect = MakeRect(canvas->node(), {100, 200}, {300, 100});
+  ExpectRect(rect->ScreenRect(), {{50, 100}, {200, 150}});
+  EXPECT_EQ(canvas->rectTransform()->size(), Vec2(1080, 1920));
+}
+
+TEST_F(LayoutTest, CameraCanvasElementStandsAtThePlaneDistanceOnItsLineOfSight) {
+  auto* camera = scene().CreateNode("camera")->AddComponent<Camera>();
+  camera->node()->SetPosition({0, 10, -8});
+  camera->node()->SetEulerAngles({50, 0, 0});
+  Canvas* canvas = MakeCanvas();
+  canvas->renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  canvas->planeDistance = 15.8f;
+  RectTransform* tile = MakeRect(canvas->node(), {900, 1700}, {100, 100});
+  Vec3 world = tile->WorldPosition();
+  Vec3 onScreen = camera->WorldToScreenPoint(world);
+  EXPECT_NEAR(onScreen.x, 900, 0.05f);
+  EXPECT_NEAR(onScreen.y, 1700, 0.05f);
+  EXPECT_NEAR(onScreen.z, 15.8f, 1e-3f);
+  // The same element on an overlay canvas stands at its pixel position.
+  canvas->renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  EXPECT_EQ(tile->WorldPosition(), Vec3(900, 1700, 0));
+}
+
+TEST_F(LayoutTest, WorldCanvasIsSeenThroughItsCamera) {
+  scene().CreateNode("camera")->AddComponent<Camera>();
+  Canvas* canvas = MakeCanvas();
+  canvas->renderMode = CanvasRenderMode::WorldSpace;
+  canvas->node()->SetPosition({0, 0, 10});
+  canvas->rectTransform()->sizeDelta = {4, 2};
+  auto* label = scene().CreateNode("label", canvas->node())->AddComponent<RectTransform>();
+  label->anchorMin = {0, 0};
+  label->anchorMax = {1, 1};
+  label->sizeDelta = {0, 0};
+  EXPECT_TRUE(label->ContainsScreenPoint({540, 960}));
+  EXPECT_FALSE(label->ContainsScreenPoint({540, 1900}));
+  Rect onScreen = label->ScreenRect();
+  EXPECT_NEAR(onScreen.center().x, 540, 0.05f);
+  EXPECT_NEAR(onScreen.center().y, 960, 0.05f);
+  // Seen edge on, it covers nothing.
+  canvas->node()->SetEulerAngles({0, 90, 0});
+  EXPECT_FALSE(label->ContainsScreenPoint({540, 960}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/interface/interface_raycaster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/interface/button.hpp"
+#include "engine/interface/text_label.hpp"
+#include "interface_fixture.hpp"
+
+namespace engine {
+namespace {
+
+using testing_support::InterfaceFixture;
+
+constexpr Vec2 kInside{150, 150};
+
+class RaycastTest : public InterfaceFixture {
+ protected:
+  void SetUp() override {
+    InterfaceFixture::SetUp();
+    canvas = MakeCanvas();
+    panel = MakeRect(canvas->node(), {0, 0}, {540, 960}, "panel");
+    image = MakeImage(panel->node(), {100, 100}, {200, 100});
+  }
+  Graphic* Topmost(Vec2 point) { return InterfaceRaycaster::Topmost(scene(), point); }
+
+  Canvas* canvas = nullptr;
+  RectTransform* panel = nullptr;
+  Image* image = nullptr;
+};
+
+struct BlockCase {
+  std::string name;
+  std::function<void(Canvas&, RectTransform& panel, Image&)> change;
+};
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class RaycastBlockTest : public RaycastTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(RaycastBlockTest, ImageNoLongerCatchesTheTouch) {
+  ASSERT_EQ(Topmost(kInside), image);
+  GetParam().change(*canvas, *panel, *image);
+  EXPECT_EQ(Topmost(kInside), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RaycastBlockTest,
+    ::testing::Values(BlockCase{"NotARaycastTarget", [](Canvas&, RectTransform&, Image& i) { i.raycastTarget = false; }},
+                      BlockCase{"GraphicDisabled", [](Canvas&, RectTransform&, Image& i) { i.SetEnabled(false); }},
+                      BlockCase{"NodeInactive", [](Canvas&, RectTransform&, Image& i) { i.node()->SetActive(false); }},
+                      BlockCase{"ParentInactive", [](Canvas&, RectTransform& p, Image&) { p.node()->SetActive(false); }},
+                      BlockCase{"CanvasDisabled", [](Canvas& c, RectTransform&, Image&) { c.SetEnabled(false); }},
+                      BlockCase{"ParentScaledToNothing",
+                                [](Canvas&, RectTransform& p, Image&) { p.node()->SetLocalScale({0, 0, 1}); }},
+                      BlockCase{"Destroyed", [](Canvas&, RectTransform&, Image& i) { i.scene()->Destroy(i.node()); }},
+                      BlockCase{"MovedAway", [](Canvas&, RectTransform&, Image& i) {
+                                  i.rectTransform()->anchoredPosition = {400, 400};
+                                }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RaycastTest, EdgesCountAsInside) {
+  EXPECT_EQ(Topmost({100, 100}), image);
+  EXPECT_EQ(Topmost({300, 200}), image);
+  EXPECT_EQ(Topmost({300.5f, 150}), nullptr);
+}
+
+TEST_F(RaycastTest, TopmostFollowsTheDrawingOrder) {
+  // A child is drawn over its parent, a later sibling over an earlier one.
+  Image* child = MakeImage(image->node(), {0, 0}, {50, 50}, "child");
+  Image* sibling = MakeImage(panel->node(), {120, 100}, {10, 10}, "sibling");
+  EXPECT_EQ(Topmost({110, 110}), child);
+  EXPECT_EQ(Topmost({125, 105}), sibling);
+  // A canvas of a higher sorting order is drawn over it all, and an overlay canvas over a camera canvas
+  // whatever their orders.
+  Canvas* popup = MakeCanvas("popup");
+  popup->renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  popup->sortingOrder = 5;
+  Image* cover = MakeImage(popup->node(), {0, 0}, {1080, 1920}, "cover");
+  canvas->renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  EXPECT_EQ(Topmost({110, 110}), cover);
+  canvas->renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  EXPECT_EQ(Topmost({110, 110}), child);
+  EXPECT_EQ(InterfaceRaycaster::RaycastAll(scene(), {110, 110}), (std::vector<Graphic*>{child, image, cover}));
+}
+
+TEST_F(RaycastTest, TextLabelsCatchTouchesLikeImages) {
+  auto* label = MakeRect(canvas->node(), {600, 600}, {100, 40}, "label")->node()->AddComponent<TextLabel>();
+  EXPECT_EQ(Topmost({650, 620}), label);
+  label->raycastTarget = false;
+  EXPECT_EQ(Topmost({650, 620}), nullptr);
+}
+
+TEST_F(RaycastTest, WidgetsOutsideACanvasAreNotHit) {
+  auto* looseRoot = scene().CreateNode("loose")->AddComponent<RectTransform>();
+  Image* loose = MakeImage(looseRoot->node(), {600, 600}, {100, 100});
+  ASSERT_TRUE(loose->rectTransform()->ScreenRect().Contains({650, 650}));
+  EXPECT_EQ(Topmost({650, 650}), nullptr);
+}
+
+TEST_F(RaycastTest, PressReachesTheNearestActiveButtonAboveTheTarget) {
+  auto* outer = panel->node()->AddComponent<Button>();
+  EXPECT_EQ(InterfaceRaycaster::ButtonAt(scene(), kInside), outer);
+  auto* inner = image->node()->AddComponent<Button>();
+  EXPECT_EQ(InterfaceRaycaster::ButtonAt(scene(), kInside), inner);
+  inner->SetEnabled(false);
+  EXPECT_EQ(InterfaceRaycaster::ButtonAt(scene(), kInside), outer);
+  EXPECT_EQ(InterfaceRaycaster::ButtonAt(scene(), {700, 700}), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
