@@ -2,8 +2,7 @@
 // Tweens: timed animations of a node's transform or of a value, advanced in the frame loop's tween phase.
 //
 //   co_await Tweens::Move(disk, goal, 0.5f).SetEase(Ease::InFlash);
-//   Tweens::Scale(header, {1, 1, 1}, 1.0f).SetDelay(0.5f).SetEase(Ease::InOutQuart).OnComplete([this] {
-//   Next(); });
+//   Tweens::Scale(header, {1, 1, 1}, 1.0f).SetDelay(0.5f).OnComplete([this] { ShowPanel(); });
 //
 // Timing. A tween counts the frame times of the tween phases it lives through, so one made before the tween
 // phase of a frame already advances in that frame, and one made during the phase (in a completion callback
@@ -36,8 +35,9 @@
 //
 // Curves (the game relies on their ends, not on their exact shape):
 //   OutQuad (the Default) 1 - (1 - t)^2;  InQuad t^2;  InOutQuart 8t^4, then 1 - 8(1 - t)^4 past the middle;
-//   InFlash  t^2 * (1 - sin^2(2 pi t) / 2): an ease-in that flickers, falling halfway back towards the plain
-//            ease-in at t = 1/4 and 3/4, and joins it at the middle and at the end.
+//   InFlash  t^2 * (1 - sin^2(2 pi t) / 2): an ease-in that flickers, slowing twice and stepping back once
+//            (for t from about 0.59 to 0.71); it is half the plain t^2 at t = 1/4 and 3/4 and equal to it at
+//            the middle and at the end.
 //   Jump     the straight line from start to end, plus power * sin(pi u) in height, u running 0 to 1 within
 //            each of the jumps; the tween's easing paces the whole path, so the arc's shape does not depend
 //            on it.
