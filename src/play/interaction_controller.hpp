@@ -13,6 +13,8 @@ class InteractionController : public engine::Component {
   bool isMousedUp = false;
   // Board cells whose stacks are still being built; the last one to finish opens the board.
   int RemainingGridElement = 0;
+  // Set once every board cell has built its stacks.
+  bool IsGridInitialized = false;
 
  private:
   engine::StaticSlot<InteractionController> slot_{instance, this};
