@@ -9,6 +9,7 @@
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
 #include "core/speed_manager.hpp"
+#include "movement/movement_manager.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "engine/camera.hpp"
@@ -16,6 +17,7 @@
 #include "engine/interface/image.hpp"
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
+#include "scenes/stack_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -77,9 +79,12 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->goalImage = MakeGoalTile;
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
 
+  // Every motion of the board goes through it, from the first disk of the first cell on.
+  scene.CreateNode("MovementManager")->AddComponent<MovementManager>();
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
+  AddBoardPieces(scene, *grid);
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 
