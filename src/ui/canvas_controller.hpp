@@ -3,6 +3,8 @@
 // to play, the level number shown and the soft currency, all kept in the persistent store.
 #include "core/enums.hpp"
 #include "engine/component.hpp"
+#include "engine/interface/image.hpp"
+#include "engine/math.hpp"
 #include "engine/static_slot.hpp"
 
 namespace tenstack {
@@ -39,6 +41,11 @@ class CanvasController : public engine::Component {
   int currentLevel = 0;
   int levelCount = 0;
 
+  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
+  engine::Image* currencyBG = nullptr;
+  engine::Image* reachBG = nullptr;
+  engine::Image* restartBG = nullptr;
+
   float Currency() const;
   void Currency(float value);
   int Level() const { return level; }
@@ -50,6 +57,9 @@ class CanvasController : public engine::Component {
   void NextLevel();
   // Reloads the game scene; progress is not touched.
   void RestartLevel();
+
+  // The theme's hook: the three backgrounds take uiColor, the main camera clears to backgroundColor.
+  void SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor);
 
  protected:
   void Awake() override;
