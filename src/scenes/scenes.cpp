@@ -16,6 +16,7 @@
 #include "engine/interface/image.hpp"
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
+#include "scenes/effect_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -76,6 +77,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->goalGrid = scene.CreateNode("GoalGrid", canvasNode);
   goals->goalImage = MakeGoalTile;
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
+  AddEffects(scene, content.theme);
 
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
