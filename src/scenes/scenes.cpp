@@ -17,6 +17,7 @@
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
+#include "scenes/view_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -79,6 +80,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
   AddEffects(scene, content.theme);
 
+  AddBoardView(scene);
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
