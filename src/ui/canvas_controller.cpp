@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/event_manager.hpp"
+#include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
 #include "engine/storage.hpp"
+#include "ui/number_format.hpp"
 
 namespace tenstack {
 
@@ -24,6 +26,7 @@ void CanvasController::Awake() {
   EventManager* hub = EventManager::instance;
   hub->OnClickNextButton.Subscribe([this] { NextLevel(); });
   hub->OnClickRestartButton.Subscribe([this] { RestartLevel(); });
+  hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
 }
 
 void CanvasController::LoadProgress() {
@@ -54,6 +57,9 @@ void CanvasController::Currency(float value) {
   if (!store.HasKey(kCurrencyKey)) value = kFirstCurrency;
   currency = value;
   store.SetFloat(kCurrencyKey, value);
+  std::string shown = FormatNumber(value);
+  if (currencyText != nullptr) currencyText->SetText(shown);
+  if (winCurrencyText != nullptr) winCurrencyText->SetText(shown);
 }
 
 void CanvasController::Level(int value) {
@@ -74,5 +80,11 @@ void CanvasController::NextLevel() {
 }
 
 void CanvasController::RestartLevel() { engine::Engine::Current().LoadScene(kGameScene); }
+
+void CanvasController::SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor) {
+  for (engine::Image* background : {restartBG, currencyBG, reachBG})
+    if (background) background->color = uiColor;
+  if (engine::Camera::main) engine::Camera::main->backgroundColor = backgroundColor;
+}
 
 }  // namespace tenstack
