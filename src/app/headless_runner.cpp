@@ -1,19 +1,18 @@
 #include "app/headless_runner.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
-#include <memory>
 
+#include "app/autoplayer.hpp"
+#include "app/board_text.hpp"
+#include "app/command_player.hpp"
+#include "app/game_session.hpp"
+#include "app/input_script.hpp"
 #include "app/state_dump.hpp"
-#include "core/level_loader.hpp"
-#include "effects/theme_loader.hpp"
-#include "engine/camera.hpp"
-#include "engine/local_events_publisher.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
-#include "engine/screen.hpp"
-#include "engine/storage.hpp"
-#include "scenes/scenes.hpp"
+#include "app/terminal_game.hpp"
+#include "play/board_snapshot.hpp"
 
 namespace tenstack::app {
 
@@ -21,75 +20,96 @@ namespace {
 // A run with neither --frames nor --seconds shows the start-up and the first seconds of the level.
 constexpr double kDefaultSeconds = 3.0;
 
-// Writes --set KEY=VALUE pairs: a value with a decimal point is a float, any other an integer.
-bool ApplySets(const Options& options, engine::KeyValueStore& store) {
-  for (const auto& [key, value] : options.sets) {
-    try {
-      std::size_t used = 0;
-      if (value.find('.') != std::string::npos) {
-        float f = std::stof(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetFloat(key, f);
-      } else {
-        int i = std::stoi(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetInt(key, i);
-      }
-    } catch (const std::exception&) {
-      std::cerr << "tenstack: --set " << key << "=" << value << ": the value is not a number\n";
-      return false;
-    }
-  }
-  return true;
+SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput) {
+  SessionSettings settings;
+  settings.seed = options.seed.value_or(0);
+  settings.save = options.save;
+  settings.screenWidth = options.screenWidth;
+  settings.screenHeight = options.screenHeight;
+  settings.sets = options.sets;
+  settings.events = options.events;
+  settings.invariants.fullCheckEveryFrame = options.checkEveryFrame;
+  if (options.stallSeconds) settings.invariants.stallSeconds = *options.stallSeconds;
+  settings.echoLog = !printsItsOwnOutput;
+  return settings;
 }
 
-bool WriteState(const engine::Engine& engine, const std::string& path) {
-  std::ofstream out(path);
-  out << DumpState(engine).dump(2) << "\n";
-  if (!out) {
-    std::cerr << "tenstack: cannot write the state to " << path << "\n";
+RunStatus RunScript(GameSession& session, const ParsedScript& script) {
+  CommandPlayer player(session);
+  for (const ScriptCommand& command : script.commands)
+    if (RunStatus status = player.Execute(command); !status.ok()) return status;
+  return RunStatus::Ok();
+}
+
+RunStatus RunTimed(GameSession& session, const Options& options, std::ostream& out) {
+  const double seconds = options.seconds.value_or(options.frames ? 0.0 : kDefaultSeconds);
+  const engine::Engine& engine = session.engine();
+  while ((options.frames && engine.time().frameCount < *options.frames) ||
+         (!options.frames && engine.time().time + 1e-9 < seconds))
+    if (!session.Step()) break;
+  if (session.status().ok()) out << DumpState(engine).dump() << "\n";
+  return session.status();
+}
+
+bool WriteState(const engine::Engine& engine, const std::string& path, std::ostream& err) {
+  std::ofstream file(path);
+  file << DumpState(engine).dump(2) << "\n";
+  if (!file) {
+    err << "tenstack: cannot write the state to " << path << "\n";
     return false;
   }
   return true;
 }
+
+// The state at exit goes to the --dump-state file; a broken run with none dumps it to standard error.
+int Finish(const GameSession& session, RunStatus status, const Options& options, std::ostream& err) {
+  if (!status.message.empty()) err << "tenstack: " << status.message << "\n";
+  if (!options.dumpState.empty()) {
+    if (!WriteState(session.engine(), options.dumpState, err) && status.ok()) status.exitCode = RunStatus::kBadInput;
+  } else if (status.exitCode == RunStatus::kBroken) {
+    err << DumpState(session.engine()).dump(2) << "\n";
+  }
+  return status.exitCode;
+}
 }  // namespace
 
-int RunHeadless(const Options& options) {
-  scenes::GameContent content;
-  LevelSetResult levelSet = LoadLevelSet(options.levels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.levels));
-  if (!levelSet.ok()) {
-    for (const std::string& problem : levelSet.problems) std::cerr << problem << "\n";
-    return 1;
-  }
-  content.levels = std::move(levelSet.levels);
-  ThemeLoadResult theme = LoadThemeFile(DefaultThemePath());
-  if (!theme.ok()) {
-    for (const std::string& problem : theme.problems) std::cerr << problem << "\n";
-    return 1;
-  }
-  content.theme = std::move(*theme.theme);
+int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 
-  engine::Random::InitState(options.seed.value_or(0));
-  engine::OpenStoreResult opened = engine::OpenStore(options.save);
-  engine::Storage::SetCurrent(&opened.store);
-  if (!ApplySets(options, opened.store)) return 1;
-  engine::PublisherPackage::SetCurrent(std::make_unique<engine::LocalEventsPublisher>(options.events));
-  engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
-
-  int exitCode = 0;
-  {
-    engine::Engine engine;
-    scenes::RegisterScenes(engine, content);
-    engine.LoadSceneImmediately(scenes::kBootScene);
-    const double seconds = options.seconds.value_or(options.frames ? 0.0 : kDefaultSeconds);
-    while ((options.frames && engine.time().frameCount < *options.frames) ||
-           (!options.frames && engine.time().time + 1e-9 < seconds))
-      engine.Step(engine::Engine::kFixedStep);
-    if (!options.dumpState.empty() && !WriteState(engine, options.dumpState)) exitCode = 1;
-    std::cout << DumpState(engine).dump() << "\n";
+int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  ParsedScript script;
+  if (!options.script.empty()) {
+    script = ParseScriptFile(options.script);
+    if (script.error) {
+      err << "tenstack: " << Describe(*script.error, options.script) << "\n";
+      return RunStatus::kBadInput;
+    }
   }
-  engine::Storage::SetCurrent(nullptr);
-  return exitCode;
+  std::string problems;
+  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
+  err << problems;
+  if (!content) return RunStatus::kBadInput;
+
+  const bool terminalGame = options.text && options.script.empty() && !options.autoplay;
+  GameSession session(*content, SettingsFrom(options, terminalGame || options.autoplay.has_value()));
+  if (!session.status().ok()) {
+    err << "tenstack: " << session.status().message << "\n";
+    return session.status().exitCode;
+  }
+  // Colours only for a terminal: files and pipes get plain text.
+  const BoardTextStyle style{&out == &std::cout && isatty(STDOUT_FILENO) == 1};
+  if (options.text && !terminalGame)
+    session.onInputOpened = [style, &out] { out << RenderBoardText(BoardSnapshot::Read(), style) << std::flush; };
+
+  RunStatus status;
+  if (terminalGame)
+    status = TerminalGame(session, in, out, style).Play();
+  else if (options.autoplay)
+    status = Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
+  else if (!options.script.empty())
+    status = RunScript(session, script);
+  else
+    status = RunTimed(session, options, out);
+  return Finish(session, status, options, err);
 }
 
 }  // namespace tenstack::app

@@ -47,6 +47,17 @@ ParseResult ParseOptions(int argc, char** argv) {
   auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
   cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
+  cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, next, restart)");
+  int autoplay = 0;
+  auto* autoplayOption =
+      cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
+          ->check(CLI::PositiveNumber);
+  cli.add_flag("--text", o.text, "Print the board as text after every turn; alone, play in the terminal");
+  cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
+  double stallSeconds = 0;
+  auto* stallOption = cli.add_option("--stall-seconds", stallSeconds,
+                                     "Game time without open input that counts as a stall (default 60)")
+                          ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -57,6 +68,13 @@ ParseResult ParseOptions(int argc, char** argv) {
   if (seedOption->count() > 0) o.seed = seed;
   if (framesOption->count() > 0) o.frames = frames;
   if (secondsOption->count() > 0) o.seconds = seconds;
+  if (autoplayOption->count() > 0) o.autoplay = autoplay;
+  if (stallOption->count() > 0) o.stallSeconds = stallSeconds;
+  if (o.autoplay && !o.script.empty()) {
+    std::cerr << "tenstack: --autoplay and --script both drive the game; choose one\n";
+    result.exitCode = 1;
+    return result;
+  }
   if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
     result.exitCode = 1;

@@ -21,6 +21,11 @@ struct Options {
   std::optional<double> seconds;
   std::string dumpState;
   std::string events;  // analytics events file; "" keeps them in memory
+  std::string script;  // input script file
+  std::optional<int> autoplay;  // levels the bot plays
+  bool text = false;  // the board as text after every turn; a terminal game without script or bot
+  bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
+  std::optional<double> stallSeconds;  // game time without open input that counts as a stall
 };
 
 struct ParseResult {

@@ -84,6 +84,8 @@ class ObjectPool {
     for (const T& obj : kept) Destroy(obj);
   }
 
+  // The objects kept for reuse, oldest first: for checks and tools, which must not hand them out.
+  const std::vector<T>& Kept() const { return inactive_; }
   // Objects kept for reuse.
   int CountInactive() const { return static_cast<int>(inactive_.size()); }
   // Objects made by the pool and not destroyed since, whether handed out or kept.

@@ -1,0 +1,99 @@
+#include "app/autoplayer.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_queries.hpp"
+#include "engine/local_events_publisher.hpp"
+#include "play/board_snapshot.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack::app {
+
+namespace {
+// A little more than the invariant's own stall limit, so that a stall is reported by the invariant.
+constexpr double kLongestWait = 61.0;
+
+std::size_t FinishReportsSent() {
+  auto* local = dynamic_cast<engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
+  if (!local) return 0;
+  std::size_t count = 0;
+  for (const nlohmann::json& event : local->SentEvents())
+    if (event.value("event", "") == "levelFinish") ++count;
+  return count;
+}
+}  // namespace
+
+std::string ToJsonLine(const LevelResult& result) {
+  return nlohmann::json{{"level", result.levelIndex},
+                        {"number", result.levelNumber},
+                        {"result", result.won ? "win" : "fail"},
+                        {"movesLeft", result.movesLeft},
+                        {"frames", result.frames},
+                        {"throws", result.throws}}
+      .dump();
+}
+
+RunStatus Autoplayer::Play(int levels, std::ostream& out) {
+  for (int finished = 0; finished < levels; ++finished) {
+    LevelResult result;
+    if (RunStatus status = PlayLevel(result); !status.ok()) return status;
+    out << ToJsonLine(result) << std::endl;
+    if (finished + 1 == levels) break;
+    ScriptCommand control;
+    control.kind = result.won ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
+    if (RunStatus status = player_.Execute(control); !status.ok()) return status;
+  }
+  return RunStatus::Ok();
+}
+
+RunStatus Autoplayer::PlayLevel(LevelResult& result) {
+  const std::size_t reportsBefore = FinishReportsSent();
+  const InvariantChecker& checker = session_.invariants();
+  int refusedInARow = 0;
+  while (checker.finishEvents() == 0) {
+    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, kLongestWait))
+      return session_.status().ok() ? RunStatus::Broken("the bot waited " + std::to_string(kLongestWait) +
+                                                        " s for input or the level's end")
+                                    : session_.status();
+    if (checker.finishEvents() > 0) break;
+    if (RunStatus status = ThrowOnce(refusedInARow); !status.ok()) return status;
+    ++result.throws;
+  }
+  result.frames = session_.framesInScene();
+  result.won = checker.finishResult().value_or(false);
+  if (const CanvasController* canvas = CanvasController::instance) {
+    result.levelIndex = canvas->level;
+    result.levelNumber = canvas->currentLevel + 1;
+  }
+  if (const UIController* ui = UIController::instance) result.movesLeft = ui->movesCount;
+  WaitForFinishReport(reportsBefore);
+  return session_.status();
+}
+
+RunStatus Autoplayer::ThrowOnce(int& refusedInARow) {
+  const BoardSnapshot board = BoardSnapshot::Read();
+  ScriptCommand command;
+  command.kind = ScriptCommandKind::Throw;
+  command.lane = advisor_.RecommendedLane(board, turn_++, LanesTheOnboardingAccepts());
+  if (command.lane < 0) return RunStatus::Broken("the bot found no lane to throw into");
+  if (RunStatus status = player_.Execute(command); !status.ok()) return status;
+  // A throw that is taken spends a move once the cell has snapped to its lane; a refused one leaves the
+  // count and reopens input.
+  auto movesLeft = [] { return UIController::instance ? UIController::instance->movesCount : 0; };
+  session_.StepUntil([&] { return movesLeft() != board.moves || InputAccepted() || GameFinished(); },
+                     CommandPlayer::kDragSeconds);
+  if (!session_.status().ok()) return session_.status();
+  const bool spent = movesLeft() != board.moves;
+  refusedInARow = spent || GameFinished() ? 0 : refusedInARow + 1;
+  if (refusedInARow >= kMostRefusedThrows)
+    return RunStatus::Broken("the game refused " + std::to_string(refusedInARow) + " throws in a row into lane " +
+                             std::to_string(command.lane));
+  return RunStatus::Ok();
+}
+
+void Autoplayer::WaitForFinishReport(std::size_t reportsBefore) {
+  session_.StepUntil([reportsBefore] { return FinishReportsSent() > reportsBefore; }, kReportSeconds);
+}
+
+}  // namespace tenstack::app

@@ -1,0 +1,109 @@
+#include "app/board_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <sstream>
+
+namespace tenstack::app {
+
+namespace {
+constexpr std::array<char, 11> kLetters = {'R', 'B', 'G', 'C', 'Y', 'P', 'V', 'O', 'L', 'D', 'X'};
+// 256-colour foregrounds close to the disk colours.
+constexpr std::array<int, 11> kAnsiColours = {196, 33, 34, 51, 226, 213, 129, 208, 118, 19, 244};
+constexpr const char* kEmptyCell = "()";
+constexpr const char* kNoCell = ".";
+
+struct Field {
+  std::string plain;
+  std::string shown;
+};
+
+Field StackField(const std::vector<StackSnapshot>& stacks, const BoardTextStyle& style) {
+  Field field;
+  for (const StackSnapshot& stack : stacks) {
+    const std::string token = ColourLetter(stack.colour) + std::to_string(stack.disks);
+    if (!field.plain.empty()) {
+      field.plain += ':';
+      field.shown += ':';
+    }
+    field.plain += token;
+    if (style.colours)
+      field.shown += "\x1b[1;38;5;" + std::to_string(kAnsiColours[static_cast<std::size_t>(stack.colour)]) + "m" +
+                     token + "\x1b[0m";
+    else
+      field.shown += token;
+  }
+  return field;
+}
+
+Field CellField(const CellSnapshot& cell, const BoardTextStyle& style) {
+  if (!cell.present) return {kNoCell, kNoCell};
+  if (cell.stacks.empty()) return {kEmptyCell, kEmptyCell};
+  return StackField(cell.stacks, style);
+}
+
+std::string Padded(const Field& field, std::size_t width) {
+  return field.shown + std::string(width > field.plain.size() ? width - field.plain.size() : 0, ' ');
+}
+
+void WriteGoals(std::ostringstream& out, const BoardSnapshot& board) {
+  out << "moves " << board.moves << "  goals:";
+  if (board.goals.empty()) out << " none";
+  for (const GoalSnapshot& goal : board.goals) {
+    out << "  " << ItemTypeName(goal.colour) << ' ' << goal.shown;
+    if (goal.pending != goal.shown) out << " (" << goal.pending << " to send)";
+    if (goal.completed) out << " done";
+  }
+  out << '\n';
+}
+
+void WriteLegend(std::ostringstream& out, const BoardSnapshot& board) {
+  std::set<ItemType> colours;
+  for (const CellSnapshot& cell : board.cells)
+    for (const StackSnapshot& stack : cell.stacks) colours.insert(stack.colour);
+  for (const StackSnapshot& stack : board.currentCell) colours.insert(stack.colour);
+  if (colours.empty()) return;
+  out << "colours:";
+  for (ItemType colour : colours) out << ' ' << ColourLetter(colour) << '=' << ItemTypeName(colour);
+  out << '\n';
+}
+}  // namespace
+
+char ColourLetter(ItemType colour) {
+  const auto index = static_cast<std::size_t>(colour);
+  return index < kLetters.size() ? kLetters[index] : '?';
+}
+
+std::string RenderBoardText(const BoardSnapshot& board, BoardTextStyle style) {
+  std::ostringstream out;
+  WriteGoals(out, board);
+  std::size_t width = 3;
+  for (const CellSnapshot& cell : board.cells) width = std::max(width, CellField(cell, style).plain.size() + 1);
+  const std::string depthLabel = std::to_string(std::max(board.height - 1, 0));
+  const std::size_t margin = depthLabel.size();
+  for (int column = board.height - 1; column >= 0; --column) {
+    std::string label = std::to_string(column);
+    out << std::string(margin - label.size(), ' ') << label << " | ";
+    std::string line;
+    for (int row = 0; row < board.width; ++row) line += Padded(CellField(board.At(row, column), style), width);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
+  }
+  out << std::string(margin, ' ') << " +" << std::string(width * static_cast<std::size_t>(board.width) + 1, '-') << '\n';
+  out << std::string(margin, ' ') << "   ";
+  std::string lanes;
+  for (int row = 0; row < board.width; ++row) lanes += Padded({std::to_string(row), std::to_string(row)}, width);
+  while (!lanes.empty() && lanes.back() == ' ') lanes.pop_back();
+  out << lanes << "  (lanes)\n";
+  if (board.hasCurrentCell) {
+    out << "current cell: " << (board.currentCell.empty() ? std::string("empty") : StackField(board.currentCell, style).shown);
+    if (!board.currentCell.empty())
+      out << "  (" << ColourLetter(board.currentCell.back().colour) << board.currentCell.back().disks << " lands first)";
+    out << '\n';
+  }
+  WriteLegend(out, board);
+  return out.str();
+}
+
+}  // namespace tenstack::app

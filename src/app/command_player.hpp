@@ -1,0 +1,39 @@
+#pragma once
+// Carries out script commands on a game session, stepping frames as each command needs: raw touches of
+// the first finger, throws into a lane, waits for events, dumps and the finish controls. The scripted
+// run, the bot and the terminal game all play through it, so they all touch the game the same way.
+#include "app/game_session.hpp"
+#include "app/input_script.hpp"
+#include "engine/math.hpp"
+
+namespace tenstack::app {
+
+class CommandPlayer {
+ public:
+  // Longest a throw drags before it gives up on the current cell reaching the lane.
+  static constexpr double kDragSeconds = 5.0;
+
+  explicit CommandPlayer(GameSession& session) : session_(session) {}
+
+  // Runs the command to its end. Not ok when the command cannot be carried out (exit 1, the message
+  // names the script line), when an `until` is not met (exit 2), or when the run broke (exit 3).
+  RunStatus Execute(const ScriptCommand& command);
+
+ private:
+  RunStatus Touch(engine::PointerAction action, const ScriptCommand& command);
+  RunStatus Throw(const ScriptCommand& command);
+  RunStatus Drag(const ScriptCommand& command, float laneX);
+  RunStatus Until(const ScriptCommand& command);
+  RunStatus PressFinishControl(const ScriptCommand& command);
+  RunStatus Dump(const ScriptCommand& command) const;
+  // The session's status when it broke, or the given failure.
+  RunStatus Failed(RunStatus failure) const;
+
+  GameSession& session_;
+  engine::Vec2 finger_{0.0f, 0.0f};
+};
+
+// "line 12: throw 7: ..." for a message about a command.
+std::string CommandContext(const ScriptCommand& command);
+
+}  // namespace tenstack::app

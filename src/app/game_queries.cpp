@@ -1,0 +1,57 @@
+#include "app/game_queries.hpp"
+
+#include <cmath>
+
+#include "board/grid_manager.hpp"
+#include "core/enums.hpp"
+#include "core/level_controller.hpp"
+#include "engine/storage.hpp"
+#include "play/interaction_controller.hpp"
+#include "play/stack_slot_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
+
+namespace tenstack::app {
+
+namespace {
+// The first onboarding step accepts a throw only at this x.
+constexpr float kOnboardingLaneX = 1.0f;
+constexpr const char* kFirstOnboardingKey = "TUTORIAL1";
+}  // namespace
+
+bool GameFinished() {
+  return LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish;
+}
+
+bool InputAccepted() {
+  const InteractionController* input = InteractionController::instance;
+  if (!input || !LevelController::instance || GameFinished()) return false;
+  return !input->isMousedUp && input->IsCenterObjectInitialized && input->IsGridInitialized && CurrentCell();
+}
+
+MultiObjectController* CurrentCell() {
+  StackSlotManager* turn = StackSlotManager::Instance;
+  if (!turn || !turn->CurrentMultiObjectController) return nullptr;
+  MultiObjectController* cell = turn->CurrentMultiObjectController;
+  return cell->transform()->activeInHierarchy() ? cell : nullptr;
+}
+
+int LaneCount() {
+  const GridManager* gridManager = GridManager::instance;
+  return gridManager && gridManager->grid ? gridManager->grid->width : 0;
+}
+
+std::optional<engine::Vec3> LanePosition(int lane) {
+  const GridManager* gridManager = GridManager::instance;
+  if (!gridManager || !gridManager->grid || lane < 0 || lane >= gridManager->grid->width) return std::nullopt;
+  engine::Vec3 local = gridManager->grid->GetWorldPosition(lane, 0);
+  return gridManager->StackContainer ? gridManager->StackContainer->TransformPoint(local) : local;
+}
+
+std::vector<int> LanesTheOnboardingAccepts() {
+  if (engine::Storage::Current().GetInt(kFirstOnboardingKey, 0) == 1) return {};
+  for (int lane = 0; lane < LaneCount(); ++lane)
+    if (std::abs(LanePosition(lane)->x - kOnboardingLaneX) < 1e-4f) return {lane};
+  return {};
+}
+
+}  // namespace tenstack::app

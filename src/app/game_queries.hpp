@@ -1,0 +1,28 @@
+#pragma once
+// Questions the runner asks the running game scene, through the managers' static slots. Each answers
+// "no" or nothing while the game scene is not loaded.
+#include <optional>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace tenstack {
+class MultiObjectController;
+}
+
+namespace tenstack::app {
+
+// Whether a touch now would be taken: the level is on, the board is built, a current cell waits and no
+// throw is under way (the same tests as the touch input's).
+bool InputAccepted();
+bool GameFinished();
+// The current cell while one is in play.
+MultiObjectController* CurrentCell();
+int LaneCount();
+// World position of lane's entry slot; none for a lane that is not on the board.
+std::optional<engine::Vec3> LanePosition(int lane);
+// Lanes that the first onboarding step accepts: only the one at x = 1 while that step is open, every
+// lane otherwise (empty result).
+std::vector<int> LanesTheOnboardingAccepts();
+
+}  // namespace tenstack::app

@@ -1,0 +1,92 @@
+#pragma once
+// One headless game: the content, the store, the publisher package, the engine with the real scenes,
+// stepped on fixed 1/60 s frames with the invariants checked after each frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/invariant_checker.hpp"
+#include "engine/engine.hpp"
+#include "engine/key_value_store.hpp"
+#include "scenes/scenes.hpp"
+
+namespace tenstack::app {
+
+// What a headless run ends with.
+struct RunStatus {
+  static constexpr int kOk = 0;
+  static constexpr int kBadInput = 1;
+  // A script's `until` ran out of time, or saw the other result.
+  static constexpr int kExpectationFailed = 2;
+  static constexpr int kBroken = 3;
+
+  int exitCode = kOk;
+  std::string message;
+
+  bool ok() const { return exitCode == kOk; }
+  static RunStatus Ok() { return {}; }
+  static RunStatus BadInput(std::string message) { return {kBadInput, std::move(message)}; }
+  static RunStatus Broken(std::string message) { return {kBroken, std::move(message)}; }
+};
+
+struct SessionSettings {
+  std::uint64_t seed = 0;
+  std::string save = ":memory:";
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::vector<std::pair<std::string, std::string>> sets;  // written into the store before the game starts
+  std::string events;                                     // analytics events file; "" keeps them in memory
+  InvariantChecker::Settings invariants;
+  // Echo the game's log to standard error (off for runs that print their own output).
+  bool echoLog = true;
+};
+
+class GameSession {
+ public:
+  // Opens the store, applies the sets and starts the boot scene. The content must outlive the session.
+  // Check status() before stepping: a bad --set value leaves it not ok.
+  GameSession(const scenes::GameContent& content, const SessionSettings& settings);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  const RunStatus& status() const { return status_; }
+  engine::Engine& engine() { return *engine_; }
+  const engine::Engine& engine() const { return *engine_; }
+  InvariantChecker& invariants() { return invariants_; }
+  const InvariantChecker& invariants() const { return invariants_; }
+  const engine::KeyValueStore& store() const { return store_; }
+
+  // One fixed frame and the invariants after it; false once the run is broken (status() tells why).
+  bool Step();
+  // Steps until `done` holds (checked before each frame) or `seconds` of game time have passed.
+  // Returns whether `done` held; false also when the run broke.
+  bool StepUntil(const std::function<bool()>& done, double seconds);
+  std::int64_t frame() const;
+  // Frames since the current scene was loaded.
+  std::int64_t framesInScene() const { return frame() - sceneStartFrame_; }
+
+  // Called after each frame in which input opened again: the first current cell, or the end of a turn.
+  std::function<void()> onInputOpened;
+  int turnsSeen() const { return turnsSeen_; }
+
+ private:
+  void OnSceneLoaded();
+
+  RunStatus status_;
+  engine::KeyValueStore store_;
+  std::unique_ptr<engine::Engine> engine_;
+  InvariantChecker invariants_;
+  std::int64_t sceneStartFrame_ = 0;
+  bool inputWasOpen_ = false;
+  int turnsSeen_ = 0;
+};
+
+// Reads the levels (the shipped ones for an empty folder) and the shipped theme.
+std::optional<scenes::GameContent> LoadContent(const std::string& levelsFolder, std::string& problems);
+
+}  // namespace tenstack::app

@@ -1,0 +1,176 @@
+#include "app/input_script.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tenstack::app {
+
+namespace {
+std::vector<std::string> Words(const std::string& text) {
+  std::string code = text.substr(0, text.find('#'));
+  std::istringstream in(code);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::optional<double> Number(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(word.c_str(), &end);
+  if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A lane: plain decimal digits, no sign, point or exponent.
+std::optional<int> LaneNumber(const std::string& word) {
+  if (word.empty() || word.size() > 6 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoi(word);
+}
+
+std::optional<ScriptEvent> EventNamed(const std::string& word) {
+  for (ScriptEvent event : {ScriptEvent::Input, ScriptEvent::Finish, ScriptEvent::Win, ScriptEvent::Fail})
+    if (word == ScriptEventName(event)) return event;
+  return std::nullopt;
+}
+
+struct Grammar {
+  const char* name;
+  ScriptCommandKind kind;
+  const char* usage;
+};
+
+constexpr Grammar kGrammar[] = {
+    {"wait", ScriptCommandKind::Wait, "wait SECONDS"},
+    {"down", ScriptCommandKind::Down, "down X Y"},
+    {"move", ScriptCommandKind::Move, "move X Y"},
+    {"up", ScriptCommandKind::Up, "up [X Y]"},
+    {"throw", ScriptCommandKind::Throw, "throw LANE"},
+    {"until", ScriptCommandKind::Until, "until input|finish|win|fail [SECONDS]"},
+    {"dump", ScriptCommandKind::Dump, "dump FILE"},
+    {"next", ScriptCommandKind::Next, "next"},
+    {"restart", ScriptCommandKind::Restart, "restart"},
+};
+
+// Reads the arguments after the command word; false when they do not fit the command.
+bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args) {
+  switch (command.kind) {
+    case ScriptCommandKind::Wait: {
+      if (args.size() != 1) return false;
+      std::optional<double> seconds = Number(args[0]);
+      if (!seconds || *seconds < 0) return false;
+      command.seconds = *seconds;
+      return true;
+    }
+    case ScriptCommandKind::Up:
+      if (args.empty()) return true;
+      [[fallthrough]];
+    case ScriptCommandKind::Down:
+    case ScriptCommandKind::Move: {
+      if (args.size() != 2) return false;
+      std::optional<double> x = Number(args[0]);
+      std::optional<double> y = Number(args[1]);
+      if (!x || !y) return false;
+      command.x = static_cast<float>(*x);
+      command.y = static_cast<float>(*y);
+      command.hasPosition = true;
+      return true;
+    }
+    case ScriptCommandKind::Throw: {
+      if (args.size() != 1) return false;
+      std::optional<int> lane = LaneNumber(args[0]);
+      if (!lane) return false;
+      command.lane = *lane;
+      return true;
+    }
+    case ScriptCommandKind::Until: {
+      if (args.empty() || args.size() > 2) return false;
+      std::optional<ScriptEvent> event = EventNamed(args[0]);
+      if (!event) return false;
+      command.event = *event;
+      command.seconds = kDefaultUntilSeconds;
+      if (args.size() == 1) return true;
+      std::optional<double> seconds = Number(args[1]);
+      if (!seconds || *seconds <= 0) return false;
+      command.seconds = *seconds;
+      return true;
+    }
+    case ScriptCommandKind::Dump:
+      if (args.size() != 1) return false;
+      command.path = args[0];
+      return true;
+    case ScriptCommandKind::Next:
+    case ScriptCommandKind::Restart:
+      return args.empty();
+  }
+  return false;
+}
+}  // namespace
+
+const char* ScriptEventName(ScriptEvent event) {
+  switch (event) {
+    case ScriptEvent::Input: return "input";
+    case ScriptEvent::Finish: return "finish";
+    case ScriptEvent::Win: return "win";
+    case ScriptEvent::Fail: return "fail";
+  }
+  return "?";
+}
+
+ParsedLine ParseScriptLine(const std::string& text, int line) {
+  std::vector<std::string> words = Words(text);
+  if (words.empty()) return {};
+  for (const Grammar& grammar : kGrammar) {
+    if (words[0] != grammar.name) continue;
+    ScriptCommand command;
+    command.kind = grammar.kind;
+    command.line = line;
+    if (!ReadArguments(command, {words.begin() + 1, words.end()}))
+      return {std::nullopt, std::string("expected \"") + grammar.usage + "\", got \"" + text + "\""};
+    return {command, {}};
+  }
+  return {std::nullopt, "unknown command \"" + words[0] + "\""};
+}
+
+ParsedScript ParseScript(std::istream& in) {
+  ParsedScript script;
+  int line = 0;
+  for (std::string text; std::getline(in, text);) {
+    ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    ParsedLine parsed = ParseScriptLine(text, line);
+    if (!parsed.error.empty()) {
+      script.error = ScriptError{line, parsed.error};
+      return script;
+    }
+    if (parsed.command) script.commands.push_back(*parsed.command);
+  }
+  return script;
+}
+
+ParsedScript ParseScriptFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) {
+    ParsedScript script;
+    script.error = ScriptError{0, "cannot read the script"};
+    return script;
+  }
+  return ParseScript(in);
+}
+
+std::string Describe(const ScriptError& error, const std::string& source) {
+  std::string text = source;
+  if (error.line > 0) {
+    text += ':';
+    text += std::to_string(error.line);
+  }
+  text += ": ";
+  text += error.message;
+  return text;
+}
+
+}  // namespace tenstack::app

@@ -1,0 +1,69 @@
+#pragma once
+// Scripted input for headless runs: one command a line.
+//
+//   wait SECONDS        let game time pass
+//   down X Y            first finger down at screen pixel (X, Y), origin bottom-left
+//   move X Y            first finger moves there
+//   up [X Y]            first finger lifts (where it is, or at X Y)
+//   throw LANE          when input is accepted, drag the current cell over lane LANE and let go
+//   until EVENT [SECS]  step until input | finish | win | fail (default time-out 60 s)
+//   dump FILE           write the game state as JSON
+//   next | restart      press the finish panel's next or restart control
+//
+// Blank lines are skipped; `#` starts a comment that runs to the end of the line.
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tenstack::app {
+
+enum class ScriptCommandKind { Wait, Down, Move, Up, Throw, Until, Dump, Next, Restart };
+
+enum class ScriptEvent { Input, Finish, Win, Fail };
+
+struct ScriptCommand {
+  ScriptCommandKind kind = ScriptCommandKind::Wait;
+  // 1-based line of the script, for messages.
+  int line = 0;
+  // wait: how long; until: the time-out.
+  double seconds = 0.0;
+  // down, move, and up when hasPosition.
+  float x = 0.0f;
+  float y = 0.0f;
+  bool hasPosition = false;
+  int lane = 0;
+  ScriptEvent event = ScriptEvent::Input;
+  std::string path;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  // The first bad line; the commands are then incomplete and must not be run.
+  std::optional<ScriptError> error;
+};
+
+inline constexpr double kDefaultUntilSeconds = 60.0;
+
+// One command from one line's words, or an error message. Used by the parser and by the terminal game.
+struct ParsedLine {
+  std::optional<ScriptCommand> command;  // none for a blank or comment line
+  std::string error;                     // set when the line is bad
+};
+ParsedLine ParseScriptLine(const std::string& text, int line);
+
+ParsedScript ParseScript(std::istream& in);
+// A file that cannot be read is reported as an error on line 0.
+ParsedScript ParseScriptFile(const std::filesystem::path& path);
+
+// "script.txt:12: ..." for messages.
+std::string Describe(const ScriptError& error, const std::string& source);
+const char* ScriptEventName(ScriptEvent event);
+
+}  // namespace tenstack::app

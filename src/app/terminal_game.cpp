@@ -1,0 +1,93 @@
+#include "app/terminal_game.hpp"
+
+#include <string>
+
+#include "app/game_queries.hpp"
+#include "play/board_snapshot.hpp"
+#include "ui/canvas_controller.hpp"
+
+namespace tenstack::app {
+
+namespace {
+constexpr double kLongestWait = 61.0;
+
+bool IsLane(const std::string& word) {
+  return !word.empty() && word.size() < 4 && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+}  // namespace
+
+void TerminalGame::ShowBoard() {
+  std::string level;
+  if (const CanvasController* canvas = CanvasController::instance)
+    level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
+  out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
+}
+
+void TerminalGame::ShowResult() {
+  const std::optional<bool> won = session_.invariants().finishResult();
+  out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n";
+}
+
+TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, ScriptCommand& command) {
+  out_ << prompt << std::flush;
+  std::string text;
+  if (!std::getline(in_, text)) {
+    out_ << "\n";
+    return Answer::Quit;
+  }
+  ++line_;
+  text = Trimmed(text);
+  if (text == "q" || text == "quit") return Answer::Quit;
+  command = {};
+  command.line = line_;
+  if (levelOver && (text == "n" || text == "r")) {
+    command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
+    return Answer::Command;
+  }
+  if (!levelOver && IsLane(text)) {
+    command.kind = ScriptCommandKind::Throw;
+    command.lane = std::stoi(text);
+    if (command.lane < LaneCount()) return Answer::Command;
+    out_ << "There are lanes 0 to " << LaneCount() - 1 << ".\n";
+    return Answer::Retry;
+  }
+  ParsedLine parsed = ParseScriptLine(text, line_);
+  if (parsed.command && !(levelOver && parsed.command->kind == ScriptCommandKind::Throw)) {
+    command = *parsed.command;
+    return Answer::Command;
+  }
+  if (!text.empty()) out_ << (levelOver ? "Type n for the next level, r to restart, q to quit.\n"
+                                        : "Type a lane number, or q to quit.\n");
+  return Answer::Retry;
+}
+
+RunStatus TerminalGame::Play() {
+  const InvariantChecker& checker = session_.invariants();
+  for (;;) {
+    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, kLongestWait))
+      return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(kLongestWait) + " s")
+                                    : session_.status();
+    const bool levelOver = checker.finishEvents() > 0;
+    if (levelOver)
+      ShowResult();
+    else
+      ShowBoard();
+    ScriptCommand command;
+    Answer answer = Answer::Retry;
+    const std::string prompt = levelOver ? "n = next level, r = restart, q = quit> "
+                                         : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
+    while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
+    if (answer == Answer::Quit) return RunStatus::Ok();
+    RunStatus status = player_.Execute(command);
+    if (status.exitCode == RunStatus::kBroken) return status;
+    if (!status.ok()) out_ << status.message << "\n";
+  }
+}
+
+}  // namespace tenstack::app

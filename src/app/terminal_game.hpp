@@ -1,0 +1,36 @@
+#pragma once
+// The game in a terminal: the board is printed as text, the player types the lane to throw into, and
+// `n` or `r` for the next level or a restart once a level has finished. Any script command is taken
+// too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits.
+#include <istream>
+#include <ostream>
+
+#include "app/board_text.hpp"
+#include "app/command_player.hpp"
+#include "app/game_session.hpp"
+
+namespace tenstack::app {
+
+class TerminalGame {
+ public:
+  TerminalGame(GameSession& session, std::istream& in, std::ostream& out, BoardTextStyle style)
+      : session_(session), player_(session), in_(in), out_(out), style_(style) {}
+
+  RunStatus Play();
+
+ private:
+  // What a typed line asks for; an unreadable line is explained and asked again.
+  enum class Answer { Command, Quit, Retry };
+  Answer Read(const char* prompt, bool levelOver, ScriptCommand& command);
+  void ShowBoard();
+  void ShowResult();
+
+  GameSession& session_;
+  CommandPlayer player_;
+  std::istream& in_;
+  std::ostream& out_;
+  BoardTextStyle style_;
+  int line_ = 0;
+};
+
+}  // namespace tenstack::app

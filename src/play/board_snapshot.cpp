@@ -1,0 +1,62 @@
+#include "play/board_snapshot.hpp"
+
+#include <algorithm>
+
+#include "board/grid_manager.hpp"
+#include "play/stack_slot_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+std::vector<StackSnapshot> StacksOf(const MultiObjectController& cell) {
+  std::vector<StackSnapshot> stacks;
+  for (const ObjectStackUpController* stack : cell.ObjectStackUpControllerStack)
+    stacks.push_back({stack->ItemType, stack->stackedDisks->Count()});
+  std::reverse(stacks.begin(), stacks.end());
+  return stacks;
+}
+
+void ReadGrid(const Grid& grid, BoardSnapshot& board) {
+  board.width = grid.width;
+  board.height = grid.height;
+  board.cells.assign(static_cast<std::size_t>(grid.width * grid.height), {});
+  for (int row = 0; row < grid.width; ++row)
+    for (int column = 0; column < grid.height; ++column) {
+      const auto* cell = dynamic_cast<const MultiObjectController*>(grid.At(row, column));
+      if (!cell) continue;
+      CellSnapshot& slot = board.At(row, column);
+      slot.present = true;
+      slot.stacks = StacksOf(*cell);
+    }
+}
+}  // namespace
+
+int BoardSnapshot::PendingGroups(ItemType colour) const {
+  int pending = 0;
+  for (const GoalSnapshot& goal : goals)
+    if (goal.colour == colour && goal.pending > 0) pending += goal.pending;
+  return pending;
+}
+
+BoardSnapshot BoardSnapshot::Read() {
+  BoardSnapshot board;
+  if (GridManager* gridManager = GridManager::instance; gridManager && gridManager->grid)
+    ReadGrid(*gridManager->grid, board);
+  if (StackSlotManager* turn = StackSlotManager::Instance) {
+    const MultiObjectController* current = turn->CurrentMultiObjectController;
+    if (current && current->transform()->activeInHierarchy()) {
+      board.hasCurrentCell = true;
+      board.currentCell = StacksOf(*current);
+    }
+  }
+  if (UIController* ui = UIController::instance) {
+    board.moves = ui->movesCount;
+    for (const GoalImageHandler* tile : ui->goalImageHandlers)
+      board.goals.push_back({tile->itemType, tile->currentValue, tile->invisibleCurrentValue, tile->isCompleted});
+  }
+  return board;
+}
+
+}  // namespace tenstack

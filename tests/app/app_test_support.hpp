@@ -1,0 +1,70 @@
+#pragma once
+// Headless sessions for the runner's tests: the real scenes on a small level list of their own, or on
+// the shipped levels, with a memory store.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game_queries.hpp"
+#include "app/game_session.hpp"
+#include "core/level_loader.hpp"
+#include "game/spine_test_support.hpp"
+#include "board/grid_manager.hpp"
+#include "play/interaction_controller.hpp"
+#include "stacks/multi_object_controller.hpp"
+
+namespace tenstack::testing_support {
+
+// Levels with the shipped theme: an odd number of lanes, so that the onboarding's lane at x = 1 exists.
+inline scenes::GameContent SmallContent() {
+  scenes::GameContent content;
+  content.levels.push_back(MakeLevel(3, 3, {{ItemType::Red, 1}}, 8));
+  content.levels.push_back(MakeLevel(5, 4, {{ItemType::Red, 2}, {ItemType::Blue, 1}}, 12));
+  ThemeLoadResult shipped = LoadThemeFile(DefaultThemePath());
+  if (shipped.ok()) content.theme = shipped.theme.value();
+  return content;
+}
+
+inline scenes::GameContent ShippedContent() {
+  std::string problems;
+  std::optional<scenes::GameContent> content = app::LoadContent("", problems);
+  return content ? std::move(*content) : scenes::GameContent{};
+}
+
+inline app::SessionSettings QuietSettings(std::uint64_t seed = 1) {
+  app::SessionSettings settings;
+  settings.seed = seed;
+  settings.echoLog = false;
+  // Past the first onboarding step, unless a test wants it.
+  settings.sets = {{"TUTORIAL1", "1"}};
+  return settings;
+}
+
+// A session whose content lives as long as it does.
+struct HeadlessGame {
+  explicit HeadlessGame(scenes::GameContent gameContent = SmallContent(), app::SessionSettings settings = QuietSettings())
+      : content(std::move(gameContent)), session(std::make_unique<app::GameSession>(content, settings)) {}
+
+  // Steps until the game scene's board is built; false when it is not within a minute.
+  bool StepUntilBoardBuilt() {
+    return session->StepUntil(
+        [] {
+          const GridManager* gridManager = GridManager::instance;
+          if (!gridManager || !gridManager->grid) return false;
+          const Grid& grid = *gridManager->grid;
+          for (int row = 0; row < grid.width; ++row)
+            for (int column = 0; column < grid.height; ++column) {
+              const auto* cell = dynamic_cast<const MultiObjectController*>(grid.At(row, column));
+              if (!cell || !cell->IsInitializeStackUpControllerDone) return false;
+            }
+          return true;
+        },
+        30.0);
+  }
+  bool StepUntilInput() { return session->StepUntil(app::InputAccepted, 60.0); }
+
+  scenes::GameContent content;
+  std::unique_ptr<app::GameSession> session;
+};
+
+}  // namespace tenstack::testing_support

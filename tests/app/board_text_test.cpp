@@ -1,0 +1,61 @@
+#include "app/board_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tenstack::app {
+namespace {
+
+// Two lanes, two columns: lane 0 holds red 3 under blue 12 at the entry and nothing behind it; lane 1 an
+// empty cell at the entry and green 1 behind.
+BoardSnapshot SmallBoard() {
+  BoardSnapshot board;
+  board.width = 2;
+  board.height = 2;
+  board.cells.resize(4);
+  board.At(0, 0) = {true, {{ItemType::Red, 3}, {ItemType::Blue, 12}}};
+  board.At(1, 0) = {true, {}};
+  board.At(1, 1) = {true, {{ItemType::Green, 1}}};
+  board.hasCurrentCell = true;
+  board.currentCell = {{ItemType::DarkBlue, 2}, {ItemType::Purple, 4}};
+  board.goals = {{ItemType::Blue, 2, 1, false}, {ItemType::Red, 0, 0, true}};
+  board.moves = 7;
+  return board;
+}
+
+TEST(BoardTextTest, DrawsTheDeepestColumnFirstAndTheCurrentCellBelow) {
+  const std::string expected =
+      "moves 7  goals:  Blue 2 (1 to send)  Red 0 done\n"
+      "1 | .      G1\n"
+      "0 | R3:B12 ()\n"
+      "  +---------------\n"
+      "    0      1  (lanes)\n"
+      "current cell: D2:V4  (V4 lands first)\n"
+      "colours: R=Red B=Blue G=Green V=Purple D=DarkBlue\n";
+  EXPECT_EQ(RenderBoardText(SmallBoard()), expected);
+}
+
+TEST(BoardTextTest, ColoursEachStackButKeepsTheColumnsAligned) {
+  const std::string text = RenderBoardText(SmallBoard(), {true});
+  EXPECT_NE(text.find("\x1b[1;38;5;196mR3\x1b[0m:\x1b[1;38;5;33mB12\x1b[0m ()"), std::string::npos) << text;
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      i = text.find('m', i);
+      continue;
+    }
+    plain += text[i];
+  }
+  EXPECT_EQ(plain, RenderBoardText(SmallBoard()));
+}
+
+TEST(BoardTextTest, ABoardWithoutACurrentCellOrGoalsSaysSo) {
+  BoardSnapshot board = SmallBoard();
+  board.hasCurrentCell = false;
+  board.goals.clear();
+  const std::string text = RenderBoardText(board);
+  EXPECT_EQ(text.rfind("moves 7  goals: none\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("current cell"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tenstack::app

@@ -1,0 +1,124 @@
+#include "app/input_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tenstack::app {
+namespace {
+
+ParsedScript Parse(const std::string& text) {
+  std::istringstream in(text);
+  return ParseScript(in);
+}
+
+struct GoodLine {
+  const char* text;
+  ScriptCommandKind kind;
+  double seconds;
+  float x, y;
+  bool hasPosition;
+  int lane;
+  ScriptEvent event;
+  const char* path;
+};
+
+class GoodLineTest : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodLineTest, ReadsTheCommandAndItsArguments) {
+  const GoodLine& c = GetParam();
+  ParsedScript script = Parse(c.text);
+  ASSERT_FALSE(script.error) << script.error->message;
+  ASSERT_EQ(script.commands.size(), 1u);
+  const ScriptCommand& command = script.commands[0];
+  EXPECT_EQ(command.kind, c.kind);
+  EXPECT_EQ(command.line, 1);
+  EXPECT_DOUBLE_EQ(command.seconds, c.seconds);
+  EXPECT_FLOAT_EQ(command.x, c.x);
+  EXPECT_FLOAT_EQ(command.y, c.y);
+  EXPECT_EQ(command.hasPosition, c.hasPosition);
+  EXPECT_EQ(command.lane, c.lane);
+  EXPECT_EQ(command.event, c.event);
+  EXPECT_EQ(command.path, c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCommand, GoodLineTest,
+    ::testing::Values(GoodLine{"wait 1.5", ScriptCommandKind::Wait, 1.5, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"wait 0", ScriptCommandKind::Wait, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"down 540 300", ScriptCommandKind::Down, 0, 540, 300, true, 0, ScriptEvent::Input, ""},
+                      GoodLine{"move -20.5 1e3", ScriptCommandKind::Move, 0, -20.5f, 1000, true, 0, ScriptEvent::Input, ""},
+                      GoodLine{"up", ScriptCommandKind::Up, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"up 10 20", ScriptCommandKind::Up, 0, 10, 20, true, 0, ScriptEvent::Input, ""},
+                      GoodLine{"throw 3", ScriptCommandKind::Throw, 0, 0, 0, false, 3, ScriptEvent::Input, ""},
+                      GoodLine{"until input", ScriptCommandKind::Until, kDefaultUntilSeconds, 0, 0, false, 0,
+                               ScriptEvent::Input, ""},
+                      GoodLine{"until finish 5", ScriptCommandKind::Until, 5, 0, 0, false, 0, ScriptEvent::Finish, ""},
+                      GoodLine{"until win 60", ScriptCommandKind::Until, 60, 0, 0, false, 0, ScriptEvent::Win, ""},
+                      GoodLine{"until fail 0.5", ScriptCommandKind::Until, 0.5, 0, 0, false, 0, ScriptEvent::Fail, ""},
+                      GoodLine{"dump out/state.json", ScriptCommandKind::Dump, 0, 0, 0, false, 0, ScriptEvent::Input,
+                               "out/state.json"},
+                      GoodLine{"next", ScriptCommandKind::Next, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"restart", ScriptCommandKind::Restart, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"  throw\t0   # the left lane", ScriptCommandKind::Throw, 0, 0, 0, false, 0,
+                               ScriptEvent::Input, ""}));
+
+TEST(InputScriptTest, SkipsBlankAndCommentLinesAndNumbersTheRest) {
+  ParsedScript script = Parse("# a scripted turn\n\nuntil input\r\n   \nthrow 2\n  # done\nwait 1\n");
+  ASSERT_FALSE(script.error);
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].line, 3);
+  EXPECT_EQ(script.commands[1].line, 5);
+  EXPECT_EQ(script.commands[2].line, 7);
+}
+
+struct BadLine {
+  const char* text;
+  const char* mentions;
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, IsAnErrorOnItsLine) {
+  const BadLine& c = GetParam();
+  ParsedScript script = Parse(std::string("wait 1\n# fine so far\n") + c.text + "\nthrow 0\n");
+  ASSERT_TRUE(script.error) << c.text;
+  EXPECT_EQ(script.error->line, 3);
+  EXPECT_NE(script.error->message.find(c.mentions), std::string::npos) << script.error->message;
+  EXPECT_EQ(Describe(*script.error, "turn.txt").rfind("turn.txt:3: ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadLineTest,
+                         ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""},
+                                           BadLine{"Throw 1", "unknown command"},
+                                           BadLine{"wait", "wait SECONDS"},
+                                           BadLine{"wait -1", "wait SECONDS"},
+                                           BadLine{"wait soon", "wait SECONDS"},
+                                           BadLine{"wait 1 2", "wait SECONDS"},
+                                           BadLine{"wait nan", "wait SECONDS"},
+                                           BadLine{"down 5", "down X Y"},
+                                           BadLine{"move 1 2 3", "move X Y"},
+                                           BadLine{"move x 2", "move X Y"},
+                                           BadLine{"up 4", "up [X Y]"},
+                                           BadLine{"throw", "throw LANE"},
+                                           BadLine{"throw -1", "throw LANE"},
+                                           BadLine{"throw 1.5", "throw LANE"},
+                                           BadLine{"throw 0x2", "throw LANE"},
+                                           BadLine{"until", "until input|finish|win|fail"},
+                                           BadLine{"until lose", "until input|finish|win|fail"},
+                                           BadLine{"until win 0", "until input|finish|win|fail"},
+                                           BadLine{"until win later", "until input|finish|win|fail"},
+                                           BadLine{"dump", "dump FILE"},
+                                           BadLine{"dump a b", "dump FILE"},
+                                           BadLine{"next level", "next"},
+                                           BadLine{"restart now", "restart"}));
+
+TEST(InputScriptTest, AMissingFileIsReportedWithoutALine) {
+  ParsedScript script = ParseScriptFile("/nonexistent/folder/script.txt");
+  ASSERT_TRUE(script.error);
+  EXPECT_EQ(script.error->line, 0);
+  EXPECT_EQ(Describe(*script.error, "script.txt"), "script.txt: cannot read the script");
+}
+
+}  // namespace
+}  // namespace tenstack::app

@@ -1,0 +1,124 @@
+#include "app/invariant_checker.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/app_test_support.hpp"
+#include "board/grid_manager.hpp"
+#include "board/object_pooling.hpp"
+#include "core/event_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack::app {
+namespace {
+
+using testing_support::HeadlessGame;
+
+MultiObjectController* Cell(int row, int column) {
+  return dynamic_cast<MultiObjectController*>(GridManager::instance->grid->At(row, column));
+}
+
+ObjectStackUpController* TopStack(int row, int column) { return Cell(row, column)->GetTopFromObjectStackUpControllerStack(); }
+
+struct PlantedFault {
+  const char* name;
+  std::function<void()> plant;
+  const char* invariant;
+  const char* mentions;
+};
+
+class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
+
+TEST_P(PlantedFaultTest, TheInventoryOfABuiltBoardFindsIt) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  const engine::Scene& scene = *game.session->engine().activeScene();
+  ASSERT_FALSE(InvariantChecker::CheckInventory(scene, true)) << InvariantChecker::CheckInventory(scene, true)->detail;
+
+  GetParam().plant();
+  std::optional<Problem> problem = InvariantChecker::CheckInventory(scene, true);
+  ASSERT_TRUE(problem);
+  EXPECT_STREQ(problem->invariant, GetParam().invariant);
+  EXPECT_NE(problem->detail.find(GetParam().mentions), std::string::npos) << problem->invariant << ": " << problem->detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlantedFaultTest,
+    ::testing::Values(
+        PlantedFault{"DiskTakenOffAStackByHand", [] { TopStack(1, 2)->stackedDisks->Pop(); },
+                     "every count matches what it counts", "holds"},
+        PlantedFault{"DiskVanishedWithItsCountKeptStraight",
+                     [] {
+                       ObjectStackUpController* stack = TopStack(1, 2);
+                       stack->stackedDisks->Pop();
+                       stack->value = stack->stackedDisks->Count();
+                     },
+                     "disks, stacks and cells are neither lost nor duplicated", "disks out, but"},
+        PlantedFault{"DiskReleasedWhileOnItsStack",
+                     [] { TopStack(0, 0)->stackedDisks->Peek()->GetComponent<BaseObjectController>()->ReleaseToPool(); },
+                     "no object is both stored in its pool and in use", "x0y0"},
+        PlantedFault{"StackInTwoCells",
+                     [] {
+                       MultiObjectController* other = Cell(2, 2);
+                       other->ObjectStackUpControllerStack.Push(TopStack(0, 1));
+                       other->StackUpGroupCount = other->ObjectStackUpControllerStack.Count();
+                     },
+                     "disks, stacks and cells are neither lost nor duplicated", "stands in two places"},
+        PlantedFault{"StackLeftOutOfItsCell",
+                     [] {
+                       MultiObjectController* cell = Cell(1, 1);
+                       cell->RemoveTopbjectStackUpControllerStack();
+                     },
+                     "disks, stacks and cells are neither lost nor duplicated", "stacks out, but"},
+        PlantedFault{"CellCountingAStackItDoesNotHold", [] { ++Cell(2, 0)->StackUpGroupCount; },
+                     "every count matches what it counts", "x2y0"},
+        PlantedFault{"StackValueOffItsDisks", [] { TopStack(0, 2)->value += 1; },
+                     "every count matches what it counts", "x0y2"},
+        PlantedFault{"EmptySlot", [] { GridManager::instance->grid->Set(1, 0, nullptr); },
+                     "disks, stacks and cells are neither lost nor duplicated", "slot (1, 0) is empty"}),
+    [](const ::testing::TestParamInfo<PlantedFault>& info) { return std::string(info.param.name); });
+
+TEST(InvariantCheckerTest, CountsAndSlotsAreCheckedOnTheirOwn) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  EXPECT_FALSE(InvariantChecker::CheckCounts());
+  EXPECT_FALSE(InvariantChecker::CheckGridSlots());
+
+  Cell(1, 2)->ColumnIndex(0);
+  std::optional<std::string> slots = InvariantChecker::CheckGridSlots();
+  ASSERT_TRUE(slots);
+  EXPECT_NE(slots->find("slot (1, 2) holds a cell that says row 1, column 0"), std::string::npos) << *slots;
+  Cell(1, 2)->ColumnIndex(2);
+
+  UIController::instance->movesCount = -1;
+  std::optional<std::string> counts = InvariantChecker::CheckCounts();
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(*counts, "the moves left is -1");
+}
+
+TEST(InvariantCheckerTest, ASecondFinishEventStopsTheRun) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  EventManager::instance->FinishLevel(false);
+  EXPECT_TRUE(game.session->Step()) << game.session->status().message;
+  EventManager::instance->FinishLevel(false);
+  EXPECT_FALSE(game.session->Step());
+  EXPECT_EQ(game.session->status().exitCode, RunStatus::kBroken);
+  EXPECT_NE(game.session->status().message.find("the finish event at most once: raised 2 times"), std::string::npos)
+      << game.session->status().message;
+}
+
+TEST(InvariantCheckerTest, InputThatStaysClosedPastTheLimitIsAStall) {
+  app::SessionSettings settings = testing_support::QuietSettings();
+  settings.invariants.stallSeconds = 0.5;
+  HeadlessGame game(testing_support::SmallContent(), settings);
+  // The boot scene alone waits longer than half a second for the publisher.
+  EXPECT_FALSE(game.session->StepUntil([] { return false; }, 5.0));
+  EXPECT_EQ(game.session->status().exitCode, RunStatus::kBroken);
+  EXPECT_NE(game.session->status().message.find("input reopens after every turn"), std::string::npos);
+  // Half a second after the game scene opened: loading a scene is progress.
+  EXPECT_EQ(game.session->framesInScene(), 30);
+}
+
+}  // namespace
+}  // namespace tenstack::app
