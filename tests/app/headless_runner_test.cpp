@@ -1,0 +1,218 @@
+// The command line end to end, in process: options as main() would parse them, the shipped levels, and
+// what the run writes and returns.
+#include "app/headless_runner.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/options.hpp"
+
+namespace tenstack::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = 0;
+  std::string out;
+  std::string err;
+};
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tenstack_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string File(const std::string& name, const std::string& text = {}) {
+    const fs::path path = dir_ / name;
+    if (!text.empty()) std::ofstream(path) << text;
+    return path.string();
+  }
+
+  static RunResult Start(std::vector<std::string> args, const std::string& typed = {}) {
+    args.insert(args.begin(), "tenstack");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    ParseResult parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
+    RunResult run;
+    if (parsed.exitCode) {
+      run.exitCode = *parsed.exitCode;
+      return run;
+    }
+    std::istringstream in(typed);
+    std::ostringstream out;
+    std::ostringstream err;
+    run.exitCode = RunHeadless(parsed.options, in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+
+  static nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::string> kQuiet = {"--headless", "--seed", "3", "--save", ":memory:", "--set", "TUTORIAL1=1"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+  std::vector<std::string> args = kQuiet;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(HeadlessRunnerTest, AScriptedTurnSpendsAMoveAndTheDumpShowsTheBoard) {
+  const std::string before = File("before.json");
+  const std::string after = File("after.json");
+  const std::string script =
+      File("turn.txt", "until input 30\ndump " + before + "\nthrow 2   # the middle lane\nuntil input\ndump " + after + "\n");
+  RunResult run = Start(With({"--script", script}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  nlohmann::json first = ReadJson(before);
+  nlohmann::json second = ReadJson(after);
+  EXPECT_EQ(first["scene"], 1);
+  EXPECT_TRUE(first["inputOpen"]);
+  EXPECT_EQ(second["moves"], first["moves"].get<int>() - 1);
+  EXPECT_GT(second["frame"].get<int>(), first["frame"].get<int>());
+  EXPECT_EQ(first["levelNumber"], 1);
+  EXPECT_EQ(first["gameState"], "Start");
+  const nlohmann::json& grid = second["grid"];
+  ASSERT_EQ(grid["cells"].size(), grid["width"].get<std::size_t>() * grid["height"].get<std::size_t>());
+  for (const nlohmann::json& cell : grid["cells"]) {
+    EXPECT_TRUE(cell["present"]) << cell;
+    EXPECT_FALSE(cell["stacks"].empty()) << cell;
+    for (const nlohmann::json& stack : cell["stacks"]) EXPECT_GT(stack["disks"].get<int>(), 0) << cell;
+  }
+  EXPECT_FALSE(second["currentCell"].empty());
+  EXPECT_FALSE(second["goals"].empty());
+  EXPECT_EQ(second["store"]["TUTORIAL1"], 1);
+  EXPECT_EQ(second["events"][0]["event"], "levelStart");
+  EXPECT_TRUE(second["labels"].is_array());
+  EXPECT_TRUE(second["panels"].is_object());
+}
+
+TEST_F(HeadlessRunnerTest, TheStateAtExitGoesToTheDumpFile) {
+  const std::string state = File("exit.json");
+  RunResult run = Start(With({"--seconds", "2", "--dump-state", state}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadJson(state)["frame"], 120);
+  EXPECT_EQ(nlohmann::json::parse(run.out)["frame"], 120);
+}
+
+TEST_F(HeadlessRunnerTest, TextPrintsTheBoardAfterEveryTurn) {
+  const std::string script = File("two.txt", "throw 0\nthrow 4\nuntil input\n");
+  RunResult run = Start(With({"--script", script, "--text"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The first current cell, then one board per turn.
+  std::size_t boards = 0;
+  for (std::size_t at = run.out.find("(lanes)"); at != std::string::npos; at = run.out.find("(lanes)", at + 1)) ++boards;
+  EXPECT_EQ(boards, 3u) << run.out;
+  EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << "no colours when the output is not a terminal";
+}
+
+TEST_F(HeadlessRunnerTest, TheBotPrintsOneLinePerFinishedLevel) {
+  RunResult run = Start(With({"--autoplay", "2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<nlohmann::json> results;
+  for (std::string line; std::getline(lines, line);) results.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(results.size(), 2u) << run.out;
+  EXPECT_EQ(results[0]["level"], 0);
+  EXPECT_EQ(results[0]["number"], 1);
+  for (const nlohmann::json& result : results) {
+    EXPECT_TRUE(result["result"] == "win" || result["result"] == "fail") << result;
+    EXPECT_GE(result["movesLeft"].get<int>(), 0);
+    EXPECT_GT(result["frames"].get<int>(), 0);
+    EXPECT_GT(result["throws"].get<int>(), 0);
+  }
+  // A win moves on to level 2; a loss plays level 1 again.
+  EXPECT_EQ(results[1]["number"], results[0]["result"] == "win" ? 2 : 1);
+}
+
+TEST_F(HeadlessRunnerTest, TheBotPlaysTheSameGameForTheSameSeed) {
+  RunResult first = Start(With({"--autoplay", "1"}));
+  RunResult second = Start(With({"--autoplay", "1"}));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(HeadlessRunnerTest, TheTerminalGameThrowsTheTypedLanesAndQuitsAtTheEndOfInput) {
+  RunResult run = Start(With({"--text"}), "1\n\nnine\n7\n3\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Type a lane number, or q to quit."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("There are lanes 0 to 4."), std::string::npos) << run.out;
+  // Before each of the two throws and after the second.
+  std::size_t boards = 0;
+  for (std::size_t at = run.out.find("(lanes)"); at != std::string::npos; at = run.out.find("(lanes)", at + 1)) ++boards;
+  EXPECT_EQ(boards, 3u) << run.out;
+  EXPECT_NE(run.out.find("moves 18"), std::string::npos) << run.out;
+}
+
+struct ExitCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* script;  // written to a file and passed with --script when set
+  int exitCode;
+  const char* mentions;
+};
+
+class ExitStatusTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatusTest, EndsWithItsStatusAndSaysWhy) {
+  const ExitCase& c = GetParam();
+  std::vector<std::string> args = With(c.args);
+  if (c.script) {
+    args.push_back("--script");
+    args.push_back(File("case.txt", c.script));
+  }
+  RunResult run = Start(args);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitStatusTest,
+    ::testing::Values(
+        ExitCase{"ScriptRunsThrough", {}, "wait 0.5\nuntil input\n", 0, ""},
+        ExitCase{"BadScriptLine", {}, "wait 1\n\nthrow left\n", 1, "case.txt:3: expected \"throw LANE\""},
+        ExitCase{"LaneOffTheBoard", {}, "# five lanes\nthrow 5\n", 1, "line 2: throw 5: the board has 5 lanes"},
+        ExitCase{"BadSetValue", {"--set", "Currency=lots"}, nullptr, 1, "--set Currency=lots: the value is not a number"},
+        ExitCase{"MissingLevels", {"--levels", "/nonexistent/levels"}, nullptr, 1, "/nonexistent/levels"},
+        ExitCase{"UntilNotReached", {}, "until win 1\n", 2, "line 1: until win: not reached within"},
+        ExitCase{"StallDumpsTheState", {"--stall-seconds", "0.2"}, "wait 3\n", 3,
+                 "input reopens after every turn"}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessRunnerTest, ABrokenRunWritesTheStateToStandardErrorOrTheDumpFile) {
+  const std::string script = File("stall.txt", "wait 3\n");
+  RunResult toStderr = Start(With({"--stall-seconds", "0.2", "--script", script}));
+  ASSERT_EQ(toStderr.exitCode, 3);
+  const std::size_t json = toStderr.err.find('{');
+  ASSERT_NE(json, std::string::npos) << toStderr.err;
+  EXPECT_EQ(nlohmann::json::parse(toStderr.err.substr(json))["scene"], 1);
+
+  const std::string state = File("broken.json");
+  RunResult toFile = Start(With({"--stall-seconds", "0.2", "--script", script, "--dump-state", state}));
+  ASSERT_EQ(toFile.exitCode, 3);
+  EXPECT_EQ(toFile.err.find('{'), std::string::npos) << toFile.err;
+  EXPECT_FALSE(ReadJson(state)["inputOpen"]);
+}
+
+TEST_F(HeadlessRunnerTest, BotAndScriptCannotBothDrive) {
+  EXPECT_EQ(Start(With({"--autoplay", "1", "--script", File("s.txt", "wait 1\n")})).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace tenstack::app
