@@ -96,7 +96,7 @@ class Inventory {
                   " cells out, but " + std::to_string(cells_.size()) + " are in the grid or the current cell");
     if (HandedOut(pools->objectStackUpControllerPool) != static_cast<int>(stacks_.size()))
       return Lost("the stack pool has " + std::to_string(HandedOut(pools->objectStackUpControllerPool)) +
-                  " stacks out, but " + std::to_string(stacks_.size()) + " stand in cells");
+                  " stacks out, but " + std::to_string(stacks_.size()) + " stand in cells" + StrayStack(scene));
     const int flying = FlyingDisks(scene);
     if (flying < 0) return Lost("a disk is off every stack and in no group of ten");
     const int disks = static_cast<int>(disks_.size());
@@ -110,6 +110,19 @@ class Inventory {
   }
 
  private:
+  // Names a stack in the scene that is out of its pool but in no cell in play, for the message.
+  std::string StrayStack(const engine::Scene& scene) const {
+    for (const engine::Node* root : scene.roots())
+      for (const ObjectStackUpController* stack : root->GetComponentsInChildren<ObjectStackUpController>()) {
+        if (stacks_.contains(stack)) continue;
+        const engine::Node* parent = stack->transform()->parent();
+        return ": a " + std::string(ItemTypeName(stack->ItemType)) + " stack of " +
+               std::to_string(stack->stackedDisks->Count()) + " disks stands under " +
+               (parent ? "\"" + parent->name() + "\"" : std::string("nothing"));
+      }
+    return {};
+  }
+
   std::optional<Problem> TakeCell(const ObjectPooling& pools, const MultiObjectController* cell) {
     if (!cells_.insert(cell).second) return Lost("cell " + CellName(cell) + " is in play twice");
     if (!cell->transform()->activeInHierarchy() || Kept(pools.multiOjectControllerPool, cell))

@@ -9,16 +9,14 @@
 #include "app/game_session.hpp"
 #include "core/level_loader.hpp"
 #include "game/spine_test_support.hpp"
-#include "board/grid_manager.hpp"
 #include "play/interaction_controller.hpp"
-#include "stacks/multi_object_controller.hpp"
 
 namespace tenstack::testing_support {
 
 // Levels with the shipped theme: an odd number of lanes, so that the onboarding's lane at x = 1 exists.
 inline scenes::GameContent SmallContent() {
   scenes::GameContent content;
-  content.levels.push_back(MakeLevel(3, 3, {{ItemType::Red, 1}}, 8));
+  content.levels.push_back(MakeLevel(3, 3, {{ItemType::Red, 3}, {ItemType::Blue, 2}}, 8));
   content.levels.push_back(MakeLevel(5, 4, {{ItemType::Red, 2}, {ItemType::Blue, 1}}, 12));
   ThemeLoadResult shipped = LoadThemeFile(DefaultThemePath());
   if (shipped.ok()) content.theme = shipped.theme.value();
@@ -45,22 +43,6 @@ struct HeadlessGame {
   explicit HeadlessGame(scenes::GameContent gameContent = SmallContent(), app::SessionSettings settings = QuietSettings())
       : content(std::move(gameContent)), session(std::make_unique<app::GameSession>(content, settings)) {}
 
-  // Steps until the game scene's board is built; false when it is not within a minute.
-  bool StepUntilBoardBuilt() {
-    return session->StepUntil(
-        [] {
-          const GridManager* gridManager = GridManager::instance;
-          if (!gridManager || !gridManager->grid) return false;
-          const Grid& grid = *gridManager->grid;
-          for (int row = 0; row < grid.width; ++row)
-            for (int column = 0; column < grid.height; ++column) {
-              const auto* cell = dynamic_cast<const MultiObjectController*>(grid.At(row, column));
-              if (!cell || !cell->IsInitializeStackUpControllerDone) return false;
-            }
-          return true;
-        },
-        30.0);
-  }
   bool StepUntilInput() { return session->StepUntil(app::InputAccepted, 60.0); }
 
   scenes::GameContent content;

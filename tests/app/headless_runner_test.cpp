@@ -201,7 +201,7 @@ TEST_F(HeadlessRunnerTest, ABrokenRunWritesTheStateToStandardErrorOrTheDumpFile)
   ASSERT_EQ(toStderr.exitCode, 3);
   const std::size_t json = toStderr.err.find('{');
   ASSERT_NE(json, std::string::npos) << toStderr.err;
-  EXPECT_EQ(nlohmann::json::parse(toStderr.err.substr(json))["scene"], 1);
+  EXPECT_FALSE(nlohmann::json::parse(toStderr.err.substr(json))["inputOpen"]);
 
   const std::string state = File("broken.json");
   RunResult toFile = Start(With({"--stall-seconds", "0.2", "--script", script, "--dump-state", state}));

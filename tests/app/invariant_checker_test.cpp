@@ -29,9 +29,9 @@ struct PlantedFault {
 
 class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 
-TEST_P(PlantedFaultTest, TheInventoryOfABuiltBoardFindsIt) {
+TEST_P(PlantedFaultTest, TheInventoryBetweenTurnsFindsIt) {
   HeadlessGame game;
-  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
   const engine::Scene& scene = *game.session->engine().activeScene();
   ASSERT_FALSE(InvariantChecker::CheckInventory(scene, true)) << InvariantChecker::CheckInventory(scene, true)->detail;
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InvariantCheckerTest, CountsAndSlotsAreCheckedOnTheirOwn) {
   HeadlessGame game;
-  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
   EXPECT_FALSE(InvariantChecker::CheckCounts());
   EXPECT_FALSE(InvariantChecker::CheckGridSlots());
 
@@ -98,7 +98,7 @@ TEST(InvariantCheckerTest, CountsAndSlotsAreCheckedOnTheirOwn) {
 
 TEST(InvariantCheckerTest, ASecondFinishEventStopsTheRun) {
   HeadlessGame game;
-  ASSERT_TRUE(game.StepUntilBoardBuilt());
+  ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
   EventManager::instance->FinishLevel(false);
   EXPECT_TRUE(game.session->Step()) << game.session->status().message;
   EventManager::instance->FinishLevel(false);
@@ -110,14 +110,24 @@ TEST(InvariantCheckerTest, ASecondFinishEventStopsTheRun) {
 
 TEST(InvariantCheckerTest, InputThatStaysClosedPastTheLimitIsAStall) {
   app::SessionSettings settings = testing_support::QuietSettings();
-  settings.invariants.stallSeconds = 0.5;
+  settings.invariants.stallSeconds = 0.1;
   HeadlessGame game(testing_support::SmallContent(), settings);
-  // The boot scene alone waits longer than half a second for the publisher.
+  // Starting up, and every turn after, keeps input closed for longer than a tenth of a second.
   EXPECT_FALSE(game.session->StepUntil([] { return false; }, 5.0));
   EXPECT_EQ(game.session->status().exitCode, RunStatus::kBroken);
-  EXPECT_NE(game.session->status().message.find("input reopens after every turn"), std::string::npos);
-  // Half a second after the game scene opened: loading a scene is progress.
-  EXPECT_EQ(game.session->framesInScene(), 30);
+  EXPECT_NE(game.session->status().message.find("input reopens after every turn: input has stayed closed for 7 frames"),
+            std::string::npos)
+      << game.session->status().message;
+}
+
+TEST(InvariantCheckerTest, AFinishedLevelIsNoStall) {
+  app::SessionSettings settings = testing_support::QuietSettings();
+  settings.invariants.stallSeconds = 1.0;
+  HeadlessGame game(testing_support::SmallContent(), settings);
+  ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
+  EventManager::instance->FinishLevel(true);
+  game.session->StepUntil([] { return false; }, 5.0);
+  EXPECT_TRUE(game.session->status().ok()) << game.session->status().message;
 }
 
 }  // namespace
