@@ -46,10 +46,7 @@ int HandedOut(const std::unique_ptr<engine::ObjectPool<T*>>& pool) {
   return pool ? pool->CountActive() : 0;
 }
 
-std::optional<std::string> Negative(const std::string& what, int value, bool mayBeUnset = false) {
-  if (value >= 0 || (mayBeUnset && value == kNotSet)) return std::nullopt;
-  return what + " is " + std::to_string(value);
-}
+std::string Negative(const std::string& what, int value) { return what + " is " + std::to_string(value); }
 
 // The cells in play: the grid's and the current cell.
 std::vector<const MultiObjectController*> CellsInPlay() {
@@ -194,28 +191,30 @@ void InvariantChecker::OnSceneLoaded() {
 }
 
 std::optional<std::string> InvariantChecker::CheckCounts() {
+  // Messages are made only for a count that is off: this runs after every frame.
   if (const StackSlotManager* turn = StackSlotManager::Instance) {
     for (auto [what, value] : {std::pair{"the running chain sequences", turn->SequenceControllerCount},
                                std::pair{"the cells arrived after closing up", turn->MovingItemCount},
                                std::pair{"the cells to drop", turn->movingTotalItemCount},
                                std::pair{"the refilled cells", turn->filledMissingItemCount},
                                std::pair{"the cells to refill", turn->missingTotalItemCount}})
-      if (auto problem = Negative(what, value)) return problem;
+      if (value < 0) return Negative(what, value);
   }
   if (const UIController* ui = UIController::instance) {
-    if (auto problem = Negative("the moves left", ui->movesCount, true)) return problem;
+    if (ui->movesCount < 0 && ui->movesCount != kNotSet) return Negative("the moves left", ui->movesCount);
     for (const GoalImageHandler* tile : ui->goalImageHandlers) {
-      const std::string goal = "the " + std::string(ItemTypeName(tile->itemType)) + " goal's ";
-      if (auto problem = Negative(goal + "shown count", tile->currentValue, true)) return problem;
-      if (auto problem = Negative(goal + "pending count", tile->invisibleCurrentValue, true)) return problem;
+      for (auto [what, value] : {std::pair{"shown count", tile->currentValue},
+                                 std::pair{"pending count", tile->invisibleCurrentValue}})
+        if (value < 0 && value != kNotSet)
+          return Negative("the " + std::string(ItemTypeName(tile->itemType)) + " goal's " + what, value);
     }
   }
   for (const MultiObjectController* cell : CellsInPlay()) {
-    if (auto problem = Negative("the stack count of cell " + CellName(cell), cell->StackUpGroupCount)) return problem;
+    if (cell->StackUpGroupCount < 0) return Negative("the stack count of cell " + CellName(cell), cell->StackUpGroupCount);
     for (const ObjectStackUpController* stack : cell->ObjectStackUpControllerStack) {
-      if (auto problem = Negative("a stack's disk count in cell " + CellName(cell), stack->Value())) return problem;
-      if (auto problem = Negative("a stack's groups on their way in cell " + CellName(cell), stack->isWaitingTenItemsCount))
-        return problem;
+      if (stack->Value() < 0) return Negative("a stack's disk count in cell " + CellName(cell), stack->Value());
+      if (stack->isWaitingTenItemsCount < 0)
+        return Negative("a stack's groups on their way in cell " + CellName(cell), stack->isWaitingTenItemsCount);
     }
   }
   return std::nullopt;
@@ -226,15 +225,16 @@ std::optional<std::string> InvariantChecker::CheckGridSlots() {
   if (!gridManager || !gridManager->grid) return std::nullopt;
   const Grid& grid = *gridManager->grid;
   std::vector<const IBaseGridObject*> seen;
+  seen.reserve(static_cast<std::size_t>(grid.width * grid.height));
   for (int row = 0; row < grid.width; ++row)
     for (int column = 0; column < grid.height; ++column) {
       const IBaseGridObject* object = grid.At(row, column);
       if (!object) continue;
-      const std::string slot = "slot (" + std::to_string(row) + ", " + std::to_string(column) + ")";
+      const auto slot = [row, column] { return "slot (" + std::to_string(row) + ", " + std::to_string(column) + ")"; };
       if (object->RowIndex() != row || object->ColumnIndex() != column)
-        return slot + " holds a cell that says row " + std::to_string(object->RowIndex()) + ", column " +
+        return slot() + " holds a cell that says row " + std::to_string(object->RowIndex()) + ", column " +
                std::to_string(object->ColumnIndex());
-      if (std::find(seen.begin(), seen.end(), object) != seen.end()) return slot + " holds a cell of another slot";
+      if (std::find(seen.begin(), seen.end(), object) != seen.end()) return slot() + " holds a cell of another slot";
       seen.push_back(object);
     }
   return std::nullopt;

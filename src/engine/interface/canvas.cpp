@@ -1,5 +1,6 @@
 #include "engine/interface/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera.hpp"
@@ -9,7 +10,19 @@
 
 namespace engine {
 
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
 void Canvas::Awake() {
+  Registry().push_back(this);
   if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The root of a tree of interface elements: how it is drawn, in which order among canvases, and how canvas
 // units map to pixels. A canvas under another canvas's rectangle is laid out and sorted as part of it.
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 
@@ -44,6 +46,10 @@ class Canvas : public Component {
   float EffectiveScaleFactor() const;
   Camera* EventCamera() const;
   RectTransform* rectTransform() const;
+
+  ~Canvas() override;
+  // Every canvas that exists, in any scene, oldest first: touches reach only the trees that hold one.
+  static const std::vector<Canvas*>& All();
 
  protected:
   // Every canvas is a rectangle, so that its elements have something to lay out against.

@@ -25,12 +25,25 @@ struct Hit {
 
 bool CatchesTouches(const Graphic& graphic) { return graphic.raycastTarget && graphic.isActiveAndEnabled(); }
 
+// A graphic outside every canvas catches nothing, so only the trees that hold a canvas are walked: a board
+// of a few thousand disks is then not searched for every touch.
+bool HoldsACanvas(const Scene& scene, const Node* root) {
+  for (const Canvas* canvas : Canvas::All()) {
+    const Node* top = canvas->node();
+    if (top->scene() != &scene) continue;
+    while (top->parent()) top = top->parent();
+    if (top == root) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<Graphic*> InterfaceRaycaster::RaycastAll(const Scene& scene, const Vec2& screen) {
   std::vector<Hit> hits;
   std::size_t drawIndex = 0;
-  for (Node* root : scene.roots())
+  for (Node* root : scene.roots()) {
+    if (!HoldsACanvas(scene, root)) continue;
     for (Graphic* graphic : root->GetComponentsInChildren<Graphic>()) {
       ++drawIndex;
       if (!CatchesTouches(*graphic)) continue;
@@ -40,6 +53,7 @@ std::vector<Graphic*> InterfaceRaycaster::RaycastAll(const Scene& scene, const V
       hits.push_back({graphic, canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay, canvas->sortingOrder,
                       drawIndex});
     }
+  }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.DrawnAbove() > b.DrawnAbove(); });
   std::vector<Graphic*> graphics;
   graphics.reserve(hits.size());

@@ -102,6 +102,16 @@ TEST_F(RaycastTest, WidgetsOutsideACanvasAreNotHit) {
   EXPECT_EQ(Topmost({650, 650}), nullptr);
 }
 
+TEST_F(RaycastTest, ACanvasDeepInATreeCatchesTouchesAndKeepsTheDrawingOrder) {
+  Node* holder = scene().CreateNode("holder");
+  auto* nested = scene().CreateNode("nested canvas", scene().CreateNode("middle", holder))->AddComponent<Canvas>();
+  Image* deep = MakeImage(nested->node(), {100, 100}, {200, 100}, "deep");
+  // Same canvas order as the first canvas, later in the hierarchy: drawn over it.
+  EXPECT_EQ(Topmost(kInside), deep);
+  scene().Destroy(holder);
+  EXPECT_EQ(Topmost(kInside), image);
+}
+
 TEST_F(RaycastTest, PressReachesTheNearestActiveButtonAboveTheTarget) {
   auto* outer = panel->node()->AddComponent<Button>();
   EXPECT_EQ(InterfaceRaycaster::ButtonAt(scene(), kInside), outer);
