@@ -99,23 +99,24 @@ std::optional<std::int32_t> ReadPossibility(JsonFieldReader& reader, const Json&
   return reader.Integer(value, field, 0, limits::kPossibilitiesTotal);
 }
 
-// Two tiles of one colour count down together, and once the first shows zero the second can
-// never be completed: each goal needs a colour of its own.
+// Tiles of one colour count down together, and once the first shows zero its colour stops counting:
+// a second tile of that colour with a larger value could never be completed. A level without goals
+// could never be won.
 bool CheckGoals(JsonFieldReader& reader, const std::vector<GoalDefinition>& goals) {
   bool good = true;
   for (std::size_t i = 0; i < goals.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (goals[i].ItemType != goals[j].ItemType) continue;
-      reader.Report(JsonFieldReader::ElementPath("goals", i) + ".ItemType",
-                    Quoted(ItemTypeName(goals[i].ItemType)) + " repeats the colour of " +
-                        JsonFieldReader::ElementPath("goals", j));
+      if (goals[i].ItemType != goals[j].ItemType || goals[i].Value == goals[j].Value) continue;
+      reader.Report(JsonFieldReader::ElementPath("goals", i) + ".Value",
+                    std::to_string(goals[i].Value) + " differs from the " + std::to_string(goals[j].Value) +
+                        " of " + JsonFieldReader::ElementPath("goals", j) + ", which has the same colour " +
+                        Quoted(ItemTypeName(goals[i].ItemType)));
       good = false;
       break;
     }
   }
-  if (goals.size() < static_cast<std::size_t>(limits::kMinGoalColours)) {
-    reader.Report("goals", std::to_string(goals.size()) + " goals, a level needs at least " +
-                               std::to_string(limits::kMinGoalColours) + " (of different colours)");
+  if (goals.empty()) {
+    reader.Report("goals", "no goals: a level needs at least one");
     good = false;
   }
   return good;

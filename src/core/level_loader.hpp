@@ -25,9 +25,6 @@ inline constexpr int kMaxDepth = 8;
 inline constexpr int kMaxGoalValue = 999;
 inline constexpr int kMaxMoves = 999;
 inline constexpr int kMaxGridObjects = 100;
-// The forced change of a cell's first colour after a run of four draws among the goal colours,
-// and never ends unless one of them differs from the run's.
-inline constexpr int kMinGoalColours = 2;
 inline constexpr int kPossibilitiesTotal = 100;
 // The current cell takes its colours from the front row, which can show as few as two different
 // ones, and a further stack waits for a colour new to the cell: on boards of two lanes or more it

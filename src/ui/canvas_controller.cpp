@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
 #include "engine/storage.hpp"
+#include "ui/number_format.hpp"
 
 namespace tenstack {
 
@@ -24,6 +25,7 @@ void CanvasController::Awake() {
   EventManager* hub = EventManager::instance;
   hub->OnClickNextButton.Subscribe([this] { NextLevel(); });
   hub->OnClickRestartButton.Subscribe([this] { RestartLevel(); });
+  hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
 }
 
 void CanvasController::LoadProgress() {
@@ -54,6 +56,9 @@ void CanvasController::Currency(float value) {
   if (!store.HasKey(kCurrencyKey)) value = kFirstCurrency;
   currency = value;
   store.SetFloat(kCurrencyKey, value);
+  std::string shown = FormatNumber(value);
+  if (currencyText != nullptr) currencyText->SetText(shown);
+  if (winCurrencyText != nullptr) winCurrencyText->SetText(shown);
 }
 
 void CanvasController::Level(int value) {

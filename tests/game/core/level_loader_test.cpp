@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"DepthTwo", "/levelData/gridColoumn", json(2), "levelData.gridColoumn"},
         BadLevelCase{"DepthNine", "/levelData/gridColoumn", json(9), "levelData.gridColoumn"},
         BadLevelCase{"NoGoal", "/goals", json::array(), "goals"},
-        BadLevelCase{"OneGoal", "/goals/1", std::nullopt, "goals"},
-        BadLevelCase{"GoalColourTwice", "/goals", kFourGoals, "goals[3].ItemType"},
+        BadLevelCase{"GoalColourTwiceWithAnotherValue", "/goals", kFourGoals, "goals[3].Value"},
         BadLevelCase{"DummyGoalByName", "/goals/0/ItemType", json("Dummy"), "goals[0].ItemType"},
         BadLevelCase{"DummyGoalByNumber", "/goals/0/ItemType", json(10), "goals[0].ItemType"},
         BadLevelCase{"ColourNameInLowerCase", "/goals/1/ItemType", json("blue"),
@@ -208,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"DepthThree", "/levelData/gridColoumn", json(3)},
         AcceptedCase{"DepthEight", "/levelData/gridColoumn", json(8)},
         AcceptedCase{"NoMoves", "/movesCount", json(0)},
+        AcceptedCase{"OneGoal", "/goals", json::parse(R"([{ "ItemType": "Red", "Value": 2 }])")},
+        AcceptedCase{"GoalColourTwiceWithTheSameValue", "/goals",
+                     json::parse(R"([{ "ItemType": "Red", "Value": 2 }, { "ItemType": "Red", "Value": 2 }])")},
         AcceptedCase{"GoalOfNothing", "/goals/0/Value", json(0)},
         AcceptedCase{"GoalValueAtItsLimit", "/goals/0/Value", json(999)},
         AcceptedCase{"MovesAtTheirLimit", "/movesCount", json(999)},
@@ -362,14 +364,19 @@ void ExpectWithinLimits(const Level& level) {
   EXPECT_GE(level.movesCount, 0);
   EXPECT_LE(level.movesCount, limits::kMaxMoves);
   std::vector<ItemType> colours;
-  for (const GoalDefinition& goal : level.goals) {
+  for (std::size_t i = 0; i < level.goals.size(); ++i) {
+    const GoalDefinition& goal = level.goals[i];
     EXPECT_TRUE(IsDiskColour(goal.ItemType));
-    EXPECT_EQ(std::count(colours.begin(), colours.end(), goal.ItemType), 0);
     EXPECT_GE(goal.Value, 0);
     EXPECT_LE(goal.Value, limits::kMaxGoalValue);
-    colours.push_back(goal.ItemType);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (level.goals[j].ItemType == goal.ItemType) {
+        EXPECT_EQ(level.goals[j].Value, goal.Value);
+      }
+    }
+    if (std::count(colours.begin(), colours.end(), goal.ItemType) == 0) colours.push_back(goal.ItemType);
   }
-  EXPECT_GE(level.goals.size(), 2u);
+  EXPECT_GE(level.goals.size(), 1u);
   ASSERT_FALSE(level.gridObjects.empty());
   EXPECT_LE(level.gridObjects.size(), 100u);
   for (const BaseObjectDefinition& entry : level.gridObjects) {

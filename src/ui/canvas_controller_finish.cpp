@@ -1,0 +1,113 @@
+// The finish flow of the canvas controller: what the player sees when a level is over.
+#include <string>
+
+#include "engine/interface/canvas.hpp"
+#include "engine/publisher.hpp"
+#include "engine/time.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/number_format.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+constexpr float kWinReward = 150.0f;
+constexpr float kFinishDelay = 0.5f;
+constexpr float kWinPanelDelay = 2.0f;
+constexpr float kFailPanelDelay = 0.25f;
+constexpr float kStarInterval = 0.2f;
+constexpr int kFrontSortingOrder = 100;
+// Fill per second of the accuracy bar.
+constexpr float kAccuracyFillRate = 0.01f * 60.0f;
+
+void Show(engine::Node* node) {
+  if (node != nullptr) node->SetActive(true);
+}
+void SetText(engine::TextLabel* label, std::string text) {
+  if (label != nullptr) label->SetText(std::move(text));
+}
+int MovesLeft() { return UIController::instance != nullptr ? UIController::instance->movesCount : 0; }
+std::string LevelLine(int currentLevel) { return "Level " + std::to_string(currentLevel + 1); }
+}  // namespace
+
+void CanvasController::FinishLevel(bool isWin) { StartRoutine(ShowFinishPanel(isWin)); }
+
+engine::Routine CanvasController::ShowFinishPanel(bool isWin) {
+  co_await engine::WaitSeconds{kFinishDelay};
+  BringCanvasToFront();
+  if (isWin)
+    co_await ShowWin();
+  else
+    co_await ShowFail();
+}
+
+void CanvasController::BringCanvasToFront() {
+  if (auto* canvas = node()->GetComponent<engine::Canvas>()) {
+    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = kFrontSortingOrder;
+  }
+}
+
+engine::Routine CanvasController::ShowWin() {
+  if (confetti) scene()->Instantiate(confetti, engine::Vec3{0.0f, 3.0f, 0.0f}, glm::identity<engine::Quat>());
+  Currency(Currency() + kWinReward);
+  co_await engine::WaitSeconds{kWinPanelDelay};
+  Show(finishPanel);
+  Show(winPanel);
+  SetText(winCurrencyText, FormatNumber(Currency() - lastLevelCurreny));
+  SetText(levelCompletedLabel, LevelLine(currentLevel));
+  if (hasAccuracySlider) Show(accuracySliderGroup);
+  if (hasStars) {
+    Show(starGroup);
+    co_await engine::WaitSeconds{kStarInterval};
+    AnimateStar(0);
+    if (MovesLeft() >= 2) {
+      co_await engine::WaitSeconds{kStarInterval};
+      AnimateStar(1);
+      if (MovesLeft() >= 4) {
+        co_await engine::WaitSeconds{kStarInterval};
+        AnimateStar(2);
+      }
+    }
+  }
+  if (hasAccuracySlider || hasStars) StartRoutine(StartSliderAndStarAnimation());
+  engine::PublisherPackage::Current().LevelFinish(true, 1, std::to_string(currentLevel + 1));
+}
+
+engine::Routine CanvasController::ShowFail() {
+  SetText(levelFailedLabel, LevelLine(currentLevel));
+  SetText(introFailedLabel, MovesLeft() == 0 ? "Out of moves" : "Circle is full");
+  co_await engine::WaitSeconds{kFailPanelDelay};
+  Show(finishPanel);
+  Show(failPanel);
+  engine::PublisherPackage::Current().LevelFinish(false, 0, std::to_string(currentLevel + 1));
+}
+
+void CanvasController::AnimateStar(std::size_t index) {
+  if (index < stars.size() && stars[index] != nullptr) stars[index]->StarAnim();
+}
+
+void CanvasController::RefreshAccuracyLabel() {
+  if (accuracySliderIMG == nullptr) return;
+  SetText(accuracySliderLabel, std::to_string(static_cast<int>(accuracySliderIMG->fillAmount() * 100.0f)) + "%");
+}
+
+engine::Routine CanvasController::StartSliderAndStarAnimation() {
+  if (accuracySliderIMG == nullptr) co_return;
+  const float target = accuracyRate / 100.0f;
+  accuracySliderIMG->SetFillAmount(0.0f);
+  RefreshAccuracyLabel();
+  while (accuracySliderIMG->fillAmount() < target) {
+    float fill = accuracySliderIMG->fillAmount() + engine::Time::deltaTime() * kAccuracyFillRate;
+    accuracySliderIMG->SetFillAmount(fill);
+    RefreshAccuracyLabel();
+    if (fill > 0.0f) AnimateStar(0);
+    if (fill > 0.33f) AnimateStar(1);
+    if (fill > 0.66f) AnimateStar(2);
+    co_await engine::NextFrame{};
+  }
+  accuracySliderIMG->SetFillAmount(target);
+  RefreshAccuracyLabel();
+}
+
+}  // namespace tenstack
