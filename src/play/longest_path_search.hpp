@@ -44,7 +44,9 @@ class ColourBoard {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool IsValidCoordinate(int row, int col) const { return row >= 0 && row < width_ && col >= 0 && col < height_; }
+  bool IsValidCoordinate(int row, int col) const {
+    return row >= 0 && row < width_ && col >= 0 && col < height_;
+  }
 
   // kNoColour off the board.
   int Colour(int row, int col) const;
@@ -59,7 +61,8 @@ class ColourBoard {
 };
 
 // The longest path of targetColour cells from (startRow, startCol), the start cell first and taken
-// whatever its colour. Empty when the start cell is off the board.
+// whatever its colour. Empty when the start cell is off the board. Allocates the path it returns and, only
+// for the rare searches that run long (large regions of one colour), a table of proven bounds.
 std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol);
 
 }  // namespace tenstack
