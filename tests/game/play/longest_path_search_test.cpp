@@ -103,14 +103,18 @@ ColourBoard OneColour(int width, int height) {
 // Paths longer than this come from regions the search does not simply enumerate but cuts.
 constexpr std::size_t kLongPath = 12;
 
-// Compares the two searches from every start cell, each aiming at the colour of its start cell (an empty
-// start aims at colour 0), and counts the starts whose best path is longer than kLongPath, so that a
-// caller can tell the comparison reached the cutting search at all.
-int ExpectSameFromEveryStart(const ColourBoard& board) {
+// The colour a search from a start cell of the given colour aims at: its own, as in play (colour 0 for
+// an empty start).
+int OwnColour(int startColour) { return startColour == ColourBoard::kNoColour ? 0 : startColour; }
+
+// Compares the two searches from every start cell, aiming at targetFor(colour of the start), and counts
+// the starts whose best path is longer than kLongPath, so that a caller can tell the comparison reached
+// the cutting search at all.
+int ExpectSameFromEveryStart(const ColourBoard& board, int (*targetFor)(int) = OwnColour) {
   int longPaths = 0;
   for (int row = 0; row < board.Width(); ++row) {
     for (int col = 0; col < board.Height(); ++col) {
-      const int target = board.Colour(row, col) == ColourBoard::kNoColour ? 0 : board.Colour(row, col);
+      const int target = targetFor(board.Colour(row, col));
       const Path expected = ExhaustiveSearch(board, target).FindLongestPath(row, col);
       const Path found = FindLongestPath(board, target, row, col);
       EXPECT_EQ(found, expected) << "from (" << row << "," << col << ") on\n" << Picture(board);
@@ -236,7 +240,10 @@ TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnRandomBoards) {
       engine::Random::InitState(seed * 10 + static_cast<std::uint64_t>(colours));
       const int width = engine::Random::Range(1, 7);
       const int height = engine::Random::Range(1, 8);
-      longPaths += ExpectSameFromEveryStart(RandomBoard(width, height, colours, 100 / colours));
+      const ColourBoard board = RandomBoard(width, height, colours, 100 / colours);
+      longPaths += ExpectSameFromEveryStart(board);
+      // Following a colour other than the start's own: colour 1 from a start of colour 0, else colour 0.
+      ExpectSameFromEveryStart(board, [](int startColour) { return startColour == 0 ? 1 : 0; });
     }
   }
   EXPECT_GT(longPaths, 250) << longPaths;
