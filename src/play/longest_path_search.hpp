@@ -6,11 +6,10 @@
 // whatever its colour; from each cell the neighbours are tried in the order (row-1, col), (row, col-1),
 // (row, col+1), (row+1, col), entering a neighbour that is on the board, has the target colour and is not
 // yet on the path; the best path is replaced only by a strictly longer one, so among the longest paths
-// the first one found wins. That enumeration never ends on a board of one colour, so FindLongestPath cuts
-// every branch that provably cannot beat the best path so far; the path it returns is the same cell for
-// cell.
+// the first one found wins. That enumeration takes hours on a full board of one colour, so FindLongestPath
+// cuts every branch that provably cannot beat the best path so far; the path it returns is the same cell
+// for cell.
 #include <array>
-#include <cstdint>
 #include <vector>
 
 namespace tenstack {
@@ -33,7 +32,9 @@ class ColourBoard {
   ColourBoard(int width, int height);
 
   // A board of width lanes by height columns filled from colourAt(row, col); return kNoColour (or any
-  // negative value) for a cell without a top stack.
+  // negative value) for a cell without a top stack. Width and height are those of the Grid, so the chain
+  // sequence reads its board with Read(grid.width, grid.height, ...), giving the ItemType of each slot's
+  // top stack as an int.
   template <typename ColourAt>
   static ColourBoard Read(int width, int height, ColourAt&& colourAt) {
     ColourBoard board(width, height);
