@@ -9,7 +9,6 @@
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
 #include "core/speed_manager.hpp"
-#include "movement/movement_manager.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "engine/camera.hpp"
@@ -18,6 +17,7 @@
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
 #include "scenes/stack_prefabs.hpp"
+#include "scenes/view_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -79,8 +79,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->goalImage = MakeGoalTile;
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
 
-  // Every motion of the board goes through it, from the first disk of the first cell on.
-  scene.CreateNode("MovementManager")->AddComponent<MovementManager>();
+  AddBoardView(scene);
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
