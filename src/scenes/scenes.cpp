@@ -81,8 +81,6 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
   AddEffects(scene, content.theme);
 
-  // The board view brings the movement manager: every motion of the board goes through it, from the first
-  // disk of the first cell on.
   AddBoardView(scene);
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
