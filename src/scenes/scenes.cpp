@@ -17,6 +17,7 @@
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
+#include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
 
 namespace tenstack::scenes {
@@ -84,6 +85,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
+  AddBoardPieces(scene, *grid);
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 
