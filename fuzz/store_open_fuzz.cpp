@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,35 +23,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each fuzzing process works in a folder of its own, on a memory file system when there is one: every
-// write syncs the file, and a disk would make each run cost milliseconds.
-fs::path MakeWorkFolder() {
-  std::error_code error;
-  fs::path base = "/dev/shm";
-  if (!fs::is_directory(base, error) || ::access(base.c_str(), W_OK) != 0) base = fs::temp_directory_path();
-  std::string pattern = (base / "tenstack-store-fuzz-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) Fail(__FILE__, __LINE__, "mkdtemp", pattern);
-  return fs::path(buffer.data());
-}
+// Each input gets a folder of its own, removed when it is done (libFuzzer may leave without running
+// exit handlers), on a memory file system when there is one: every write syncs the file, and a disk
+// would make each run cost milliseconds.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::error_code error;
+    fs::path base = "/dev/shm";
+    if (!fs::is_directory(base, error) || ::access(base.c_str(), W_OK) != 0) base = fs::temp_directory_path();
+    std::string pattern = (base / "tenstack-store-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail(__FILE__, __LINE__, "mkdtemp", pattern);
+    path_ = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const fs::path& path() const { return path_; }
 
-const fs::path& WorkFolder() {
-  static const fs::path folder = [] {
-    fs::path made = MakeWorkFolder();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(WorkFolder(), ignored);
-    });
-    return made;
-  }();
-  return folder;
-}
-
-void EmptyWorkFolder() {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(WorkFolder(), error)) fs::remove_all(entry, error);
-}
+ private:
+  fs::path path_;
+};
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -115,8 +109,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tenstack::fuzz;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  EmptyWorkFolder();
-  const fs::path save = WorkFolder() / "save.db";
+  const WorkFolder folder;
+  const fs::path save = folder.path() / "save.db";
   WriteBytes(save, bytes);
   engine::Log::ClearLines();
 
