@@ -3,6 +3,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
 
 #include "app/state_dump.hpp"
 #include "core/level_loader.hpp"
@@ -21,26 +24,35 @@ namespace {
 // A run with neither --frames nor --seconds shows the start-up and the first seconds of the level.
 constexpr double kDefaultSeconds = 3.0;
 
-// Writes --set KEY=VALUE pairs: a value with a decimal point is a float, any other an integer.
-bool ApplySets(const Options& options, engine::KeyValueStore& store) {
+// Reads the --set KEY=VALUE pairs: a value with a decimal point is a float, any other an integer.
+// All are read before the save is opened, so that a refused command line leaves it as it was.
+std::optional<engine::StoreEntries> ReadSets(const Options& options) {
+  engine::StoreEntries entries;
   for (const auto& [key, value] : options.sets) {
     try {
       std::size_t used = 0;
       if (value.find('.') != std::string::npos) {
-        float f = std::stof(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetFloat(key, f);
+        entries.emplace_back(key, std::stof(value, &used));
       } else {
-        int i = std::stoi(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetInt(key, i);
+        entries.emplace_back(key, std::stoi(value, &used));
       }
+      if (used != value.size()) throw std::invalid_argument(value);
     } catch (const std::exception&) {
       std::cerr << "tenstack: --set " << key << "=" << value << ": the value is not a number\n";
-      return false;
+      return std::nullopt;
     }
   }
-  return true;
+  return entries;
+}
+
+void WriteSets(const engine::StoreEntries& entries, engine::KeyValueStore& store) {
+  for (const auto& [key, value] : entries) {
+    if (const int* i = std::get_if<int>(&value)) {
+      store.SetInt(key, *i);
+    } else {
+      store.SetFloat(key, std::get<float>(value));
+    }
+  }
 }
 
 bool WriteState(const engine::Engine& engine, const std::string& path) {
@@ -69,10 +81,13 @@ int RunHeadless(const Options& options) {
   }
   content.theme = std::move(*theme.theme);
 
+  const std::optional<engine::StoreEntries> sets = ReadSets(options);
+  if (!sets) return 1;
+
   engine::Random::InitState(options.seed.value_or(0));
   engine::OpenStoreResult opened = engine::OpenStore(options.save);
   engine::Storage::SetCurrent(&opened.store);
-  if (!ApplySets(options, opened.store)) return 1;
+  WriteSets(*sets, opened.store);
   engine::PublisherPackage::SetCurrent(std::make_unique<engine::LocalEventsPublisher>(options.events));
   engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
 
