@@ -25,6 +25,7 @@
 #include "engine/random.hpp"
 #include "engine/time.hpp"
 #include "game/spine_test_support.hpp"
+#include "play/interaction_controller.hpp"
 #include "play/stack_slot_sequence_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "stacks/sphere_object_controller.hpp"
@@ -277,11 +278,13 @@ struct ChainBoard {
   int initialDisks = 0;
 
  private:
+  // The level's board is built and its first current cell made (a cell mid-build holds a stack that is
+  // not on its pile yet).
   bool BoardBuilt() const {
     if (!GridManager::instance || !GridManager::instance->grid) return false;
     for (const MultiObjectController* cell : GridExtensions::GetElements<MultiObjectController>(grid()))
       if (!cell || !cell->IsInitializeStackUpControllerDone) return false;
-    return true;
+    return InteractionController::instance && InteractionController::instance->IsCenterObjectInitialized;
   }
   // Every disk and stack of the level's own board back to its pool; the empty cells stay in their slots.
   void Empty() {
