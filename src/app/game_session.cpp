@@ -1,5 +1,8 @@
 #include "app/game_session.hpp"
 
+#include <stdexcept>
+#include <variant>
+
 #include "app/game_queries.hpp"
 #include "core/level_loader.hpp"
 #include "effects/theme_loader.hpp"
@@ -12,25 +15,34 @@
 namespace tenstack::app {
 
 namespace {
-// Writes KEY=VALUE pairs: a value with a decimal point is a float, any other an integer.
-RunStatus ApplySets(const std::vector<std::pair<std::string, std::string>>& sets, engine::KeyValueStore& store) {
+// Reads KEY=VALUE pairs: a value with a decimal point is a float, any other an integer. All are read
+// before the save is opened, so that a refused command line leaves the save as it was.
+std::optional<engine::StoreEntries> ReadSets(const std::vector<std::pair<std::string, std::string>>& sets,
+                                             RunStatus& status) {
+  engine::StoreEntries entries;
   for (const auto& [key, value] : sets) {
     try {
       std::size_t used = 0;
-      if (value.find('.') != std::string::npos) {
-        float f = std::stof(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetFloat(key, f);
-      } else {
-        int i = std::stoi(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        store.SetInt(key, i);
-      }
+      if (value.find('.') != std::string::npos)
+        entries.emplace_back(key, std::stof(value, &used));
+      else
+        entries.emplace_back(key, std::stoi(value, &used));
+      if (used != value.size()) throw std::invalid_argument(value);
     } catch (const std::exception&) {
-      return RunStatus::BadInput("--set " + key + "=" + value + ": the value is not a number");
+      status = RunStatus::BadInput("--set " + key + "=" + value + ": the value is not a number");
+      return std::nullopt;
     }
   }
-  return RunStatus::Ok();
+  return entries;
+}
+
+void WriteSets(const engine::StoreEntries& entries, engine::KeyValueStore& store) {
+  for (const auto& [key, value] : entries) {
+    if (const int* i = std::get_if<int>(&value))
+      store.SetInt(key, *i);
+    else
+      store.SetFloat(key, std::get<float>(value));
+  }
 }
 }  // namespace
 
@@ -47,17 +59,17 @@ std::optional<scenes::GameContent> LoadContent(const std::string& levelsFolder, 
 }
 
 GameSession::GameSession(const scenes::GameContent& content, const SessionSettings& settings)
-    : invariants_(settings.invariants) {
+    : engine_(std::make_unique<engine::Engine>()), invariants_(settings.invariants) {
   engine::Log::SetEcho(settings.echoLog);
+  const std::optional<engine::StoreEntries> sets = ReadSets(settings.sets, status_);
+  if (!sets) return;
   engine::Random::InitState(settings.seed);
-  engine::OpenStoreResult opened = engine::OpenStore(settings.save);
-  store_ = std::move(opened.store);
+  store_ = engine::OpenStore(settings.save).store;
   engine::Storage::SetCurrent(&store_);
-  status_ = ApplySets(settings.sets, store_);
+  WriteSets(*sets, store_);
   engine::PublisherPackage::SetCurrent(std::make_unique<engine::LocalEventsPublisher>(settings.events));
   engine::Screen::SetResolution(settings.screenWidth, settings.screenHeight);
 
-  engine_ = std::make_unique<engine::Engine>();
   engine_->onSceneLoaded = [this](engine::Scene&) { OnSceneLoaded(); };
   scenes::RegisterScenes(*engine_, content);
   engine_->LoadSceneImmediately(scenes::kBootScene);

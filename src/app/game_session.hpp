@@ -48,7 +48,8 @@ struct SessionSettings {
 class GameSession {
  public:
   // Opens the store, applies the sets and starts the boot scene. The content must outlive the session.
-  // Check status() before stepping: a bad --set value leaves it not ok.
+  // Check status() before stepping: a bad --set value leaves it not ok, with the save not opened and no
+  // scene loaded.
   GameSession(const scenes::GameContent& content, const SessionSettings& settings);
   ~GameSession();
   GameSession(const GameSession&) = delete;

@@ -2,10 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 
 namespace tenstack::app {
 
 namespace {
+// CLI11's PositiveNumber and NonNegativeNumber print the largest double in full when they refuse a
+// value; ranges of the option's own type say what is meant.
+constexpr double kMostSeconds = 24 * 60 * 60;
+
 bool ParseScreen(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
@@ -42,9 +47,9 @@ ParseResult ParseOptions(int argc, char** argv) {
   cli.add_option("--set", sets, "KEY=VALUE written into the store before the game starts (repeatable)")
       ->allow_extra_args(false);
   int frames = 0;
-  auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
   double seconds = 0;
-  auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, kMostSeconds));
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
   cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
   cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, next, restart)");

@@ -193,8 +193,8 @@ std::vector<ItemType> DrawableColours(const Level& level) {
   return colours;
 }
 
-// The stacks of a cell all have different colours, and a cell keeps drawing until it finds a new
-// one: a table that asks for more stacks than the colours at hand would draw forever.
+// The stacks of a cell all have different colours: a table that asks for more stacks than the level
+// has colours promises cells the game cannot build.
 void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std::string_view key,
                      std::string_view cell, int limit, const std::string& reason) {
   const int most = MaxStackCount(table);
@@ -207,19 +207,8 @@ void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std:
 void CheckStackCounts(JsonFieldReader& reader, const Level& level) {
   const std::vector<ItemType> colours = DrawableColours(level);
   const int colourCount = static_cast<int>(colours.size());
-  const std::string tooFewColours = "the level has only " + std::to_string(colourCount) +
-                                    " colours (" + ColourList(colours) + ")";
-  CheckStackLimit(reader, level.stage, "stage", "a board cell", colourCount, tooFewColours);
-  // A one-lane front row shows one colour, and then the current cell draws like a board cell.
-  if (level.levelData.gridRow == 1 || colourCount <= limits::kMaxCurrentCellStacks) {
-    CheckStackLimit(reader, level.centerStage, "centerStage", "the current cell", colourCount,
-                    tooFewColours);
-    return;
-  }
-  CheckStackLimit(reader, level.centerStage, "centerStage", "the current cell",
-                  limits::kMaxCurrentCellStacks,
-                  "it takes its colours from the front row, which may show only " +
-                      std::to_string(limits::kMaxCurrentCellStacks) + " colours");
+  CheckStackLimit(reader, level.stage, "stage", "a board cell", colourCount,
+                  "the level has only " + std::to_string(colourCount) + " colours (" + ColourList(colours) + ")");
 }
 
 std::optional<Level> ReadLevel(JsonFieldReader& reader, const Json& document) {

@@ -26,10 +26,6 @@ inline constexpr int kMaxGoalValue = 999;
 inline constexpr int kMaxMoves = 999;
 inline constexpr int kMaxGridObjects = 100;
 inline constexpr int kPossibilitiesTotal = 100;
-// The current cell takes its colours from the front row, which can show as few as two different
-// ones, and a further stack waits for a colour new to the cell: on boards of two lanes or more it
-// gets at most this many stacks.
-inline constexpr int kMaxCurrentCellStacks = 2;
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 }  // namespace level_limits
 

@@ -198,14 +198,24 @@ std::optional<SqliteOpenOutcome> CheckBeforeSqlite(const std::string& path) {
   }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(Status::Inaccessible, std::string("cannot read it: ") + std::strerror(errno));
-  char header[16] = {};
+  // The magic string, then at offsets 18 and 19 the file format's write and read versions.
+  char header[20] = {};
   ssize_t got = ::read(fd, header, sizeof header);
   int readError = errno;
   ::close(fd);
   if (got < 0) return Fail(Status::Inaccessible, std::string("cannot read it: ") + std::strerror(readError));
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0) {
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     return Fail(Status::Unusable, "it is not a SQLite database");
+  }
+  // A save is always written with version 1 (rollback journal) or 2 (WAL). SQLite opens a file with
+  // a higher write version read-only, and a damaged byte there would otherwise pass for a read-only
+  // save whose progress could never be written again, session after session.
+  const int writeVersion = static_cast<unsigned char>(header[18]);
+  const int readVersion = static_cast<unsigned char>(header[19]);
+  if (writeVersion < 1 || writeVersion > 2 || readVersion < 1 || readVersion > 2) {
+    return Fail(Status::Unusable, "its header gives file format versions " + std::to_string(writeVersion) + " and " +
+                                      std::to_string(readVersion) + ", not 1 or 2");
   }
   return std::nullopt;
 }
@@ -264,9 +274,11 @@ SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
     if (!layoutOk) return Fail(Status::Unusable, "its table layout is not the save format's");
   }
 
-  // 3. Is it sound? quick_check reads every page of every table and index.
+  // 3. Is it sound? integrity_check reads every page of every table and index and also checks that
+  //    the key index matches the table: quick_check skips that, and a save whose index has drifted
+  //    from its rows opens but refuses every later write as malformed.
   std::string check;
-  rc = Query(d, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
+  rc = Query(d, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
   if (rc != SQLITE_OK) return FailFromCode(d, rc, "integrity check failed");
   if (check != "ok") return Fail(Status::Unusable, "integrity check failed: " + check);
 

@@ -24,7 +24,7 @@ struct SqliteOpenOutcome {
 
 // Opens (creating when missing or empty) the save file at path and checks it is a Tenstack store:
 // a SQLite database with our application id, format version and table, that passes
-// PRAGMA quick_check and holds only ints and floats. The file is not written to unless it is valid
+// PRAGMA integrity_check and holds only ints and floats. The file is not written to unless it is valid
 // (or new): SQLite's checkpoint on close stays off until then, so an unusable file and its -wal are
 // left as they were. (The one exception is SQLite's own crash recovery: a rollback-journal database
 // with a hot journal is rolled back when first read, as any SQLite reader would do.)

@@ -133,7 +133,7 @@ struct OpenStoreResult {
 //
 // File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and one
 // table, entries (key TEXT PRIMARY KEY NOT NULL, value) with ints stored as INTEGER and floats as
-// REAL (a NaN float as NULL, read back as a quiet NaN). Opening runs PRAGMA quick_check and reads
+// REAL (a NaN float as NULL, read back as a quiet NaN). Opening runs PRAGMA integrity_check and reads
 // every row, so a bad file is caught at open, not at the first write.
 OpenStoreResult OpenStore(const std::string& pathOrMemory);
 

@@ -1,22 +1,88 @@
 #pragma once
-// The touch input of play: drags the current cell and releases it into a lane.
+// The touch input of play: while one finger is down the current cell follows it sideways within the
+// board's width and a marker shows the lane it would land in; when the finger lifts the cell snaps to
+// the nearest lane, a move is spent and the turn controller throws it. The flags below tell it whether
+// input may be accepted: the board must be built, a current cell ready and no throw under way.
+#include <functional>
+
 #include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+#include "engine/routine.hpp"
 #include "engine/static_slot.hpp"
 
 namespace tenstack {
+
+class MultiObjectController;
 
 class InteractionController : public engine::Component {
  public:
   static inline InteractionController* instance = nullptr;
 
+  // A touch began while input was accepted and has not ended.
+  bool isDragging = false;
   // Set while a throw is being carried out; goal arrivals then leave the win check to the turn.
   bool isMousedUp = false;
-  // Board cells whose stacks are still being built; the last one to finish opens the board.
-  int RemainingGridElement = 0;
   // Set once every board cell has built its stacks.
   bool IsGridInitialized = false;
+  // A current cell is ready to be thrown.
+  bool IsCenterObjectInitialized = false;
+  // Board cells whose stacks are still being built; the last one to finish opens the board.
+  int RemainingGridElement = 0;
+  // The finger's world position in the last drag frame.
+  engine::Vec3 endPoint{0.0f, 0.0f, 0.0f};
+  // How fast the cell follows the finger sideways (per second, as a lerp factor).
+  float horizontalSpeed = 5.0f;
+  // Depth in front of the camera at which the finger's screen point is read. Left at 0 by the scene, it
+  // is measured when the component starts: the depth of the current cell's waiting place, so that the
+  // finger's point lands on the board's plane where the cell stands.
+  float distanceCamToStack = 0.0f;
+  // The current cell's last position inside the board's width; a throw aims with its x.
+  engine::Vec3 stackStartPos{0.0f, 0.0f, 0.0f};
+  // The running snap, if any.
+  engine::RoutineHandle setStackPosition;
+  // Half a lane on boards with an even number of lanes, whose lanes lie on halves: +0.5 or -0.5.
+  float extraSlideDistance = 0.0f;
+  // The current cell's x stays within -borderValue..+borderValue; set from the lane count for 3 to 7
+  // lanes, authored for the others.
+  float borderValue = 0.0f;
+  // The lane marker shown at the aimed lane's entry cell while dragging.
+  engine::Node* waveObject = nullptr;
+  // The touch has begun and no drag frame has followed yet.
+  bool isDown = false;
+
+  // The first onboarding step ends with the right throw: the onboarding then hides its hand and closes
+  // its panel, which stores "TUTORIAL1". The onboarding installs this; without it the throw still goes
+  // ahead, and the step stays open.
+  std::function<void()> onFirstOnboardingThrow;
+
+  // Starts settling the cell on the nearest lane position; on release (isUp) it is then thrown.
+  void StartStackPosition(engine::Node* stackTransform, bool isUp);
+  void StopStackPosition();
+  // One drag frame: the cell follows the finger sideways and the marker follows the aimed lane.
+  void SetStackPosition(engine::Node* stackTransform);
+  // Where the lane marker goes for the cell as it stands: just above the aimed lane's entry cell.
+  engine::Vec3 GetNearestObjectPosition(engine::Node* stackTransform);
+  engine::Routine ISetStackPosition(engine::Node* stackTransform, bool isUp);
+
+ protected:
+  // Reads the lane count of the level in use; the level must be chosen already.
+  void Start() override;
+  // The per-frame input step.
+  void Update() override;
 
  private:
+  bool InputBlocked() const;
+  void OnTouchBegan(int fingerId);
+  void OnTouchMoved();
+  void OnTouchLifted();
+  MultiObjectController* CurrentCell() const;
+  // The nearest lane position for x: whole numbers, or halves on an even lane count.
+  float SnappedX(float x);
+  float DepthOfCurrentCellPlace() const;
+  void EndFirstOnboardingStep();
+
+  bool hasEvenLaneCount_ = false;
   engine::StaticSlot<InteractionController> slot_{instance, this};
 };
 

@@ -27,6 +27,14 @@ void ColourBoard::SetColour(int row, int col, int colour) {
   colours_[static_cast<std::size_t>(row * height_ + col)] = colour < 0 ? kNoColour : colour;
 }
 
+// How the search stays fast while giving the enumeration's answer: it walks the paths in the very same
+// order, and at each path end it bounds how many cells the path could still add. A branch whose paths are
+// all at most as long as the best path found so far is cut: the enumeration would find nothing there to
+// take, since the best is replaced only by a strictly longer path, so skipping it changes nothing. Hence
+// every cut tests "at most the best", never "less than". The bounds, cheapest first, are reach, parity
+// and dead ends (CheapBound), blocks (BlockBound) and links (LinkBound); proven bounds are kept
+// (BoundCache), and the search stops once the best path is as long as the bound at the start.
+
 namespace {
 
 // A set of cells, one bit per cell, cell (row, col) at bit row * height + col. In this numbering the
@@ -40,9 +48,9 @@ int Lowest(Mask cells) { return std::countr_zero(cells); }
 
 // Below this many reachable cells the plain enumeration costs less than working out any bound.
 constexpr int kPlainReach = 12;
-// The block bound walks the whole region; it pays only when the cheap bounds leave the end of the path
+// The block and link bounds walk the whole region; they pay only when the cheaper bounds leave the path
 // at most this many cells short of being cut.
-constexpr int kBlockGap = 3;
+constexpr int kProofGap = 3;
 
 // The most cells a path can add after its end when the cells it may use are `opposite` cells of the other
 // checker colour than the end and `same` cells of the end's own. A side step always changes the checker
@@ -50,11 +58,12 @@ constexpr int kBlockGap = 3;
 // floor(k/2) own ones.
 int AlternatingBound(int opposite, int same) { return opposite > same ? 2 * same + 1 : 2 * opposite; }
 
-// Proven upper bounds on what a path can add after its end, keyed by the end and the set of cells still
-// reachable from it. What a path can still do depends on nothing else: the cells it has used that are not
-// in the set are cut off from the end anyway. Entries are overwritten on collision, so a miss only costs
-// the work of proving the bound again. The table is allocated on first use: searches that never need it
-// (small same-colour regions, the usual case in play) allocate nothing.
+// Cache: proven upper bounds on what a path can add after its end, keyed by the end and the set of cells
+// still reachable from it. What a path can still do depends on nothing else: the cells it has used that are
+// not in the set are cut off from the end anyway. Entries are overwritten on collision, so a miss only costs
+// the work of proving the bound again. The table costs more to set up than a short search takes, so it is
+// allocated only once a search has offered it kStoresBeforeTable bounds; the usual searches of play, on
+// small same-colour regions, never allocate it.
 class BoundCache {
  public:
   static constexpr int kUnknown = ColourBoard::kMaxCells;
@@ -66,14 +75,18 @@ class BoundCache {
   }
 
   void Store(int end, Mask reach, int bound) {
-    if (entries_.empty()) entries_.resize(kSlots);
+    if (entries_.empty()) {
+      if (++offered_ < kStoresBeforeTable) return;
+      entries_.resize(kSlots);
+    }
     Entry& entry = entries_[Slot(end, reach)];
     if (entry.end == end && entry.reach == reach && entry.bound <= bound) return;
     entry = Entry{reach, static_cast<std::int8_t>(end), static_cast<std::int8_t>(bound)};
   }
 
  private:
-  static constexpr int kSlotBits = 14;
+  static constexpr int kStoresBeforeTable = 64;
+  static constexpr int kSlotBits = 12;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 
   struct Entry {
@@ -87,6 +100,7 @@ class BoundCache {
     return static_cast<std::size_t>(key >> (64 - kSlotBits));
   }
 
+  int offered_ = 0;
   std::vector<Entry> entries_;
 };
 
@@ -99,10 +113,12 @@ class LongestPathSearch {
   // The side neighbours of every cell of `cells`, and the cells themselves.
   Mask Spread(Mask cells) const;
   Mask Flood(Mask seed, Mask within) const;
+  Mask Neighbours(int cell) const { return Spread(Bit(cell)) & ~Bit(cell); }
   Mask OwnSide(int cell) const { return (evenSide_ & Bit(cell)) != 0 ? evenSide_ : oddSide_; }
 
   int CheapBound(int end, Mask reach) const;
   int BlockBound(int end, Mask reach) const;
+  int LinkBound(int end, Mask reach, int enough) const;
   int Bound(int end, Mask reach);
 
   void Enter(int cell);
@@ -111,14 +127,15 @@ class LongestPathSearch {
   void ExplorePlain(int end, int limit);
 
   int height_;
-  int cellCount_;
+  // With one lane the height can be 64, a shift the language does not define; there is no other lane to
+  // reach anyway.
+  bool severalLanes_;
   Mask board_ = 0;
   Mask notFirstCol_ = 0;
   Mask notLastCol_ = 0;
   Mask evenSide_ = 0;
   Mask oddSide_ = 0;
   Mask target_ = 0;
-  std::array<Mask, ColourBoard::kMaxCells> neighbours_{};
 
   Mask visited_ = 0;
   std::array<std::int8_t, ColourBoard::kMaxCells> path_{};
@@ -132,25 +149,26 @@ class LongestPathSearch {
 };
 
 LongestPathSearch::LongestPathSearch(const ColourBoard& board, int targetColour)
-    : height_(board.Height()), cellCount_(board.Width() * board.Height()) {
+    : height_(board.Height()), severalLanes_(board.Width() > 1) {
+  // One lane's cells as they sit in the first lane, and those of them in even columns.
+  const Mask lane = height_ >= 64 ? ~Mask{0} : Bit(height_) - 1;
+  const Mask evenColumns = lane & 0x5555555555555555ULL;
   for (int row = 0; row < board.Width(); ++row) {
-    for (int col = 0; col < height_; ++col) {
-      const int cell = row * height_ + col;
-      board_ |= Bit(cell);
-      if (col > 0) notFirstCol_ |= Bit(cell);
-      if (col < height_ - 1) notLastCol_ |= Bit(cell);
-      ((row + col) % 2 == 0 ? evenSide_ : oddSide_) |= Bit(cell);
-      if (targetColour != ColourBoard::kNoColour && board.Colour(row, col) == targetColour) target_ |= Bit(cell);
-    }
+    const int first = row * height_;
+    board_ |= lane << first;
+    notFirstCol_ |= (lane & ~Mask{1}) << first;
+    notLastCol_ |= (lane >> 1) << first;
+    evenSide_ |= (row % 2 == 0 ? evenColumns : lane & ~evenColumns) << first;
+    if (targetColour == ColourBoard::kNoColour) continue;
+    for (int col = 0; col < height_; ++col)
+      if (board.Colour(row, col) == targetColour) target_ |= Bit(first + col);
   }
-  for (int cell = 0; cell < cellCount_; ++cell) neighbours_[static_cast<std::size_t>(cell)] = Spread(Bit(cell)) & ~Bit(cell);
+  oddSide_ = board_ & ~evenSide_;
 }
 
 Mask LongestPathSearch::Spread(Mask cells) const {
   Mask spread = cells | ((cells << 1) & notFirstCol_) | ((cells >> 1) & notLastCol_);
-  // With one lane the height can be 64, a shift the language does not define; there is no other lane
-  // to reach anyway.
-  if (height_ < cellCount_) spread |= (cells << height_) | (cells >> height_);
+  if (severalLanes_) spread |= (cells << height_) | (cells >> height_);
   return spread & board_;
 }
 
@@ -163,25 +181,28 @@ Mask LongestPathSearch::Flood(Mask seed, Mask within) const {
   }
 }
 
-// Rules 1 to 3 for the cells `reach` (reachable, unused, of the target colour) after `end`:
-// 1. The path can add only cells of `reach`: it moves through side neighbours of the target colour and
-//    never reuses a cell.
-// 2. Checkerboard parity (AlternatingBound).
-// 3. A dead end, a cell of `reach` with at most one neighbour among `reach` and the end, can only be the
-//    last cell of the path, since any other cell of it is entered from one neighbour and left to another.
-//    So at most one dead end is used; the others are taken out of the count, keeping in the one whose
-//    checker colour gives the larger parity bound.
+// The cheap bounds on what a path can add after `end`, given `reach`, the unused target-colour cells
+// reachable from it:
+// - Reach: the path can add only cells of `reach`, since it moves through side neighbours of the target
+//   colour and never reuses a cell (Explore tests this one on its own, before anything else).
+// - Parity: the added cells alternate between the checker colours (AlternatingBound).
+// - Dead ends: a cell of `reach` with at most one neighbour among `reach` and the end can only be the
+//   last cell of the path, since any other cell of a path is entered from one neighbour and left to
+//   another. So at most one dead end is used; the others are taken out of the parity count, keeping in
+//   the one whose checker colour gives the larger bound.
 int LongestPathSearch::CheapBound(int end, Mask reach) const {
   const Mask region = reach | Bit(end);
-  const Mask hasLeft = (region << 1) & notFirstCol_;
-  const Mask hasRight = (region >> 1) & notLastCol_;
-  Mask hasUp = 0;
-  Mask hasDown = 0;
-  if (height_ < cellCount_) {
-    hasUp = region << height_;
-    hasDown = region >> height_;
+  // The cells whose neighbour on each side lies in the region.
+  const Mask nearerInRegion = (region << 1) & notFirstCol_;
+  const Mask deeperInRegion = (region >> 1) & notLastCol_;
+  Mask previousLaneInRegion = 0;
+  Mask nextLaneInRegion = 0;
+  if (severalLanes_) {
+    previousLaneInRegion = region << height_;
+    nextLaneInRegion = region >> height_;
   }
-  const Mask twoOrMore = (hasLeft & hasRight) | (hasUp & hasDown) | ((hasLeft | hasRight) & (hasUp | hasDown));
+  const Mask twoOrMore = (nearerInRegion & deeperInRegion) | (previousLaneInRegion & nextLaneInRegion) |
+                         ((nearerInRegion | deeperInRegion) & (previousLaneInRegion | nextLaneInRegion));
   const Mask deadEnds = reach & ~twoOrMore;
 
   const Mask own = OwnSide(end);
@@ -196,7 +217,7 @@ int LongestPathSearch::CheapBound(int end, Mask reach) const {
   return bound;
 }
 
-// Rule 4: blocks. Split the region (the end and `reach`) at its articulation cells into blocks, the
+// Blocks: split the region (the end and `reach`) at its articulation cells into blocks, the
 // pieces that stay connected when any one cell is taken away; they hang together as a tree below the
 // end. A simple path that leaves a block through one of its articulation cells can never come back, so
 // it passes through a chain of blocks down that tree: it enters each block at the cell that joins it to
@@ -206,25 +227,31 @@ int LongestPathSearch::CheapBound(int end, Mask reach) const {
 int LongestPathSearch::BlockBound(int end, Mask reach) const {
   constexpr std::size_t kCells = ColourBoard::kMaxCells;
   const Mask region = reach | Bit(end);
-  // Tarjan's depth-first walk with explicit stacks: discovery times and low points per cell.
-  std::array<int, kCells> discovered{};
-  std::array<int, kCells> low{};
-  // For an articulation cell: the most cells of a path that starts at it and goes down into the blocks
-  // hanging below it, the cell itself counted; 0 for any other cell.
-  std::array<int, kCells> below{};
-  std::array<int, kCells> frameCell{};
-  std::array<Mask, kCells> framePending{};
-  std::array<int, kCells> walked{};
+  // Tarjan's depth-first walk with an explicit stack of frames: discovery times and low points per cell,
+  // and for each cell the cells discovered before it, which is how a block is cut off the walked cells.
+  std::array<int, kCells> discovered;
+  std::array<int, kCells> low;
+  std::array<Mask, kCells> earlier;
+  std::array<int, kCells> frameCell;
+  std::array<Mask, kCells> framePending;
+  // For the articulation cells in `hangs`: the most cells of a path that starts at the cell and goes down
+  // into the blocks hanging below it, the cell itself counted.
+  std::array<int, kCells> below;
+  Mask hangs = 0;
+  Mask seen = 0;
+  // Walked cells not yet given to a block.
+  Mask open = 0;
   int frames = 0;
-  int walkedCount = 0;
   int clock = 0;
-  Mask seen = Bit(end);
 
   const auto push = [&](int cell) {
     const auto at = static_cast<std::size_t>(cell);
     discovered[at] = low[at] = clock++;
+    earlier[at] = seen;
+    seen |= Bit(cell);
+    open |= Bit(cell);
     frameCell[static_cast<std::size_t>(frames)] = cell;
-    framePending[static_cast<std::size_t>(frames)] = neighbours_[at] & region;
+    framePending[static_cast<std::size_t>(frames)] = Neighbours(cell) & region;
     ++frames;
   };
   // The longest path through `block` from its entry cell, down into what hangs below it.
@@ -233,15 +260,13 @@ int LongestPathSearch::BlockBound(int end, Mask reach) const {
     const int ownCount = Count(block & own);
     const int otherCount = Count(block) - ownCount;
     int most = 1 + AlternatingBound(otherCount, ownCount - 1);
-    for (Mask exits = block & ~Bit(entry); exits != 0; exits &= exits - 1) {
+    for (Mask exits = block & hangs & ~Bit(entry); exits != 0; exits &= exits - 1) {
       const int exit = Lowest(exits);
-      const int hanging = below[static_cast<std::size_t>(exit)];
-      if (hanging == 0) continue;
       // From entry to exit the cells alternate; with both on one side the crossing has one cell more of
       // that side than of the other.
       const int crossing = (own & Bit(exit)) != 0 ? 2 * std::min(ownCount - 1, otherCount) + 1
                                                   : 2 * std::min(ownCount, otherCount);
-      most = std::max(most, crossing + hanging - 1);
+      most = std::max(most, crossing + below[static_cast<std::size_t>(exit)] - 1);
     }
     return most;
   };
@@ -257,8 +282,6 @@ int LongestPathSearch::BlockBound(int end, Mask reach) const {
       if ((seen & Bit(next)) != 0) {
         low[at] = std::min(low[at], discovered[static_cast<std::size_t>(next)]);
       } else {
-        seen |= Bit(next);
-        walked[static_cast<std::size_t>(walkedCount++)] = next;
         push(next);
       }
       continue;
@@ -269,16 +292,77 @@ int LongestPathSearch::BlockBound(int end, Mask reach) const {
     const auto parentAt = static_cast<std::size_t>(parent);
     low[parentAt] = std::min(low[parentAt], low[at]);
     if (low[at] < discovered[parentAt]) continue;
-    // The parent separates `cell` and everything walked after it from the rest: that is one block.
-    Mask block = Bit(parent);
-    int member = 0;
-    do {
-      member = walked[static_cast<std::size_t>(--walkedCount)];
-      block |= Bit(member);
-    } while (member != cell);
-    below[parentAt] = std::max(below[parentAt], blockPath(block, parent));
+    // The parent separates `cell` and the open cells walked after it from the rest: that is one block.
+    const Mask block = (open & ~earlier[at]) | Bit(parent);
+    open &= earlier[at];
+    const int path = blockPath(block, parent);
+    below[parentAt] = (hangs & Bit(parent)) != 0 ? std::max(below[parentAt], path) : path;
+    hangs |= Bit(parent);
   }
   return below[static_cast<std::size_t>(end)] - 1;
+}
+
+// Links: every cell of a path is linked to at most two neighbours on it, its end to one, and the
+// path adds one cell per link. So the path adds at most as many cells as the largest set of links between
+// neighbouring cells of the region (the end and `reach`) in which no cell has more links than that: a
+// largest flow through the checker graph, from the even to the odd cells, found by augmenting paths. This
+// sees what parity alone misses, such as a cell that all its neighbours need as one of their two links.
+// Returns BoundCache::kUnknown as soon as `enough` links are found, which proves nothing worth having.
+int LongestPathSearch::LinkBound(int end, Mask reach, int enough) const {
+  const Mask region = reach | Bit(end);
+  std::array<Mask, ColourBoard::kMaxCells> linked{};
+  // Cells with fewer links than they may have.
+  Mask spare = region;
+  const auto relink = [&](int a, int b) {
+    linked[static_cast<std::size_t>(a)] ^= Bit(b);
+    linked[static_cast<std::size_t>(b)] ^= Bit(a);
+    for (const int cell : {a, b}) {
+      const bool full = Count(linked[static_cast<std::size_t>(cell)]) >= (cell == end ? 1 : 2);
+      spare = full ? spare & ~Bit(cell) : spare | Bit(cell);
+    }
+  };
+  // One more link from the even cell `from`, making room at a full neighbour by moving one of its links
+  // elsewhere; `seen` keeps the search from walking any cell twice.
+  const auto augment = [&](const auto& self, int from, Mask& seen) -> bool {
+    const Mask options = Neighbours(from) & region & ~linked[static_cast<std::size_t>(from)] & ~seen;
+    if ((options & spare) != 0) {
+      relink(from, Lowest(options & spare));
+      return true;
+    }
+    seen |= options;
+    for (Mask rest = options; rest != 0; rest &= rest - 1) {
+      const int to = Lowest(rest);
+      for (Mask others = linked[static_cast<std::size_t>(to)] & ~seen; others != 0; others &= others - 1) {
+        const int other = Lowest(others);
+        seen |= Bit(other);
+        if (self(self, other, seen)) {
+          relink(other, to);
+          relink(from, to);
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+
+  // A cell from which no cell with room can be reached never reaches one later: after an augmentation
+  // along some path, a new route from it would have to meet that path, which led on to room before. So
+  // every cell a failed search walked stays out of every later search, and one pass over the even cells
+  // finds the largest flow.
+  Mask dead = 0;
+  int links = 0;
+  for (Mask rest = region & evenSide_; rest != 0; rest &= rest - 1) {
+    const int from = Lowest(rest);
+    while ((spare & Bit(from)) != 0) {
+      Mask seen = dead | Bit(from);
+      if (!augment(augment, from, seen)) {
+        dead = seen;
+        break;
+      }
+      if (++links >= enough) return BoundCache::kUnknown;
+    }
+  }
+  return links;
 }
 
 // The cells a path can still add after `end`, as tight as is worth proving against the best path so far.
@@ -286,13 +370,14 @@ int LongestPathSearch::Bound(int end, Mask reach) {
   int bound = CheapBound(end, reach);
   if (length_ + bound <= bestLength_) return bound;
   bound = std::min(bound, cache_.Find(end, reach));
-  if (length_ + bound <= bestLength_) return bound;
-  if (length_ + bound - bestLength_ <= kBlockGap) {
-    const int blocks = BlockBound(end, reach);
-    if (blocks < bound) {
-      bound = blocks;
-      cache_.Store(end, reach, bound);
-    }
+  const int gap = length_ + bound - bestLength_;
+  if (gap <= 0 || gap > kProofGap) return bound;
+  int proven = BlockBound(end, reach);
+  if (length_ + proven > bestLength_)
+    proven = std::min(proven, LinkBound(end, reach, bestLength_ - length_ + 1));
+  if (proven < bound) {
+    bound = proven;
+    cache_.Store(end, reach, bound);
   }
   return bound;
 }
@@ -313,13 +398,11 @@ void LongestPathSearch::Leave(int cell) {
   visited_ &= ~Bit(cell);
 }
 
-// Every cut below is of a branch whose paths are at most as long as the best path already found; since
-// the best is replaced only by a strictly longer path, the plain enumeration would find nothing there to
-// take, and skipping it changes nothing. Hence every test is "at most the best", never "less than".
+// One step of the enumeration with the cuts; the path ends at `end`, which is on it.
 void LongestPathSearch::Explore(int end) {
   if (done_) return;
   const Mask open = target_ & ~visited_;
-  const Mask next = neighbours_[static_cast<std::size_t>(end)] & open;
+  const Mask next = Neighbours(end) & open;
   if (next == 0) return;
   const Mask reach = Flood(next, open);
   const int reachCount = Count(reach);
@@ -344,7 +427,7 @@ void LongestPathSearch::Explore(int end) {
 
 // The enumeration itself, for small regions; `limit` bounds the length of every path below.
 void LongestPathSearch::ExplorePlain(int end, int limit) {
-  for (Mask rest = neighbours_[static_cast<std::size_t>(end)] & target_ & ~visited_; rest != 0; rest &= rest - 1) {
+  for (Mask rest = Neighbours(end) & target_ & ~visited_; rest != 0; rest &= rest - 1) {
     const int cell = Lowest(rest);
     Enter(cell);
     ExplorePlain(cell, limit);
@@ -357,10 +440,12 @@ std::vector<PathCell> LongestPathSearch::Run(int startRow, int startCol) {
   const int start = startRow * height_ + startCol;
   Enter(start);
   const Mask open = target_ & ~visited_;
-  const Mask reach = Flood(neighbours_[static_cast<std::size_t>(start)] & open, open);
-  // Rule 6: the bound at the start ends the search as soon as a path reaches it.
-  rootBound_ = 1 + (Count(reach) <= kPlainReach ? Count(reach)
-                                                 : std::min(CheapBound(start, reach), BlockBound(start, reach)));
+  const Mask reach = Flood(Neighbours(start) & open, open);
+  // Early stop: the bound at the start ends the search as soon as a path reaches it.
+  rootBound_ =
+      1 + (Count(reach) <= kPlainReach ? Count(reach)
+                                       : std::min({CheapBound(start, reach), BlockBound(start, reach),
+                                                   LinkBound(start, reach, BoundCache::kUnknown)}));
   done_ = bestLength_ >= rootBound_;
   Explore(start);
 
@@ -375,7 +460,8 @@ std::vector<PathCell> LongestPathSearch::Run(int startRow, int startCol) {
 
 }  // namespace
 
-std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol) {
+std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow,
+                                      int startCol) {
   if (!board.IsValidCoordinate(startRow, startCol)) return {};
   return LongestPathSearch(board, targetColour).Run(startRow, startCol);
 }

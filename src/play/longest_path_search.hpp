@@ -6,11 +6,10 @@
 // whatever its colour; from each cell the neighbours are tried in the order (row-1, col), (row, col-1),
 // (row, col+1), (row+1, col), entering a neighbour that is on the board, has the target colour and is not
 // yet on the path; the best path is replaced only by a strictly longer one, so among the longest paths
-// the first one found wins. That enumeration never ends on a board of one colour, so FindLongestPath cuts
-// every branch that provably cannot beat the best path so far; the path it returns is the same cell for
-// cell.
+// the first one found wins. That enumeration takes hours on a full board of one colour, so FindLongestPath
+// cuts every branch that provably cannot beat the best path so far; the path it returns is the same cell
+// for cell.
 #include <array>
-#include <cstdint>
 #include <vector>
 
 namespace tenstack {
@@ -33,7 +32,9 @@ class ColourBoard {
   ColourBoard(int width, int height);
 
   // A board of width lanes by height columns filled from colourAt(row, col); return kNoColour (or any
-  // negative value) for a cell without a top stack.
+  // negative value) for a cell without a top stack. Width and height are those of the Grid, so the chain
+  // sequence reads its board with Read(grid.width, grid.height, ...), giving the ItemType of each slot's
+  // top stack as an int.
   template <typename ColourAt>
   static ColourBoard Read(int width, int height, ColourAt&& colourAt) {
     ColourBoard board(width, height);
@@ -44,7 +45,9 @@ class ColourBoard {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool IsValidCoordinate(int row, int col) const { return row >= 0 && row < width_ && col >= 0 && col < height_; }
+  bool IsValidCoordinate(int row, int col) const {
+    return row >= 0 && row < width_ && col >= 0 && col < height_;
+  }
 
   // kNoColour off the board.
   int Colour(int row, int col) const;
@@ -59,7 +62,8 @@ class ColourBoard {
 };
 
 // The longest path of targetColour cells from (startRow, startCol), the start cell first and taken
-// whatever its colour. Empty when the start cell is off the board.
+// whatever its colour. Empty when the start cell is off the board. Allocates the path it returns and, only
+// for the rare searches that run long (large regions of one colour), a table of proven bounds.
 std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol);
 
 }  // namespace tenstack

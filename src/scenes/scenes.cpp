@@ -17,6 +17,7 @@
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
+#include "scenes/play_prefabs.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
 
@@ -88,6 +89,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   grid->baseContainer = scene.CreateNode("BaseContainer");
   AddBoardPieces(scene, *grid);
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
+  AddPlay(scene);
 }
 
 void RegisterScenes(engine::Engine& engine, const GameContent& content) {

@@ -12,6 +12,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object_pool.hpp"
+#include "engine/rendering/sprite_renderer.hpp"
 #include "engine/rendering/world_text.hpp"
 #include "engine/routine.hpp"
 #include "stacks/object_stack_up_controller.hpp"
@@ -45,6 +46,9 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   int rowIndex = 0;
   ShadowHandler* shadowHandler = nullptr;
   Pool* m_pool = nullptr;
+  // The aiming trace shown under the current cell while the finger is down, tinted in its top colour.
+  engine::Node* targetTrace = nullptr;
+  engine::SpriteRenderer* traceSpriteRenderer = nullptr;
 
   // The current cell's disk count; writing sizes the shadow to it.
   int TotalCircleCount() const { return totalCircleCount; }
@@ -82,6 +86,11 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   void HideeText();
   // Slides the cell to its slot when it owes a move.
   engine::Routine MoveDownward();
+
+  // The input's hooks on the current cell: the finger went down, is held, lifted.
+  void OnGetMouseButtonDown();
+  void OnGetMouseButton();
+  void OnGetMouseButtonUp();
 
   void SetPool(Pool* pool) { m_pool = pool; }
   // Gives the cell back to its pool; without a pool it stays where it is.

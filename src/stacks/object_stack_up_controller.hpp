@@ -60,6 +60,23 @@ class ObjectStackUpController : public engine::Component {
   // Puts one given disk on top.
   engine::Routine IncreaseItem(engine::Node* insertedDisk, float speedSharing);
 
+  // Transfers (object_stack_up_controller_transfers.cpp).
+  // The disks of insertedItems jump onto this stack, one per frame, each delayTime later than the one
+  // before; the pile's top lands lowest. Ends once every disk has landed and been adopted. A missing pile
+  // counts as empty.
+  engine::Routine InsertItems(std::shared_ptr<DiskPile> insertedItems, float duration, bool IsNeedScale,
+                              float delayTime);
+  // Sends every full group of ten off the board, one group every groupsWaitingDuration seconds, and ends
+  // when the last group has finished; fewer than ten disks stay.
+  engine::Routine RemoveTenByTenAndMoveToGoal(float speedItemsToGoal, float scaleRatio, float scaleDuration,
+                                              float groupsWaitingDuration, bool isItemTypeInTheGoals);
+  // One group: flies flattened to its open goal tile with a trail, or bursts and shrinks where it stands.
+  engine::Routine RemoveTenItemsAndMoveToTheGoal(int remainingValue, float speedItemsToGoal, float scaleRatio,
+                                                 float scaleDuration, bool isItemTypeInTheGoals);
+  // Moves the whole stack to a point, shrinking it, then clears it.
+  engine::Routine ConsumeAllStack(engine::Vec3 targetTransformPosition, float speedItemsToGoal, float scaleRatio,
+                                  float scaleDuration);
+
   void SetPool(Pool* pool) { m_pool = pool; }
   // Gives the stack back to its pool; without a pool it stays where it is.
   void ReleaseToPool();

@@ -6,7 +6,9 @@
 
 namespace tenstack {
 
-void SphereObjectController::ApplyColourTexture(engine::Node* disk, tenstack::ItemType itemType) {
+namespace {
+// The surface of the first renderer on the disk or its children takes the colour's texture.
+void ApplyColourTexture(engine::Node* disk, ItemType itemType) {
   auto* renderer = disk->GetComponentInChildren<engine::Renderer>(true);
   if (renderer == nullptr) return;
   renderer->material->mainTexture = GlobalVariables::ObjectTextureTypeTexturePair().at(itemType);
@@ -14,6 +16,7 @@ void SphereObjectController::ApplyColourTexture(engine::Node* disk, tenstack::It
   // the picture stands for.
   renderer->material->color = GlobalVariables::ObjectColorTypeColorPair().at(itemType);
 }
+}  // namespace
 
 void SphereObjectController::SetItemType(tenstack::ItemType itemType) {
   BaseObjectController::SetItemType(itemType);

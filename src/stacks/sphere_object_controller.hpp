@@ -25,9 +25,6 @@ class SphereObjectController : public BaseObjectController {
   // Shown while a group of ten flies to its goal tile.
   void ShowGoalText();
 
-  // The surface of the first renderer on the disk or its children takes the colour's texture.
-  static void ApplyColourTexture(engine::Node* disk, tenstack::ItemType itemType);
-
  private:
   bool IsLabelShown() const;
   void ClearShownLabel();

@@ -547,6 +547,34 @@ std::function<void(const std::string&)> TruncatedStore(std::function<std::size_t
   };
 }
 
+// A save whose rows still read well but whose key index no longer matches them: found by fuzzing, it
+// passed a quick check at open and then refused every write as malformed.
+void MakeStoreWithIndexOutOfStep(const std::string& path) {
+  {
+    OpenStoreResult opened = OpenStore(path);
+    ASSERT_FALSE(opened.warning) << *opened.warning;
+    opened.store.SetInt("level", 3);
+    opened.store.SetInt("currentLevel", 4);
+  }
+  std::string bytes = ReadBytes(path);
+  // The table's pages come before its index's, so the first copy of the key is the row's own.
+  const std::size_t row = bytes.find("level");
+  ASSERT_NE(row, std::string::npos);
+  ASSERT_NE(bytes.find("level", row + 1), std::string::npos) << "the index holds the key too";
+  bytes[row + 1] = 'f';
+  WriteBytes(path, bytes);
+}
+
+// A real save with one byte of its header changed.
+std::function<void(const std::string&)> StoreWithHeaderByte(std::size_t offset, char value) {
+  return [offset, value](const std::string& path) {
+    MakeRealStore(path, 3);
+    std::string bytes = ReadBytes(path);
+    bytes[offset] = value;
+    WriteBytes(path, bytes);
+  };
+}
+
 const std::vector<BadStoreCase>& BadStoreCases() {
   static const std::vector<BadStoreCase> cases = {
       {"TruncatedToHalf", TruncatedStore([](std::size_t n) { return n / 2; }), Outcome::MovedAside, false,
@@ -568,6 +596,14 @@ const std::vector<BadStoreCase>& BadStoreCases() {
          WriteBytes(path, std::string("SQLite format 3\0", 16) + RandomBytes(8192 - 16, 99));
        },
        Outcome::MovedAside, false, "not a valid save"},
+      {"IndexOutOfStepWithItsRows", MakeStoreWithIndexOutOfStep, Outcome::MovedAside, false,
+       "integrity check failed"},
+      // SQLite opens a file with an unknown write version read-only: found by fuzzing, such a save took
+      // no progress ever again, reported as read-only though the file was writable.
+      {"UnknownWriteVersionInTheHeader", StoreWithHeaderByte(18, 3), Outcome::MovedAside, false,
+       "file format versions 3 and 2"},
+      {"UnknownReadVersionInTheHeader", StoreWithHeaderByte(19, 0), Outcome::MovedAside, false,
+       "file format versions 2 and 0"},
       {"PlainText", [](const std::string& path) { WriteBytes(path, "bestScore=1200\nvolume=0.8\n"); },
        Outcome::MovedAside, false, "not a valid save"},
       {"ForeignSqliteDatabase",

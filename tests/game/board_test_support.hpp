@@ -2,9 +2,12 @@
 // A bare scene with what the board's pieces need and nothing that builds a board by itself: tuning,
 // colour data, movement, one level, goal tiles added by hand, the input's board counters, the turn
 // controller's counter, the grid manager with the game's templates and the pools.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
@@ -68,6 +71,21 @@ struct BoardScene {
   MultiObjectController* NewCell(int row, int column, engine::Vec3 position = {0.0f, 0.0f, 0.0f}) {
     MultiObjectController* cell = nullptr;
     UtilsClass::CreateGridObject(grid->StackContainer, row, column, position, {1.0f, 1.0f, 1.0f}, false, cell);
+    return cell;
+  }
+
+  // A cell holding stacks of these colours and counts, bottom first, once its build has ended.
+  MultiObjectController* BuiltCell(const std::vector<std::pair<ItemType, int>>& stacks, engine::Vec3 position,
+                                   int row, int column) {
+    MultiObjectController* cell = NewCell(row, column, position);
+    std::vector<StackObjectDefinition> definitions;
+    for (const auto& [colour, count] : stacks) {
+      StackObjectDefinition definition;
+      definition.ItemType = colour;
+      definition.InitialStackedUpValue = count;
+      definitions.push_back(definition);
+    }
+    EXPECT_GE(RunToEnd(cell->StartRoutine(cell->InitializeStackUpControllerAsync(definitions))), 0);
     return cell;
   }
 

@@ -63,12 +63,16 @@ TEST(BoardConstruction, ABoardWhoseCellsDrawNoStackOpensAtOnce) {
   EXPECT_EQ(board.pools->baseObjectPool->CountAll(), 0);
 }
 
-// Every disk handed out by the pool rests on a stack, and every stack holds what its build gave it.
-void ExpectEveryDiskAccountedFor(const Grid& grid, const ObjectPooling& pools) {
+// Every disk handed out by the pool rests on a stack of the board or of the current cell, and every stack
+// holds what its build gave it.
+void ExpectEveryDiskAccountedFor(const Grid& grid, const MultiObjectController& current, const ObjectPooling& pools) {
   int valued = 0;
   int resting = 0;
   int stacks = 0;
-  for (const MultiObjectController* cell : GridExtensions::GetElements<MultiObjectController>(grid)) {
+  std::vector<const MultiObjectController*> cells;
+  for (const MultiObjectController* cell : GridExtensions::GetElements<MultiObjectController>(grid)) cells.push_back(cell);
+  cells.push_back(&current);
+  for (const MultiObjectController* cell : cells) {
     std::set<ItemType> colours;
     EXPECT_EQ(cell->StackUpGroupCount, cell->ObjectStackUpControllerStack.Count());
     for (const ObjectStackUpController* stack : cell->ObjectStackUpControllerStack) {
@@ -92,7 +96,7 @@ void ExpectEveryDiskAccountedFor(const Grid& grid, const ObjectPooling& pools) {
   EXPECT_EQ(pools.baseObjectPool->CountActive(), valued);
   EXPECT_EQ(resting, valued);
   EXPECT_EQ(pools.objectStackUpControllerPool->CountActive(), stacks);
-  EXPECT_EQ(pools.multiOjectControllerPool->CountActive(), grid.width * grid.height);
+  EXPECT_EQ(pools.multiOjectControllerPool->CountActive(), grid.width * grid.height + 1);
 }
 
 TEST(BoardConstruction, EveryShippedLevelBuildsItsWholeBoardQuietly) {
@@ -113,8 +117,12 @@ TEST(BoardConstruction, EveryShippedLevelBuildsItsWholeBoardQuietly) {
       ASSERT_EQ(grid.width, shipped.levels[index].levelData.gridRow);
       for (int frame = 0; frame < 2000 && !AllBuilt(grid); ++frame) game.Step();
       ASSERT_TRUE(AllBuilt(grid));
+      // The last cell built opens the board: the first current cell follows.
+      const InteractionController& input = *InteractionController::instance;
+      for (int frame = 0; frame < 2000 && !input.IsCenterObjectInitialized; ++frame) game.Step();
+      ASSERT_TRUE(input.IsCenterObjectInitialized);
       EXPECT_TRUE(engine::Log::Lines().empty()) << engine::Log::Lines().front();
-      ExpectEveryDiskAccountedFor(grid, *ObjectPooling::instance);
+      ExpectEveryDiskAccountedFor(grid, *StackSlotManager::Instance->CurrentMultiObjectController, *ObjectPooling::instance);
     }
   }
 }

@@ -132,10 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "centerStage.possibilities"},
         BadLevelCase{"CellAsksForMoreColoursThanTheLevelHas", "/stage/possibilities",
                      json({30, 30, 20, 20}), "stage.possibilities"},
-        BadLevelCase{"CurrentCellAsksForMoreColoursThanTheLevelHas", "/centerStage/possibilities",
-                     json({25, 25, 25, 25}), "centerStage.possibilities"},
-        BadLevelCase{"CurrentCellAsksForThreeStacksOnFiveLanes", "/centerStage/possibilities",
-                     json({30, 30, 40}), "centerStage.possibilities"},
         BadLevelCase{"StageMaxCountMissing", "/stage/maxCount", std::nullopt, "stage.maxCount"},
         BadLevelCase{"GridRowMissing", "/levelData/gridRow", std::nullopt, "levelData.gridRow"},
         BadLevelCase{"UnknownTopField", "/bonus", json(1), "bonus"},
@@ -218,16 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"AsManyStacksAsColours", "/stage/possibilities", json({30, 30, 40})},
         AcceptedCase{"TrailingZeros", "/stage/possibilities", json({50, 50, 0, 0, 0, 0, 0})},
         AcceptedCase{"LeadingZero", "/centerStage/possibilities", json({0, 100})},
+        // The current cell takes what the front row offers and stops when no new colour is at hand.
+        AcceptedCase{"CurrentCellAsksForMoreStacksThanColours", "/centerStage/possibilities",
+                     json({25, 25, 25, 25})},
         AcceptedCase{"NegativeMaxCount", "/stage/maxCount", json(-7)}),
     [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
-
-TEST(LevelLoaderTest, GivesTheCurrentCellOfAOneLaneBoardAsManyStacksAsColours) {
-  json level = Edited("/levelData/gridRow", json(1));
-  level["centerStage"]["possibilities"] = {30, 30, 40};
-  EXPECT_TRUE(Load(level).ok());
-  level["centerStage"]["possibilities"] = {25, 25, 25, 25};
-  EXPECT_FALSE(Load(level).ok());
-}
 
 struct ColourCase {
   json written;
@@ -394,8 +385,6 @@ void ExpectWithinLimits(const Level& level) {
   }
   const int colourCount = static_cast<int>(colours.size());
   EXPECT_LE(MaxStackCount(level.stage), colourCount);
-  EXPECT_LE(MaxStackCount(level.centerStage),
-            level.levelData.gridRow == 1 ? colourCount : std::min(colourCount, 2));
 }
 
 // Every place in the document, containers included.

@@ -15,16 +15,7 @@ class StackTest : public ::testing::Test {
   // A cell holding stacks of these colours and counts, bottom first, once its build has ended.
   MultiObjectController* BuiltCell(const std::vector<std::pair<ItemType, int>>& stacks,
                                    engine::Vec3 position = {0.0f, 0.0f, 0.0f}, int row = 0, int column = 0) {
-    MultiObjectController* cell = board.NewCell(row, column, position);
-    std::vector<StackObjectDefinition> definitions;
-    for (const auto& [colour, count] : stacks) {
-      StackObjectDefinition definition;
-      definition.ItemType = colour;
-      definition.InitialStackedUpValue = count;
-      definitions.push_back(definition);
-    }
-    EXPECT_GE(board.RunToEnd(cell->StartRoutine(cell->InitializeStackUpControllerAsync(definitions))), 0);
-    return cell;
+    return board.BuiltCell(stacks, position, row, column);
   }
   ObjectStackUpController* BuiltStack(int count, ItemType colour = ItemType::Red) {
     return BuiltCell({{colour, count}})->GetTopFromObjectStackUpControllerStack();

@@ -52,8 +52,11 @@ class FinishFlowTest : public ::testing::Test {
     node->SetActive(false);
     return node;
   }
+  // As the goal part raises it: once, marking the level completed, so that the turn's own check after the
+  // first current cell is made raises nothing more.
   void Finish(bool isWin, int movesLeft) {
     UIController::instance->movesCount = movesLeft;
+    UIController::instance->isLevelCompleted = true;
     EventManager::instance->FinishLevel(isWin);
   }
   void StepSeconds(double seconds) { game_->Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }

@@ -1,0 +1,227 @@
+// The chain sequence's longest-path search: the cutting search against the exhaustive enumeration whose
+// result it reproduces, both timed in the same iterations so that the ratio holds whatever the machine,
+// and the cutting search alone on boards where the enumeration would never finish.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/random.hpp"
+#include "play/longest_path_search.hpp"
+
+namespace {
+
+using tenstack::ColourBoard;
+using tenstack::FindLongestPath;
+using tenstack::PathCell;
+using Path = std::vector<PathCell>;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The enumeration as the chain sequence defines it: every simple path from the start, neighbours in the
+// order (row-1, col), (row, col-1), (row, col+1), (row+1, col), the best replaced only by a longer path.
+class ExhaustiveSearch {
+ public:
+  ExhaustiveSearch(const ColourBoard& board, int targetType)
+      : width_(board.Width()), height_(board.Height()), enterable_(CellCount(), 0), visited_(CellCount(), 0) {
+    // Whether a cell may be entered at all: it has a top stack of the target colour.
+    for (int row = 0; row < width_; ++row) {
+      for (int col = 0; col < height_; ++col) {
+        const int colour = board.Colour(row, col);
+        enterable_[Index(row, col)] = colour != ColourBoard::kNoColour && colour == targetType;
+      }
+    }
+  }
+
+  Path FindLongestPath(int startRow, int startCol) {
+    currentLength_ = 0;
+    bestPath_.clear();
+    ExplorePath(startRow, startCol);
+    return bestPath_;
+  }
+
+ private:
+  void ExplorePath(int row, int col) {
+    currentPath_[currentLength_++] = PathCell{row, col};
+    if (currentLength_ > bestPath_.size())
+      bestPath_.assign(currentPath_.begin(), currentPath_.begin() + currentLength_);
+    visited_[Index(row, col)] = 1;
+    static constexpr int kSteps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    for (const auto& step : kSteps) {
+      const int nextRow = row + step[0];
+      const int nextCol = col + step[1];
+      const bool valid = nextRow >= 0 && nextRow < width_ && nextCol >= 0 && nextCol < height_;
+      if (valid && enterable_[Index(nextRow, nextCol)] && !visited_[Index(nextRow, nextCol)])
+        ExplorePath(nextRow, nextCol);
+    }
+    --currentLength_;
+    visited_[Index(row, col)] = 0;
+  }
+
+  std::size_t CellCount() const { return static_cast<std::size_t>(width_ * height_); }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * height_ + col); }
+
+  int width_;
+  int height_;
+  std::vector<char> enterable_;
+  std::vector<char> visited_;
+  std::array<PathCell, ColourBoard::kMaxCells> currentPath_;
+  std::size_t currentLength_ = 0;
+  Path bestPath_;
+};
+
+struct Start {
+  ColourBoard board;
+  int target;
+  int row;
+  int col;
+};
+
+ColourBoard OneColour(int width, int height) {
+  return ColourBoard::Read(width, height, [](int, int) { return 0; });
+}
+
+// Every cell of the board that holds a colour, aiming at that colour, as the chain sequence would.
+void AddEveryStart(const ColourBoard& board, std::vector<Start>& starts) {
+  for (int row = 0; row < board.Width(); ++row)
+    for (int col = 0; col < board.Height(); ++col)
+      if (board.Colour(row, col) != ColourBoard::kNoColour)
+        starts.push_back({board, board.Colour(row, col), row, col});
+}
+
+// 7 x 8 boards of `colours` colours drawn evenly, one cell in ten empty.
+std::vector<Start> RandomStarts(int colours) {
+  std::vector<Start> starts;
+  engine::Random::InitState(static_cast<std::uint64_t>(colours));
+  for (int board = 0; board < 50; ++board) {
+    AddEveryStart(ColourBoard::Read(7, 8,
+                                    [&](int, int) {
+                                      return engine::Random::Range(1, 10) == 1
+                                                 ? ColourBoard::kNoColour
+                                                 : engine::Random::Range(0, colours - 1);
+                                    }),
+                  starts);
+  }
+  return starts;
+}
+
+// The slowest single search and the mean over all, in microseconds, of the cutting search.
+void TimeEachSearch(benchmark::State& state, const std::vector<Start>& starts) {
+  double slowest = 0.0;
+  double total = 0.0;
+  for (auto _ : state) {
+    for (const Start& start : starts) {
+      const Clock::time_point from = Clock::now();
+      benchmark::DoNotOptimize(FindLongestPath(start.board, start.target, start.row, start.col));
+      const double seconds = Seconds(from, Clock::now());
+      slowest = std::max(slowest, seconds);
+      total += seconds;
+    }
+  }
+  const double searches = static_cast<double>(state.iterations()) * static_cast<double>(starts.size());
+  state.counters["mean_us"] = total * 1e6 / searches;
+  state.counters["slowest_us"] = slowest * 1e6;
+}
+
+// Both searches over the same starts, each start once per iteration; the results are compared first.
+void TimeBothSearches(benchmark::State& state, const std::vector<Start>& starts) {
+  for (const Start& start : starts) {
+    if (FindLongestPath(start.board, start.target, start.row, start.col) !=
+        ExhaustiveSearch(start.board, start.target).FindLongestPath(start.row, start.col)) {
+      state.SkipWithError("the searches disagree");
+      return;
+    }
+  }
+  double exhaustiveSeconds = 0.0;
+  double cuttingSeconds = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point begin = Clock::now();
+    for (const Start& start : starts)
+      benchmark::DoNotOptimize(
+          ExhaustiveSearch(start.board, start.target).FindLongestPath(start.row, start.col));
+    const Clock::time_point middle = Clock::now();
+    for (const Start& start : starts)
+      benchmark::DoNotOptimize(FindLongestPath(start.board, start.target, start.row, start.col));
+    const Clock::time_point end = Clock::now();
+    exhaustiveSeconds += Seconds(begin, middle);
+    cuttingSeconds += Seconds(middle, end);
+  }
+  const double searches = static_cast<double>(state.iterations()) * static_cast<double>(starts.size());
+  state.counters["exhaustive_us"] = exhaustiveSeconds * 1e6 / searches;
+  state.counters["cutting_us"] = cuttingSeconds * 1e6 / searches;
+  state.counters["exhaustive_to_cutting"] = exhaustiveSeconds / cuttingSeconds;
+}
+
+// A full board of one colour from one start: (width, height, row, col).
+void BM_OneColourFromOneStart(benchmark::State& state) {
+  const ColourBoard board = OneColour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const auto row = static_cast<int>(state.range(2));
+  const auto col = static_cast<int>(state.range(3));
+  for (auto _ : state) benchmark::DoNotOptimize(FindLongestPath(board, 0, row, col));
+}
+BENCHMARK(BM_OneColourFromOneStart)
+    ->ArgNames({"w", "h", "row", "col"})
+    ->Args({7, 8, 0, 0})  // corner
+    ->Args({7, 8, 6, 7})  // the opposite corner
+    ->Args({7, 8, 0, 4})  // edge
+    ->Args({7, 8, 6, 3})  // edge
+    ->Args({7, 8, 3, 4})  // middle
+    ->Args({8, 8, 3, 3})  // the largest board the search takes, middle
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_OneColour7x8EveryStart(benchmark::State& state) {
+  std::vector<Start> starts;
+  AddEveryStart(OneColour(7, 8), starts);
+  TimeEachSearch(state, starts);
+}
+BENCHMARK(BM_OneColour7x8EveryStart)->Unit(benchmark::kMillisecond);
+
+void BM_OneColour5x5ExhaustiveAgainstCutting(benchmark::State& state) {
+  std::vector<Start> starts;
+  AddEveryStart(OneColour(5, 5), starts);
+  TimeBothSearches(state, starts);
+}
+BENCHMARK(BM_OneColour5x5ExhaustiveAgainstCutting)->Unit(benchmark::kMillisecond);
+
+// Boards as play makes them: (colours).
+void BM_Random7x8ExhaustiveAgainstCutting(benchmark::State& state) {
+  TimeBothSearches(state, RandomStarts(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Random7x8ExhaustiveAgainstCutting)
+    ->ArgName("colours")
+    ->DenseRange(2, 4)
+    ->Unit(benchmark::kMillisecond);
+
+// The hard tail: 7 x 8 boards of one colour with a few cells of another colour or empty, (holes) of
+// them, where the search spends its time proving that one more cell cannot be had.
+void BM_NearlyOneColour7x8(benchmark::State& state) {
+  const auto holes = static_cast<int>(state.range(0));
+  std::vector<Start> starts;
+  engine::Random::InitState(static_cast<std::uint64_t>(holes));
+  for (int board = 0; board < 100; ++board) {
+    ColourBoard nearlyFull = OneColour(7, 8);
+    for (int hole = 0; hole < holes; ++hole)
+      nearlyFull.SetColour(engine::Random::Range(0, 6), engine::Random::Range(0, 7),
+                           engine::Random::Range(0, 1) == 0 ? ColourBoard::kNoColour : 1);
+    int row = 0;
+    int col = 0;
+    do {
+      row = engine::Random::Range(0, 6);
+      col = engine::Random::Range(0, 7);
+    } while (nearlyFull.Colour(row, col) != 0);
+    starts.push_back({nearlyFull, 0, row, col});
+  }
+  TimeEachSearch(state, starts);
+}
+BENCHMARK(BM_NearlyOneColour7x8)->ArgName("holes")->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

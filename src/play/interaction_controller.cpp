@@ -1,0 +1,201 @@
+#include "play/interaction_controller.hpp"
+
+#include "board/grid_manager.hpp"
+#include "core/level_controller.hpp"
+#include "core/level_manager.hpp"
+#include "engine/camera.hpp"
+#include "engine/input.hpp"
+#include "engine/storage.hpp"
+#include "engine/time.hpp"
+#include "play/stack_slot_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+// The snap is over once the cell is this close to its lane position.
+constexpr float kSnapTolerance = 0.01f;
+// Per second, as a lerp factor: the snap is much quicker than the drag.
+constexpr float kSnapSpeed = 30.0f;
+// The lane marker floats this far above the entry cell.
+constexpr float kMarkerLift = 0.05f;
+// During the first onboarding step only the lane at this x is accepted; any other release goes back here.
+constexpr float kOnboardingLaneX = 1.0f;
+constexpr float kOnboardingRestX = 0.0f;
+
+// 1 once the first onboarding step has been done.
+bool FirstOnboardingDone() { return engine::Storage::Current().GetInt("TUTORIAL1") == 1; }
+
+// The border puts the current cell exactly at the outermost lanes (cell size 1); other lane counts keep
+// the authored border.
+bool BorderForLaneCount(int lanes, float& border) {
+  if (lanes < 3 || lanes > 7) return false;
+  border = 0.5f * static_cast<float>(lanes - 1);
+  return true;
+}
+}  // namespace
+
+void InteractionController::Start() {
+  const Level* level = LevelManager::instance ? LevelManager::instance->CurrentGridLevel : nullptr;
+  if (level != nullptr) {
+    const int lanes = level->levelData.gridRow;
+    hasEvenLaneCount_ = lanes % 2 == 0;
+    if (hasEvenLaneCount_) extraSlideDistance = 0.5f;
+    BorderForLaneCount(lanes, borderValue);
+  }
+  if (distanceCamToStack <= 0.0f) distanceCamToStack = DepthOfCurrentCellPlace();
+}
+
+float InteractionController::DepthOfCurrentCellPlace() const {
+  const engine::Camera* camera = engine::Camera::main;
+  const StackSlotManager* turns = StackSlotManager::Instance;
+  const GridManager* board = GridManager::instance;
+  if (camera == nullptr || turns == nullptr || board == nullptr || board->StackContainer == nullptr)
+    return distanceCamToStack;
+  const engine::Vec3 place = board->StackContainer->TransformPoint(turns->targetPos);
+  const engine::Node* eye = camera->node();
+  return glm::dot(place - eye->position(), eye->forward());
+}
+
+bool InteractionController::InputBlocked() const {
+  if (LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish) return true;
+  if (engine::Input::Current().IsPointerOverInterface()) return true;
+  return isMousedUp || !IsCenterObjectInitialized || !IsGridInitialized;
+}
+
+void InteractionController::Update() {
+  if (InputBlocked()) return;
+  const engine::Input& input = engine::Input::Current();
+  if (input.touchCount() == 0) return;
+  const engine::Touch& touch = input.GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Began) {
+    OnTouchBegan(touch.fingerId);
+  } else if (touch.phase == engine::TouchPhase::Moved) {
+    OnTouchMoved();
+  } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+    OnTouchLifted();
+  }
+}
+
+MultiObjectController* InteractionController::CurrentCell() const {
+  return StackSlotManager::Instance ? StackSlotManager::Instance->CurrentMultiObjectController : nullptr;
+}
+
+void InteractionController::OnTouchBegan(int fingerId) {
+  if (engine::Input::Current().IsFingerOverInterface(fingerId)) return;
+  MultiObjectController* cell = CurrentCell();
+  if (cell == nullptr) return;
+  StopStackPosition();
+  engine::Node* node = cell->transform();
+  stackStartPos = node->position();
+  cell->OnGetMouseButtonDown();
+  isDragging = true;
+  isDown = true;
+  // The cell settles on its lane at once, before the finger has moved at all.
+  StartStackPosition(node, false);
+}
+
+void InteractionController::OnTouchMoved() {
+  MultiObjectController* cell = CurrentCell();
+  if (!isDragging || cell == nullptr) return;
+  if (isDown) {
+    StopStackPosition();
+    isDown = false;
+  }
+  SetStackPosition(cell->transform());
+  cell->OnGetMouseButton();
+}
+
+void InteractionController::OnTouchLifted() {
+  MultiObjectController* cell = CurrentCell();
+  if (!isDragging || cell == nullptr) return;
+  // Input stays shut until the turn controller has made the next current cell (or the onboarding refuses).
+  isMousedUp = true;
+  if (waveObject && waveObject->activeSelf()) waveObject->SetActive(false);
+  StartStackPosition(cell->transform(), true);
+  isDragging = false;
+}
+
+void InteractionController::SetStackPosition(engine::Node* stackTransform) {
+  if (const engine::Camera* camera = engine::Camera::main) {
+    const engine::Vec2 finger = engine::Input::Current().pointerPosition();
+    endPoint = camera->ScreenToWorldPoint({finger.x, finger.y, distanceCamToStack});
+  }
+  engine::Vec3 position = stackTransform->position();
+  const float t = engine::mathf::Clamp01(horizontalSpeed * engine::Time::deltaTime());
+  position.x = engine::mathf::Clamp(position.x + (endPoint.x - position.x) * t, -borderValue, borderValue);
+  stackTransform->SetPosition(position);
+  stackStartPos = position;
+  if (waveObject) {
+    if (!waveObject->activeSelf()) waveObject->SetActive(true);
+    waveObject->SetPosition(GetNearestObjectPosition(stackTransform));
+  }
+}
+
+float InteractionController::SnappedX(float x) {
+  const float rounded = engine::mathf::RoundToEven(x);
+  if (hasEvenLaneCount_) extraSlideDistance = x < rounded ? -0.5f : 0.5f;
+  return rounded + extraSlideDistance;
+}
+
+engine::Vec3 InteractionController::GetNearestObjectPosition(engine::Node* stackTransform) {
+  const float aim = SnappedX(stackTransform->position().x);
+  const MultiObjectController* entry = StackSlotManager::Instance ? StackSlotManager::Instance->GetClosestMultiObject(aim) : nullptr;
+  if (entry == nullptr) return stackTransform->position();
+  return entry->transform()->position() + engine::Vec3{0.0f, kMarkerLift, 0.0f};
+}
+
+void InteractionController::StartStackPosition(engine::Node* stackTransform, bool isUp) {
+  StopStackPosition();
+  setStackPosition = StartRoutine(ISetStackPosition(stackTransform, isUp));
+}
+
+void InteractionController::StopStackPosition() {
+  if (setStackPosition == engine::RoutineHandle{}) return;
+  StopRoutine(setStackPosition);
+  setStackPosition = {};
+}
+
+void InteractionController::EndFirstOnboardingStep() {
+  if (onFirstOnboardingThrow) onFirstOnboardingThrow();
+}
+
+engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTransform, bool isUp) {
+  const engine::Vec3 start = stackTransform->position();
+  engine::Vec3 target{SnappedX(start.x), start.y, start.z};
+  // Read at the release: the onboarding stores the key only once its panel has closed.
+  const bool onboardingDone = FirstOnboardingDone();
+  bool completesOnboarding = false;
+  if (isUp && !onboardingDone) {
+    if (target.x == kOnboardingLaneX) {
+      completesOnboarding = true;
+      EndFirstOnboardingStep();
+    } else {
+      target.x = kOnboardingRestX;
+    }
+  }
+
+  while (engine::mathf::Distance(stackTransform->position(), target) > kSnapTolerance) {
+    const engine::Vec3 next = engine::mathf::Lerp(stackTransform->position(), target, kSnapSpeed * engine::Time::deltaTime());
+    stackTransform->SetPosition(next);
+    if (next.x >= -borderValue && next.x <= borderValue) stackStartPos = next;
+    co_await engine::NextFrame{};
+  }
+  stackTransform->SetPosition(target);
+  if (!isUp) co_return;
+
+  StackSlotManager* turns = StackSlotManager::Instance;
+  MultiObjectController* cell = turns->CurrentMultiObjectController;
+  if (!turns->isCurrentObjectBooster() && (onboardingDone || completesOnboarding)) {
+    UIController::instance->MovesCount(UIController::instance->MovesCount() - 1);
+    turns->StartRoutine(turns->StartActionByFindRowIndex(stackStartPos.x));
+  } else {
+    // Refused by the onboarding: no move is spent, and the player may try again.
+    isDragging = false;
+    isMousedUp = false;
+  }
+  if (cell) cell->OnGetMouseButtonUp();
+}
+
+}  // namespace tenstack

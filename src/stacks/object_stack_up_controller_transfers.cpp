@@ -1,0 +1,133 @@
+// The routines that take disks in from another stack and send disks away in groups of ten.
+#include <vector>
+
+#include "core/global_variables.hpp"
+#include "core/speed_manager.hpp"
+#include "effects/vfx_controller.hpp"
+#include "movement/movement_manager.hpp"
+#include "stacks/object_stack_up_controller.hpp"
+#include "stacks/sphere_object_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+bool AllLanded(const std::vector<SphereObjectController*>& disks) {
+  for (const SphereObjectController* disk : disks)
+    if (!disk->isMovingDone) return false;
+  return true;
+}
+
+void ReturnDisk(engine::Node* disk) {
+  disk->SetParent(nullptr, true);
+  if (auto* controller = disk->GetComponent<BaseObjectController>()) controller->ReleaseToPool();
+}
+
+// A group shrinks away where it stands when nobody is collecting its colour any more.
+void BurstInPlace(ObjectStackUpController& stack, engine::Node* carrier, float scaleDuration) {
+  if (VFXController::instance) VFXController::instance->ShowExplosion(carrier->position(), stack.ItemType);
+  stack.StartRoutine(MovementManager::instance->ScaleObject(carrier, {0.0f, 0.0f, 0.0f}, scaleDuration));
+}
+
+// The group is counted as on its way at once; its tile shows it when the trail arrives.
+engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, engine::Node* carrier) {
+  const engine::Vec3 scale = carrier->localScale();
+  carrier->SetLocalScale({scale.x, 0.3f, scale.z});
+  carrier->GetComponent<SphereObjectController>()->ShowGoalText();
+  const int colour = static_cast<int>(stack.ItemType);
+  UIController::instance->UpdateInvisibleGoalHandlers(colour);
+  const engine::Vec3 goal = UIController::instance->GetGoalUIPosition(colour);
+  if (VFXController::instance) VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
+  return goal;
+}
+}  // namespace
+
+engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> insertedItems, float duration,
+                                                     bool IsNeedScale, float delayTime) {
+  IsInsertingItemsDone = false;
+  const float divisor = IsNeedScale ? GlobalVariables::ObjectHeightDivededValue : 1.0f;
+  const engine::Vec3 step = stackedUpVector / divisor;
+  std::vector<SphereObjectController*> taken;
+  engine::Vec3 target = TopPosition() + step;
+  float delay = 0.0f;
+  while (insertedItems && !insertedItems->Empty()) {
+    engine::Node* disk = insertedItems->Pop();
+    stackedDisks->Push(disk);
+    Value(stackedDisks->Count());
+    auto* sphere = disk->GetComponent<SphereObjectController>();
+    taken.push_back(sphere);
+    sphere->isMovingDone = false;
+    StartRoutine(MovementManager::instance->Jump(disk, disk->position(), target, duration, delay));
+    target = target + step;
+    delay += delayTime;
+    sphere->SetValue(stackedDisks->Count());
+    co_await engine::NextFrame{};
+  }
+  while (!AllLanded(taken)) co_await engine::NextFrame{};
+  for (SphereObjectController* disk : taken) disk->transform()->SetParent(transform(), true);
+  IsInsertingItemsDone = true;
+}
+
+engine::Routine ObjectStackUpController::RemoveTenByTenAndMoveToGoal(float speedItemsToGoal, float scaleRatio,
+                                                                     float scaleDuration, float groupsWaitingDuration,
+                                                                     bool isItemTypeInTheGoals) {
+  HideParentText();
+  const int count = stackedDisks->Count();
+  const int groups = count / GlobalVariables::MajorGameValue;
+  isWaitingTenItemsCount = groups;
+  for (int k = 1; k <= groups; ++k) {
+    StartRoutine(RemoveTenItemsAndMoveToTheGoal(count - k * GlobalVariables::MajorGameValue, speedItemsToGoal,
+                                                scaleRatio, scaleDuration, isItemTypeInTheGoals));
+    co_await engine::WaitSeconds{groupsWaitingDuration};
+  }
+  while (isWaitingTenItemsCount > 0) co_await engine::NextFrame{};
+}
+
+engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int remainingValue, float /*speedItemsToGoal*/,
+                                                                        float /*scaleRatio*/, float scaleDuration,
+                                                                        bool isItemTypeInTheGoals) {
+  HideParentText();
+  // Disks taken off between two groups leave too few for this one: it is dropped rather than popping an
+  // empty pile or counting a short group for a goal.
+  if (stackedDisks->Count() < GlobalVariables::MajorGameValue) {
+    --isWaitingTenItemsCount;
+    co_return;
+  }
+  std::vector<engine::Node*> group;
+  for (int i = 0; i < GlobalVariables::MajorGameValue; ++i) {
+    engine::Node* disk = stackedDisks->Pop();
+    disk->SetParent(nullptr, true);
+    group.push_back(disk);
+  }
+  // The lowest disk carries the other nine, so the group moves and shrinks as one body.
+  engine::Node* carrier = group.back();
+  carrier->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+  for (engine::Node* disk : group)
+    if (disk != carrier) disk->SetParent(carrier, true);
+  if (!stackedDisks->Empty()) stackedDisks->Peek()->GetComponent<BaseObjectController>()->SetValue(remainingValue);
+
+  const bool flies = isItemTypeInTheGoals && !UIController::instance->IsCompletedGoal(static_cast<int>(ItemType));
+  engine::Vec3 endPoint = carrier->position();
+  if (flies)
+    endPoint = SendTowardsGoal(*this, carrier);
+  else
+    BurstInPlace(*this, carrier, scaleDuration);
+  co_await StartRoutine(MovementManager::instance->MoveObjectToGoal(carrier, carrier->position(), endPoint,
+                                                                    SpeedManager::Instance->MovingGoalsDuration));
+  for (engine::Node* disk : group) ReturnDisk(disk);
+  Value(remainingValue);
+  --isWaitingTenItemsCount;
+}
+
+engine::Routine ObjectStackUpController::ConsumeAllStack(engine::Vec3 targetTransformPosition, float speedItemsToGoal,
+                                                         float scaleRatio, float scaleDuration) {
+  HideParentText();
+  StartRoutine(MovementManager::instance->ScaleObject(transform(), transform()->localScale() * scaleRatio,
+                                                      scaleDuration));
+  co_await StartRoutine(
+      MovementManager::instance->MoveObjectSpeed(transform(), transform()->position(), targetTransformPosition,
+                                                 speedItemsToGoal));
+  StartRoutine(ClearStack());
+}
+
+}  // namespace tenstack

@@ -1,0 +1,372 @@
+#include "play/longest_path_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/random.hpp"
+
+namespace tenstack {
+
+void PrintTo(const PathCell& cell, std::ostream* out) { *out << "(" << cell.row << "," << cell.col << ")"; }
+
+namespace {
+
+using Path = std::vector<PathCell>;
+
+// The chain sequence's search as it is defined, step for step: every simple path from the start, the start
+// taken without a colour test, neighbours in the order (row-1, col), (row, col-1), (row, col+1),
+// (row+1, col), the best path replaced only by a strictly longer one. It is the reference the fast search
+// must match cell for cell.
+class ExhaustiveSearch {
+ public:
+  ExhaustiveSearch(const ColourBoard& board, int targetType)
+      : width_(board.Width()), height_(board.Height()), enterable_(CellCount(), 0), visited_(CellCount(), 0) {
+    // Whether a cell may be entered at all: it has a top stack of the target colour.
+    for (int row = 0; row < width_; ++row) {
+      for (int col = 0; col < height_; ++col) {
+        const int colour = board.Colour(row, col);
+        enterable_[Index(row, col)] = colour != ColourBoard::kNoColour && colour == targetType;
+      }
+    }
+  }
+
+  Path FindLongestPath(int startRow, int startCol) {
+    currentLength_ = 0;
+    bestPath_.clear();
+    ExplorePath(startRow, startCol);
+    return bestPath_;
+  }
+
+ private:
+  void ExplorePath(int row, int col) {
+    currentPath_[currentLength_++] = PathCell{row, col};
+    if (currentLength_ > bestPath_.size())
+      bestPath_.assign(currentPath_.begin(), currentPath_.begin() + currentLength_);
+    visited_[Index(row, col)] = 1;
+    static constexpr int kSteps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    for (const auto& step : kSteps) {
+      const int nextRow = row + step[0];
+      const int nextCol = col + step[1];
+      const bool valid = nextRow >= 0 && nextRow < width_ && nextCol >= 0 && nextCol < height_;
+      if (valid && enterable_[Index(nextRow, nextCol)] && !visited_[Index(nextRow, nextCol)])
+        ExplorePath(nextRow, nextCol);
+    }
+    --currentLength_;
+    visited_[Index(row, col)] = 0;
+  }
+
+  std::size_t CellCount() const { return static_cast<std::size_t>(width_ * height_); }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * height_ + col); }
+
+  int width_;
+  int height_;
+  std::vector<char> enterable_;
+  std::vector<char> visited_;
+  std::array<PathCell, ColourBoard::kMaxCells> currentPath_;
+  std::size_t currentLength_ = 0;
+  Path bestPath_;
+};
+
+// A board from one string per lane: 'A' is colour 0, 'B' colour 1 and so on, '.' a cell without a top
+// stack.
+ColourBoard Parse(const std::vector<std::string>& lanes) {
+  const int width = static_cast<int>(lanes.size());
+  const int height = lanes.empty() ? 0 : static_cast<int>(lanes.front().size());
+  return ColourBoard::Read(width, height, [&](int row, int col) {
+    const char symbol = lanes[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    return symbol == '.' ? ColourBoard::kNoColour : symbol - 'A';
+  });
+}
+
+std::string Picture(const ColourBoard& board) {
+  std::string picture;
+  for (int row = 0; row < board.Width(); ++row) {
+    for (int col = 0; col < board.Height(); ++col) {
+      const int colour = board.Colour(row, col);
+      picture += colour == ColourBoard::kNoColour ? '.' : static_cast<char>('A' + colour);
+    }
+    picture += '\n';
+  }
+  return picture;
+}
+
+ColourBoard OneColour(int width, int height) {
+  return ColourBoard::Read(width, height, [](int, int) { return 0; });
+}
+
+// Paths longer than this come from regions the search does not simply enumerate but cuts.
+constexpr std::size_t kLongPath = 12;
+
+// The colour a search from a start cell of the given colour aims at: its own, as in play (colour 0 for
+// an empty start).
+int OwnColour(int startColour) { return startColour == ColourBoard::kNoColour ? 0 : startColour; }
+
+// Compares the two searches from every start cell, aiming at targetFor(colour of the start), and counts
+// the starts whose best path is longer than kLongPath, so that a caller can tell the comparison reached
+// the cutting search at all.
+int ExpectSameFromEveryStart(const ColourBoard& board, int (*targetFor)(int) = OwnColour) {
+  int longPaths = 0;
+  for (int row = 0; row < board.Width(); ++row) {
+    for (int col = 0; col < board.Height(); ++col) {
+      const int target = targetFor(board.Colour(row, col));
+      const Path expected = ExhaustiveSearch(board, target).FindLongestPath(row, col);
+      const Path found = FindLongestPath(board, target, row, col);
+      EXPECT_EQ(found, expected) << "from (" << row << "," << col << ") on\n" << Picture(board);
+      if (found != expected) return longPaths;
+      if (expected.size() > kLongPath) ++longPaths;
+    }
+  }
+  return longPaths;
+}
+
+// --- The cases of the definition, by hand ---
+
+struct PathCase {
+  const char* name;
+  std::vector<std::string> board;
+  int target;
+  PathCell start;
+  Path expected;
+};
+
+void PrintTo(const PathCase& pathCase, std::ostream* out) { *out << pathCase.name; }
+
+class PathCaseTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathCaseTest, BothSearchesGiveTheExpectedPath) {
+  const PathCase& pathCase = GetParam();
+  const ColourBoard board = Parse(pathCase.board);
+  EXPECT_EQ(ExhaustiveSearch(board, pathCase.target).FindLongestPath(pathCase.start.row, pathCase.start.col),
+            pathCase.expected);
+  EXPECT_EQ(FindLongestPath(board, pathCase.target, pathCase.start.row, pathCase.start.col),
+            pathCase.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definition, PathCaseTest,
+    ::testing::Values(
+        PathCase{"NoSameColourNeighbourGivesTheStartAlone", {"BAB", "ABA", "BAB"}, 1, {1, 1}, {{1, 1}}},
+        PathCase{"EmptyNeighbourhoodGivesTheStartAlone", {"...", ".A.", "..."}, 0, {1, 1}, {{1, 1}}},
+        PathCase{"OneCellBoard", {"A"}, 0, {0, 0}, {{0, 0}}},
+        // Up (row-1) and down (row+1) both give two cells: up is tried first and kept.
+        PathCase{"EqualPathsKeepThePreviousLane", {".A.", ".A.", ".A."}, 0, {1, 1}, {{1, 1}, {0, 1}}},
+        // Nearer (col-1) and deeper (col+1) columns both give two cells: the nearer one is kept.
+        PathCase{"EqualPathsKeepTheNearerColumn", {"AAA"}, 0, {0, 1}, {{0, 1}, {0, 0}}},
+        // The deeper column wins over the next lane when both reach as far.
+        PathCase{"EqualPathsKeepTheDeeperColumnOverTheNextLane",
+                 {"AAA", "A..", "A.."},
+                 0,
+                 {0, 0},
+                 {{0, 0}, {0, 1}, {0, 2}}},
+        // The deeper column is tried first and leads nowhere; the next lane's longer path replaces it.
+        PathCase{"ALongerLaterPathWins",
+                 {"AA.", "A..", "A..", "A.."},
+                 0,
+                 {0, 0},
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        // Round a ring of four: the start is never entered again, so the path stops after three steps.
+        PathCase{
+            "ACellOnThePathIsNotEnteredAgain", {"AA", "AA"}, 0, {0, 0}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        PathCase{"CornerContactDoesNotExtend", {"A.A", ".A.", "A.A"}, 0, {1, 1}, {{1, 1}}},
+        PathCase{"CornerContactDoesNotBridgeTwoRuns", {"AA..", "..AA"}, 0, {0, 0}, {{0, 0}, {0, 1}}},
+        // The start is taken whatever it holds, then only the target colour is followed.
+        PathCase{"StartOfAnotherColourIsTaken", {"BAA", "B.."}, 0, {0, 0}, {{0, 0}, {0, 1}, {0, 2}}},
+        PathCase{"EmptyStartIsTaken", {".AA"}, 0, {0, 0}, {{0, 0}, {0, 1}, {0, 2}}},
+        // Cells without a top stack never match, not even a target with no colour.
+        PathCase{"NoColourTargetFollowsNothing", {"A..", "..."}, ColourBoard::kNoColour, {0, 0}, {{0, 0}}},
+        // The other colours are walls; the path winds through the one colour only.
+        PathCase{"OtherColoursAreWalls",
+                 {"ABAAA", "AAABA"},
+                 0,
+                 {0, 0},
+                 {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 3}, {0, 4}, {1, 4}}}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST(FindLongestPathTest, StartOffTheBoardGivesNoPath) {
+  const ColourBoard board = OneColour(3, 3);
+  for (const PathCell start : {PathCell{-1, 0}, PathCell{0, -1}, PathCell{3, 0}, PathCell{0, 3}})
+    EXPECT_TRUE(FindLongestPath(board, 0, start.row, start.col).empty()) << start.row << "," << start.col;
+  EXPECT_TRUE(FindLongestPath(ColourBoard(0, 0), 0, 0, 0).empty());
+}
+
+// --- Against the exhaustive search ---
+
+TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnOneColourBoards) {
+  // Up to 25 cells (5 x 5, 4 x 6, 6 x 4, 3 x 8): the largest boards the exhaustive search still finishes
+  // quickly, where every cut is at work.
+  int longPaths = 0;
+  for (int width = 1; width <= 6; ++width)
+    for (int height = 1; height <= 8; ++height)
+      if (width * height <= 25) longPaths += ExpectSameFromEveryStart(OneColour(width, height));
+  EXPECT_GT(longPaths, 90);
+}
+
+TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnBoardsWithAFewHoles) {
+  // Holes of no colour and of another colour; the hard boards are the nearly full ones, where proving that
+  // one more cell is impossible is the whole work.
+  const std::array<std::pair<int, int>, 3> sizes{{{5, 5}, {4, 6}, {6, 4}}};
+  for (std::uint64_t seed = 1; seed <= 18; ++seed) {
+    engine::Random::InitState(seed);
+    const auto [width, height] = sizes[seed % sizes.size()];
+    ColourBoard board = OneColour(width, height);
+    const int holes = engine::Random::Range(1, 4);
+    for (int hole = 0; hole < holes; ++hole)
+      board.SetColour(engine::Random::Range(0, width - 1), engine::Random::Range(0, height - 1),
+                      engine::Random::Range(0, 1) == 0 ? ColourBoard::kNoColour : 1);
+    ExpectSameFromEveryStart(board);
+  }
+}
+
+// A full-size board, each cell empty one time in ten, else of one of `colours` colours; the first colour
+// takes `dominantPercent` of the cells, the others share the rest evenly.
+ColourBoard RandomBoard(int width, int height, int colours, int dominantPercent) {
+  return ColourBoard::Read(width, height, [&](int, int) {
+    if (engine::Random::Range(1, 10) == 1) return ColourBoard::kNoColour;
+    if (engine::Random::Range(1, 100) <= dominantPercent) return 0;
+    return engine::Random::Range(1, colours - 1);
+  });
+}
+
+TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnRandomBoards) {
+  int longPaths = 0;
+  for (int colours = 2; colours <= 4; ++colours) {
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+      engine::Random::InitState(seed * 10 + static_cast<std::uint64_t>(colours));
+      const int width = engine::Random::Range(1, 7);
+      const int height = engine::Random::Range(1, 8);
+      const ColourBoard board = RandomBoard(width, height, colours, 100 / colours);
+      longPaths += ExpectSameFromEveryStart(board);
+      // Following a colour other than the start's own: colour 1 from a start of colour 0, else colour 0.
+      ExpectSameFromEveryStart(board, [](int startColour) { return startColour == 0 ? 1 : 0; });
+    }
+  }
+  EXPECT_GT(longPaths, 250) << longPaths;
+}
+
+TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnFullBoardsWithOneLargeColour) {
+  // Just short of where one colour's cells join up across the board: regions large enough for every cut
+  // to be at work from about half the starts, and still few enough paths for the exhaustive search.
+  int longPaths = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    engine::Random::InitState(seed);
+    longPaths += ExpectSameFromEveryStart(RandomBoard(7, 8, 4, 60));
+  }
+  EXPECT_GT(longPaths, 500) << longPaths;
+}
+
+// --- Beyond the exhaustive search's reach: what any longest path must be ---
+
+void ExpectValidPath(const ColourBoard& board, int target, PathCell start, const Path& path) {
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), start);
+  std::vector<bool> used(static_cast<std::size_t>(board.Width() * board.Height()), false);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const PathCell cell = path[i];
+    ASSERT_TRUE(board.IsValidCoordinate(cell.row, cell.col));
+    const auto at = static_cast<std::size_t>(cell.row * board.Height() + cell.col);
+    EXPECT_FALSE(used[at]) << "cell " << i << " used twice";
+    used[at] = true;
+    if (i == 0) continue;
+    EXPECT_EQ(board.Colour(cell.row, cell.col), target) << "cell " << i;
+    EXPECT_EQ(std::abs(cell.row - path[i - 1].row) + std::abs(cell.col - path[i - 1].col), 1) << "cell " << i;
+  }
+}
+
+TEST(FindLongestPathTest, CoversAFullBoardOfOneColourWithAnEvenCellCountFromEveryStart) {
+  // A board with an even number of cells has a round trip through every cell, so from any start a path
+  // takes them all.
+  for (const auto& [width, height] : {std::pair{7, 8}, std::pair{8, 8}, std::pair{6, 7}}) {
+    const ColourBoard board = OneColour(width, height);
+    for (int row = 0; row < width; ++row) {
+      for (int col = 0; col < height; ++col) {
+        const Path path = FindLongestPath(board, 0, row, col);
+        ExpectValidPath(board, 0, PathCell{row, col}, path);
+        EXPECT_EQ(static_cast<int>(path.size()), width * height)
+            << width << "x" << height << " from " << row << "," << col;
+      }
+    }
+  }
+}
+
+TEST(FindLongestPathTest, OnAnOddBoardAStartOnTheMinorityColourMissesOneCell) {
+  // 7 x 7 has 25 cells with an even row + col and 24 with an odd one. A path alternates between them, so
+  // from an odd cell it holds at most 24 + 24 cells.
+  const ColourBoard board = OneColour(7, 7);
+  for (int row = 0; row < 7; ++row) {
+    for (int col = 0; col < 7; ++col) {
+      const Path path = FindLongestPath(board, 0, row, col);
+      ExpectValidPath(board, 0, PathCell{row, col}, path);
+      EXPECT_EQ(static_cast<int>(path.size()), (row + col) % 2 == 0 ? 49 : 48) << row << "," << col;
+    }
+  }
+}
+
+TEST(FindLongestPathTest, FromACornerTheFirstFullPathIsTheLaneByLaneSweep) {
+  // The depth-first order runs down the first lane, back along the second and so on; that sweep is the
+  // first full path found and nothing can be longer. On 8 x 8 it uses the 64th cell.
+  const ColourBoard board = OneColour(8, 8);
+  Path sweep;
+  for (int row = 0; row < 8; ++row)
+    for (int step = 0; step < 8; ++step) sweep.push_back(PathCell{row, row % 2 == 0 ? step : 7 - step});
+  EXPECT_EQ(FindLongestPath(board, 0, 0, 0), sweep);
+}
+
+TEST(FindLongestPathTest, OneLaneOfSixtyFourCellsTakesTheLongerSide) {
+  const ColourBoard board = OneColour(1, 64);
+  Path deeper;
+  for (int col = 30; col < 64; ++col) deeper.push_back(PathCell{0, col});
+  EXPECT_EQ(FindLongestPath(board, 0, 0, 30), deeper);
+  Path nearer;
+  for (int col = 40; col >= 0; --col) nearer.push_back(PathCell{0, col});
+  EXPECT_EQ(FindLongestPath(board, 0, 0, 40), nearer);
+}
+
+// --- The board view ---
+
+TEST(ColourBoardTest, ReadsEveryCellByLaneAndDepth) {
+  const ColourBoard board = ColourBoard::Read(3, 2, [](int row, int col) { return row * 10 + col; });
+  EXPECT_EQ(board.Width(), 3);
+  EXPECT_EQ(board.Height(), 2);
+  EXPECT_EQ(board.Colour(0, 1), 1);
+  EXPECT_EQ(board.Colour(2, 0), 20);
+  EXPECT_EQ(board.Colour(2, 1), 21);
+}
+
+TEST(ColourBoardTest, OffTheBoardIsNoColourAndIsNotStored) {
+  ColourBoard board(2, 3);
+  EXPECT_EQ(board.Colour(0, 0), ColourBoard::kNoColour);
+  for (const PathCell cell : {PathCell{-1, 0}, PathCell{2, 0}, PathCell{0, -1}, PathCell{0, 3}}) {
+    EXPECT_FALSE(board.IsValidCoordinate(cell.row, cell.col));
+    board.SetColour(cell.row, cell.col, 4);
+    EXPECT_EQ(board.Colour(cell.row, cell.col), ColourBoard::kNoColour);
+  }
+  // Writing next to the edge must not spill into the neighbouring lane.
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col) EXPECT_EQ(board.Colour(row, col), ColourBoard::kNoColour);
+  EXPECT_TRUE(board.IsValidCoordinate(1, 2));
+}
+
+TEST(ColourBoardTest, ANegativeColourIsNoColour) {
+  ColourBoard board(1, 1);
+  board.SetColour(0, 0, -7);
+  EXPECT_EQ(board.Colour(0, 0), ColourBoard::kNoColour);
+}
+
+TEST(ColourBoardTest, HoldsUpToSixtyFourCells) {
+  EXPECT_NO_THROW(ColourBoard(8, 8));
+  EXPECT_NO_THROW(ColourBoard(1, 64));
+  EXPECT_NO_THROW(ColourBoard(0, 5));
+  EXPECT_THROW(ColourBoard(9, 8), std::length_error);
+  EXPECT_THROW(ColourBoard(65, 1), std::length_error);
+  EXPECT_THROW(ColourBoard(-1, 4), std::length_error);
+  EXPECT_THROW(ColourBoard(1 << 16, 1 << 16), std::length_error);
+}
+
+}  // namespace
+}  // namespace tenstack

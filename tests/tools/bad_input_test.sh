@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Runs the game on each kind of bad input listed in docs/bad-input.md and checks the message, the
+# exit status and what is left behind, so that the table stays true.
+# Usage: bad_input_test.sh TENSTACK STORE_WRITER LEVELS_DIR
+set -uo pipefail
+game="$1" writer="$2" levels="$3"
+work="$(mktemp -d)"
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+passed=0 failed=0 skipped=0
+
+fail() {
+  echo "FAIL $1: $2"
+  failed=$((failed + 1))
+}
+
+# run NAME STATUS TEXT ARGS...: runs the game with ARGS; its exit status must be STATUS and its
+# standard error (or, for --check-levels, its standard output) must hold TEXT.
+run() {
+  local name="$1" status="$2" text="$3"
+  shift 3
+  "$game" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$status" ]; then
+    fail "$name" "exit status $got, expected $status; stderr: $(head -c 400 "$work/err")"
+    return 1
+  fi
+  if ! grep -qF -- "$text" "$work/err" "$work/out"; then
+    fail "$name" "no \"$text\" in: $(head -c 400 "$work/err")"
+    return 1
+  fi
+  return 0
+}
+
+# check NAME CONDITION...: a further check on what a run left behind.
+check() {
+  local name="$1"
+  shift
+  if "$@"; then passed=$((passed + 1)); else fail "$name" "failed: $*"; fi
+}
+
+same_bytes() { cmp -s "$1" "$2"; }
+missing() { [ ! -e "$1" ]; }
+empty_store_in_dump() { grep -qF '"store":{}' "$work/out"; }
+
+# --- Level files ---
+mkdir "$work/levels" "$work/empty"
+cp "$levels"/*.json "$work/levels/"
+sed -i 's/"gridRow": *[0-9]*/"gridRow": 9/' "$work/levels/level_004.json"
+run "bad level file" 1 "level_004.json: levelData.gridRow: 9 is outside 1..7" \
+  --levels "$work/levels" --save "$work/untouched.db" &&
+  check "bad level file opens no save" missing "$work/untouched.db"
+run "bad level file, checked" 1 "level set refused, 1 problem" --check-levels "$work/levels" && passed=$((passed + 1))
+run "missing level folder" 1 "$work/nowhere: no such folder" --levels "$work/nowhere" --save :memory: &&
+  passed=$((passed + 1))
+run "level folder without levels" 1 "holds no level files (*.json)" --levels "$work/empty" --save :memory: &&
+  passed=$((passed + 1))
+
+# --- Command line ---
+run "unknown option" 1 "The following argument was not expected: --bogus" --bogus && passed=$((passed + 1))
+run "--set without a value" 1 "tenstack: --set level: expected KEY=VALUE" --set level && passed=$((passed + 1))
+run "--set with a bad value" 1 "tenstack: --set Currency=abc: the value is not a number" \
+  --save "$work/sets.db" --set level=3 --set Currency=abc &&
+  check "a refused --set opens no save" missing "$work/sets.db"
+run "--frames 0" 1 "--frames: Value 0 not in range 1 to 2147483647" --frames 0 && passed=$((passed + 1))
+run "--screen without WxH" 1 "tenstack: --screen 10by20: expected WIDTHxHEIGHT" --screen 10by20 &&
+  passed=$((passed + 1))
+
+# --- Save files ---
+"$writer" "$work/good.db" 300 >/dev/null || fail "store_writer" "could not make a save"
+
+yes "not a save file" | head -c 5000 >"$work/bytes.db"
+cp "$work/bytes.db" "$work/bytes.orig"
+run "save of random bytes" 0 "is not a valid save (it is not a SQLite database); kept it as $work/bytes.db.corrupt-1" \
+  --save "$work/bytes.db" --frames 1 &&
+  check "the bad save is kept as it was" same_bytes "$work/bytes.db.corrupt-1" "$work/bytes.orig" &&
+  check "play starts from an empty store" empty_store_in_dump
+
+head -c 6000 "$work/good.db" >"$work/truncated.db"
+run "truncated save" 0 "is not a valid save" --save "$work/truncated.db" --frames 1 &&
+  check "the truncated save is kept" test -s "$work/truncated.db.corrupt-1"
+
+mkdir "$work/folder.db"
+run "a folder in the save's place" 0 "(it is a directory); left it untouched" --save "$work/folder.db" --frames 1 &&
+  check "the folder is left alone" test -d "$work/folder.db"
+
+cp "$work/good.db" "$work/newer.db"
+printf '\000\000\000\002' | dd of="$work/newer.db" bs=1 seek=60 conv=notrunc status=none  # user_version 2
+cp "$work/newer.db" "$work/newer.orig"
+run "save from a newer version" 0 "written by a newer version of the game" --save "$work/newer.db" --frames 1 &&
+  check "the newer save is left as it was" same_bytes "$work/newer.db" "$work/newer.orig"
+
+echo "a file" >"$work/blocker"
+run "save folder that cannot be made" 0 "cannot create the save folder $work/blocker" \
+  --save "$work/blocker/save.db" --frames 1 && passed=$((passed + 1))
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "skipped: unreadable and read-only saves (root ignores file permissions)"
+  skipped=2
+else
+  cp "$work/good.db" "$work/unreadable.db" && chmod 000 "$work/unreadable.db"
+  run "unreadable save" 0 "(cannot read it: Permission denied); left it untouched" \
+    --save "$work/unreadable.db" --frames 1 && passed=$((passed + 1))
+  cp "$work/good.db" "$work/readonly.db" && chmod 444 "$work/readonly.db"
+  run "read-only save" 0 "is read-only; loaded its 9 entries into a memory store" \
+    --save "$work/readonly.db" --frames 1 && passed=$((passed + 1))
+fi
+
+echo "bad input: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
