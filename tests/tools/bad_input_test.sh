@@ -65,6 +65,10 @@ run "--set with a bad value" 1 "tenstack: --set Currency=abc: the value is not a
 run "--frames 0" 1 "--frames: Value 0 not in range 1 to 2147483647" --frames 0 && passed=$((passed + 1))
 run "--screen without WxH" 1 "tenstack: --screen 10by20: expected WIDTHxHEIGHT" --screen 10by20 &&
   passed=$((passed + 1))
+printf 'wait 1\n\nthrow left\n' >"$work/script.txt"
+run "a bad script line" 1 "tenstack: $work/script.txt:3: expected \"throw LANE\", got \"throw left\"" \
+  --script "$work/script.txt" --save "$work/script.db" &&
+  check "a bad script opens no save" missing "$work/script.db"
 
 # --- Save files ---
 "$writer" "$work/good.db" 300 >/dev/null || fail "store_writer" "could not make a save"
