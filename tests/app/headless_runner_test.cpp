@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +27,12 @@ struct RunResult {
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tenstack_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = "tenstack_runner_";
+    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    name += '_';
+    name += std::to_string(::getpid());
+    dir_ = fs::temp_directory_path() / name;
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
