@@ -4,29 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.hpp"
 #include "engine/engine.hpp"
-
-namespace {
-std::size_t gAllocations = 0;
-bool gCounting = false;
-}  // namespace
-
-// Kept out of line: inlined next to a new-expression, g++ takes the free() for a mismatch with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -106,17 +88,6 @@ constexpr int kShuttles = 200;
 // Long enough for every pool to reach the size the scene needs.
 constexpr int kWarmUpFrames = 120;
 
-// Whether the counting operator new is the one in use: a zero below means nothing only if this holds.
-bool CounterSeesAllocations() {
-  gAllocations = 0;
-  gCounting = true;
-  void* probe = ::operator new(16);
-  benchmark::DoNotOptimize(probe);
-  gCounting = false;
-  ::operator delete(probe);
-  return gAllocations == 1;
-}
-
 void BM_SteadySceneHeapAllocationsPerFrame(benchmark::State& state) {
   if (!CounterSeesAllocations()) {
     state.SkipWithError("the allocation counter does not see operator new");
@@ -130,16 +101,7 @@ void BM_SteadySceneHeapAllocationsPerFrame(benchmark::State& state) {
     (void)host->StartRoutine(Shuttle(node, Vec3(0, 0, 0), Vec3(static_cast<float>(i), 1, 0)));
     engine::Tweens::Scale(node, {2, 2, 2}, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
   }
-  for (int i = 0; i < kWarmUpFrames; ++i) engine.Step();
-  gAllocations = 0;
-  for (auto _ : state) {
-    gCounting = true;
-    engine.Step();
-    gCounting = false;
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(gAllocations) / static_cast<double>(state.iterations());
-  state.counters["running_routines"] = static_cast<double>(engine.routines().RunningCount());
+  MeasureSteadyFrames(state, engine, kWarmUpFrames);
 }
 BENCHMARK(BM_SteadySceneHeapAllocationsPerFrame);
 

@@ -1,5 +1,12 @@
 #include "board/grid.hpp"
 
+#include "board/grid_manager.hpp"
+#include "board/utils_class.hpp"
+#include "core/global_variables.hpp"
+#include "core/level_manager.hpp"
+#include "play/interaction_controller.hpp"
+#include "stacks/multi_object_controller.hpp"
+
 namespace tenstack {
 
 Grid::Grid(int width_, int height_, float cellSize_)
@@ -8,11 +15,25 @@ Grid::Grid(int width_, int height_, float cellSize_)
       cellSize(cellSize_),
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
-Grid::Grid(int width_, int height_, float cellSize_, const CellFactory& makeCell) : Grid(width_, height_, cellSize_) {
-  // The cells draw their colours one after another from shared state, so the fill order matters:
-  // front row first, each row from the left lane to the right.
-  for (int column = 0; column < height; ++column)
-    for (int row = 0; row < width; ++row) SetMultiObjectController(row, column, makeCell(row, column, GetWorldPosition(row, column)));
+void Grid::CreateBoard() {
+  if (InteractionController* input = InteractionController::instance) input->RemainingGridElement = width * height;
+  const GridManager& manager = *GridManager::instance;
+  const Level& level = *LevelManager::instance->CurrentGridLevel;
+  const engine::Vec3 unrotated{0.0f, 0.0f, 0.0f};
+  const engine::Vec3 unscaled{1.0f, 1.0f, 1.0f};
+  // The cells draw their colours one after another from shared state (the goal weights and the run of
+  // recent first colours), so the fill order matters: front row first, each row from the left lane.
+  for (int column = 0; column < height; ++column) {
+    for (int row = 0; row < width; ++row) {
+      const engine::Vec3 position = GetWorldPosition(row, column);
+      MultiObjectController* cell = nullptr;
+      UtilsClass::CreateGridObject(manager.StackContainer, row, column, position, unscaled, false, cell);
+      cell->InitializeStackUpController(level, row, column);
+      cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
+      SetMultiObjectController(row, column, cell);
+      UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
+    }
+  }
 }
 
 engine::Vec3 Grid::GetWorldPosition(int x, int z) const {

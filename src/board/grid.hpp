@@ -1,6 +1,5 @@
 #pragma once
 // The board: a matrix of slots indexed by (row = lane, column = depth), each empty or holding one cell.
-#include <functional>
 #include <vector>
 
 #include "board/i_base_grid_object.hpp"
@@ -10,17 +9,18 @@ namespace tenstack {
 
 class Grid {
  public:
-  // Makes the cell of one slot, given its row, column and position; it is stored in that slot.
-  using CellFactory = std::function<IBaseGridObject*(int row, int column, const engine::Vec3& position)>;
-
   // An empty board.
   Grid(int width, int height, float cellSize);
-  // A whole board: one cell per slot from the factory, front row first, each row from the left lane.
-  Grid(int width, int height, float cellSize, const CellFactory& makeCell);
 
   int width;
   int height;
   float cellSize;
+
+  // Fills every slot of the level's board with a new stack cell, which starts drawing and building its
+  // stacks, and lays a floor tile under it. Run once, right after the grid has been stored where play
+  // finds it: a cell that ends up with no stack finishes at once, and the last one to finish hands over
+  // to the turn controller, which reads the grid.
+  void CreateBoard();
 
   // Position of slot (x, z) under the cell container. Not checked: columns behind the board are used to
   // place new cells before they slide in.

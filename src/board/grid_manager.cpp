@@ -3,10 +3,8 @@
 namespace tenstack {
 
 void GridManager::GenerateGrid(const Level& level) {
-  const int width = level.levelData.gridRow;
-  const int height = level.levelData.gridColoumn;
-  grid = cellFactory ? std::make_unique<Grid>(width, height, CellSize, cellFactory)
-                     : std::make_unique<Grid>(width, height, CellSize);
+  grid = std::make_unique<Grid>(level.levelData.gridRow, level.levelData.gridColoumn, CellSize);
+  grid->CreateBoard();
 }
 
 }  // namespace tenstack

@@ -8,25 +8,34 @@
 #include "core/level.hpp"
 #include "engine/component.hpp"
 #include "engine/node.hpp"
+#include "engine/scene.hpp"
 #include "engine/static_slot.hpp"
 
 namespace tenstack {
+
+class BaseHandler;
 
 class GridManager : public engine::Component {
  public:
   static inline GridManager* instance = nullptr;
 
+  // The disk template; the pools take it when the scene starts.
+  engine::Prefab objectToPlace;
+  engine::Prefab obstacleToPlace;
   // Parent of the floor tiles.
   engine::Node* baseContainer = nullptr;
+  // The floor tile placed under every board slot.
+  engine::Prefab underPlane;
+  // Board decorations offered to the scene; no board operation reads them.
+  std::vector<BaseHandler*> baseHandlers;
   // Parent of every stack cell on the board and of the current cell; at the world origin.
   engine::Node* StackContainer = nullptr;
   std::unique_ptr<Grid> grid;
   float CellSize = 1.0f;
   // The colour draw of new stacks keeps its run of recent first colours here.
   std::vector<ItemType> gridItemTypes;
-  // Makes the cell of one board slot; until the board has cells, slots stay empty.
-  Grid::CellFactory cellFactory;
 
+  // Builds the level's board: every cell with its stacks and a floor tile under it.
   void GenerateGrid(const Level& level);
 
  private:

@@ -17,8 +17,8 @@ class LevelManager : public engine::Component {
   // Set by GenerateGridLevel; valid for the whole scene.
   const Level* CurrentGridLevel = nullptr;
 
-  // Makes the level current, then has the environment and the board built from it, in that order:
-  // both read the level through CurrentGridLevel.
+  // Makes the level current, then has the environment and the board built from it, in that order (both
+  // read the level through CurrentGridLevel), and frames the camera for it.
   void GenerateGridLevel(const Level& gridLevel);
 
  private:

@@ -16,6 +16,8 @@
 #include "engine/interface/image.hpp"
 #include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
+#include "scenes/stack_prefabs.hpp"
+#include "scenes/view_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -77,9 +79,11 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->goalImage = MakeGoalTile;
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
 
+  AddBoardView(scene);
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
+  AddBoardPieces(scene, *grid);
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/grid_extensions.hpp"
 #include "board/grid_manager.hpp"
 #include "core/boot_scene_loader.hpp"
 #include "core/event_manager.hpp"
 #include "core/level_controller.hpp"
 #include "spine_test_support.hpp"
+#include "stacks/multi_object_controller.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -58,17 +61,21 @@ TEST(StartUp, StoredLevelOutsideTheListPlaysTheLoopStartLevelAndSaysSo) {
 
 TEST(StartUp, GoalsAreSetUpBeforeTheBoardIsBuilt) {
   SpineGame game;
+  // Until the move counter is set every new cell gets a single stack; once it is, this table gives two.
+  game.content.levels[0].stage.possibilities = {0, 100};
+  // No scripted opening cells.
+  game.store.SetInt("TUTORIAL1", 1);
   game.Open();
-  std::size_t tilesWhenBuilt = 0;
-  int movesWhenBuilt = 0;
-  GridManager::instance->cellFactory = [&](int, int, const engine::Vec3&) -> IBaseGridObject* {
-    tilesWhenBuilt = UIController::instance->goalImageHandlers.size();
-    movesWhenBuilt = UIController::instance->movesCount;
-    return nullptr;
-  };
   game.Step();
-  EXPECT_EQ(tilesWhenBuilt, 2u);
-  EXPECT_EQ(movesWhenBuilt, game.content.levels[0].movesCount);
+  const Grid& grid = *GridManager::instance->grid;
+  auto cells = GridExtensions::GetElements<MultiObjectController>(grid);
+  const auto built = [&cells] {
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const MultiObjectController* cell) { return cell->IsInitializeStackUpControllerDone; });
+  };
+  for (int frame = 0; frame < 600 && !built(); ++frame) game.Step();
+  ASSERT_TRUE(built());
+  for (const MultiObjectController* cell : cells) EXPECT_EQ(cell->StackUpGroupCount, 2) << cell->node()->name();
 }
 
 TEST(BootScene, OpensTheGameSceneOnceWhicheverComesFirst) {

@@ -110,25 +110,24 @@ TEST(Grid, SlotPositionsAreCentredOnTheMiddleLane) {
   EXPECT_EQ(wide.GetWorldPosition(0, 0), engine::Vec3(-2, 0, 2));
 }
 
-TEST(Grid, BuildsFrontRowFirstAndListsLaneByLane) {
+TEST(GridExtensions, ListsTheFrontRowLaneFirstAndEachLaneFrontFirst) {
+  Grid grid(5, 6, 1.0f);
   std::vector<std::unique_ptr<FakeCell>> made;
-  std::vector<std::pair<int, int>> order;
-  Grid grid(5, 6, 1.0f, [&](int row, int column, const engine::Vec3&) {
-    order.emplace_back(row, column);
-    made.push_back(std::make_unique<FakeCell>('x', row, column));
-    return made.back().get();
-  });
-  ASSERT_EQ(order.size(), 30u);
-  EXPECT_EQ(order[0], std::make_pair(0, 0));
-  EXPECT_EQ(order[1], std::make_pair(1, 0));
-  EXPECT_EQ(order[5], std::make_pair(0, 1));
+  for (int row = 0; row < 5; ++row)
+    for (int column = 0; column < 6; ++column) {
+      made.push_back(std::make_unique<FakeCell>('x', row, column));
+      GridExtensions::SetItem(grid, made.back().get(), row, column);
+    }
   EXPECT_EQ(GridExtensions::GetTotalMissingCount(grid), 0);
   auto front = GridExtensions::GetRowElements<FakeCell>(grid, 0);
   ASSERT_EQ(front.size(), 5u);
   for (int row = 0; row < 5; ++row) EXPECT_EQ(front[static_cast<std::size_t>(row)]->RowIndex(), row);
   auto lane2 = GridExtensions::GetColumnElements<FakeCell>(grid, 2);
   ASSERT_EQ(lane2.size(), 6u);
-  for (int column = 0; column < 6; ++column) EXPECT_EQ(lane2[static_cast<std::size_t>(column)]->ColumnIndex(), column);
+  for (int column = 0; column < 6; ++column) {
+    EXPECT_EQ(lane2[static_cast<std::size_t>(column)]->ColumnIndex(), column);
+    EXPECT_EQ(lane2[static_cast<std::size_t>(column)]->RowIndex(), 2);
+  }
   auto all = GridExtensions::GetElements<FakeCell>(grid);
   ASSERT_EQ(all.size(), 30u);
   EXPECT_EQ(all[1]->ColumnIndex(), 1);
