@@ -6,6 +6,7 @@
 
 #include "app/state_dump.hpp"
 #include "core/level_loader.hpp"
+#include "effects/theme_loader.hpp"
 #include "engine/camera.hpp"
 #include "engine/local_events_publisher.hpp"
 #include "engine/log.hpp"
@@ -74,6 +75,12 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
     return 1;
   }
   content.levels = std::move(levelSet.levels);
+  ThemeLoadResult theme = LoadThemeFile(DefaultThemePath());
+  if (!theme.ok()) {
+    for (const std::string& problem : theme.problems) std::cerr << problem << "\n";
+    return 1;
+  }
+  content.theme = std::move(*theme.theme);
 
   engine::Random::InitState(options.seed.value_or(0));
   engine::OpenStoreResult opened = engine::OpenStore(options.save);

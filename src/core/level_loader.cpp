@@ -311,20 +311,7 @@ std::string Counted(std::size_t count, const std::string& noun) {
 
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
-  try {
-    JsonDocument document = ParseJsonDocument(fileName, text);
-    if (!document.value) {
-      result.problems = std::move(document.problems);
-      return result;
-    }
-    JsonFieldReader reader{std::string(fileName)};
-    result.level = ReadLevel(reader, *document.value);
-    result.problems = reader.TakeProblems();
-  } catch (const std::exception& error) {
-    // Nothing but memory exhaustion is expected here; the file is refused, the game goes on.
-    result.level.reset();
-    result.problems.push_back(std::string(fileName) + ": cannot be read: " + error.what());
-  }
+  result.level = ReadJsonDocument(fileName, text, result.problems, ReadLevel);
   return result;
 }
 

@@ -1,22 +1,30 @@
 #pragma once
-// The authored look of the ten disk colours, in ItemType order (Red to DarkBlue).
+// The authored look of the ten disk colours, in ItemType order (Red to DarkBlue). content/theme.json is
+// where they are authored (each preset's beadColor); these mirror it byte for byte for the disks, and a
+// test keeps the two equal.
 #include <array>
+#include <cstdint>
 
 #include "engine/math.hpp"
 
 namespace tenstack::scenes {
 
+// An opaque colour from its 8-bit channels, as theme.json writes it ("#RRGGBB").
+constexpr engine::Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+}
+
 inline constexpr std::array<engine::Color, 10> kDiskColours{{
-    {0.91f, 0.22f, 0.24f, 1.0f},  // Red
-    {0.20f, 0.47f, 0.93f, 1.0f},  // Blue
-    {0.27f, 0.76f, 0.31f, 1.0f},  // Green
-    {0.22f, 0.84f, 0.88f, 1.0f},  // Cyan
-    {0.98f, 0.84f, 0.20f, 1.0f},  // Yellow
-    {0.96f, 0.47f, 0.74f, 1.0f},  // Pink
-    {0.58f, 0.32f, 0.85f, 1.0f},  // Purple
-    {0.98f, 0.58f, 0.16f, 1.0f},  // Orange
-    {0.66f, 0.93f, 0.42f, 1.0f},  // LightGreen
-    {0.13f, 0.18f, 0.55f, 1.0f},  // DarkBlue
+    Rgb(0xE8, 0x38, 0x3D),  // Red
+    Rgb(0x33, 0x78, 0xED),  // Blue
+    Rgb(0x45, 0xC2, 0x4F),  // Green
+    Rgb(0x38, 0xD6, 0xE0),  // Cyan
+    Rgb(0xFA, 0xD6, 0x33),  // Yellow
+    Rgb(0xF5, 0x78, 0xBD),  // Pink
+    Rgb(0x94, 0x52, 0xD9),  // Purple
+    Rgb(0xFA, 0x94, 0x29),  // Orange
+    Rgb(0xA8, 0xED, 0x6B),  // LightGreen
+    Rgb(0x21, 0x2E, 0x8C),  // DarkBlue
 }};
 
 }  // namespace tenstack::scenes

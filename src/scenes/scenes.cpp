@@ -18,6 +18,7 @@
 #include "scenes/authored_theme.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
+#include "scenes/effect_prefabs.hpp"
 
 namespace tenstack::scenes {
 
@@ -78,6 +79,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   goals->goalGrid = scene.CreateNode("GoalGrid", canvasNode);
   goals->goalImage = MakeGoalTile;
   goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
+  AddEffects(scene, content.theme);
 
   AddBoardView(scene);
   auto* grid = scene.CreateNode("GridManager")->AddComponent<GridManager>();

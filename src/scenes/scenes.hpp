@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/level.hpp"
+#include "effects/theme.hpp"
 #include "engine/engine.hpp"
 
 namespace tenstack::scenes {
@@ -13,6 +14,8 @@ inline constexpr int kGameScene = 1;
 // What the scenes are built from, loaded once at start-up.
 struct GameContent {
   std::vector<Level> levels;
+  // A preset for every disk colour and at least one colour preset (content/theme.json).
+  Theme theme;
 };
 
 // Boot scene: waits for the publisher's package (or one second), then opens the game scene.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/event_manager.hpp"
+#include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
@@ -79,5 +80,11 @@ void CanvasController::NextLevel() {
 }
 
 void CanvasController::RestartLevel() { engine::Engine::Current().LoadScene(kGameScene); }
+
+void CanvasController::SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor) {
+  for (engine::Image* background : {restartBG, currencyBG, reachBG})
+    if (background) background->color = uiColor;
+  if (engine::Camera::main) engine::Camera::main->backgroundColor = backgroundColor;
+}
 
 }  // namespace tenstack

@@ -10,6 +10,7 @@
 #include "engine/node.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
+#include "engine/math.hpp"
 #include "engine/static_slot.hpp"
 #include "ui/star.hpp"
 
@@ -69,6 +70,10 @@ class CanvasController : public engine::Component {
   float lastLevelCurreny = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;
+  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
+  engine::Image* currencyBG = nullptr;
+  engine::Image* reachBG = nullptr;
+  engine::Image* restartBG = nullptr;
 
   float Currency() const;
   void Currency(float value);
@@ -86,6 +91,8 @@ class CanvasController : public engine::Component {
   // The finish routine: reward, panels and stars, then the level-finish report.
   engine::Routine ShowFinishPanel(bool isWin);
   engine::Routine StartSliderAndStarAnimation();
+  // The theme's hook: the three backgrounds take uiColor, the main camera clears to backgroundColor.
+  void SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor);
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/level.hpp"
+#include "effects/theme_loader.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
@@ -59,6 +60,9 @@ struct SpineGame {
     engine::PublisherPackage::SetCurrent(std::move(owned));
     for (int i = 0; i < levelCount; ++i)
       content.levels.push_back(MakeLevel(3 + i % 5, 3 + i % 6, {{ItemType::Red, 2}, {ItemType::Blue, 1}}, 10 + i));
+    // The shipped theme: the game scene's effects are coloured from it.
+    ThemeLoadResult shipped = LoadThemeFile(DefaultThemePath());
+    if (shipped.ok()) content.theme = shipped.theme.value();
   }
   ~SpineGame() {
     engine.reset();

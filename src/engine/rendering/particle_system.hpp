@@ -28,7 +28,9 @@ struct ParticleColor {
 class ParticleSystem : public Component {
  public:
   ParticleColor startColor;
-  // Multiplies a particle's colour over its life, 0 at birth to 1 at death; white changes nothing.
+  // The colour-over-lifetime module: while enabled, colorOverLifetime multiplies a particle's colour over
+  // its life, 0 at birth to 1 at death; white changes nothing. Disabled, particles keep their start colour.
+  bool colorOverLifetimeEnabled = true;
   Gradient colorOverLifetime;
   int burstCount = 10;
   // Seconds.

@@ -1,0 +1,23 @@
+#include "effects/goal_flight_handler.hpp"
+
+#include "engine/node.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+void GoalFlightHandler::MoveGoalUI(ItemType itemType) {
+  const engine::Vec3 target = UIController::instance->GetGoalUIPosition(static_cast<int>(itemType));
+  StartRoutine(IMoveGoalUI(target, itemType));
+}
+
+engine::Routine GoalFlightHandler::IMoveGoalUI(engine::Vec3 target, ItemType itemType) {
+  isMoveCompleted = false;
+  co_await FlyTo(target);
+  co_await engine::WaitSeconds{kStaySeconds};
+  isMoveCompleted = true;
+  // Deactivating stops this routine only at its next wait, so the group is still counted.
+  node()->SetActive(false);
+  UIController::instance->UpdateGoalHandlers(static_cast<int>(itemType));
+}
+
+}  // namespace tenstack
