@@ -3,10 +3,14 @@
 #include <chrono>
 #include <iostream>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/headless_runner.hpp"
 #include "core/data_manager.hpp"
 #include "engine/screen.hpp"
+#include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
 #include "render/png_file.hpp"
 #include "render/scene_renderer.hpp"
@@ -32,6 +36,17 @@ std::optional<engine::Color> GameColourOf(const std::string& name) {
     if (named) return data->objectColors[i];
   }
   return std::nullopt;
+}
+
+// A software GL (a virtual display, a machine without a GPU) allocates and frees scratch memory on every
+// draw; left to itself the heap shrinks and grows again dozens of times a frame, at the cost of page faults
+// that double the frame time. Keeping freed memory in the process avoids that.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 int NoWindow(const Options& options, const std::string& why) {
@@ -67,6 +82,7 @@ int RunWindow(const Options& options) {
   std::string error;
   std::unique_ptr<render::Window> window = render::Window::Open(windowSettings, error);
   if (!window) return NoWindow(options, error);
+  KeepFreedMemory();
 
   render::SceneRenderer::Settings renderSettings;
   renderSettings.contentDirectory = TENSTACK_CONTENT_DIR;
@@ -87,13 +103,13 @@ int RunWindow(const Options& options) {
     window->SetInput(&engine.input());
     double rendererCpu = 0;
     engine.onRender = [&] {
-      double start = render::FrameStats::ThreadCpuMilliseconds();
+      double start = render::CpuClock::ThreadMilliseconds();
       renderer->Render(engine, engine::Screen::width(), engine::Screen::height());
-      rendererCpu = render::FrameStats::ThreadCpuMilliseconds() - start;
+      rendererCpu = render::CpuClock::ThreadMilliseconds() - start;
     };
     FramePacer pacer;
     while (!window->closeRequested() && !RunIsOver(run, engine, std::nullopt)) {
-      double frameCpu = render::FrameStats::ThreadCpuMilliseconds(), frameWall = render::FrameStats::WallMilliseconds();
+      double frameCpu = render::CpuClock::ThreadMilliseconds(), frameWall = render::CpuClock::WallMilliseconds();
       window->PollEvents();
       int width = window->framebufferWidth(), height = window->framebufferHeight();
       if (width <= 0 || height <= 0) {
@@ -104,8 +120,8 @@ int RunWindow(const Options& options) {
       engine.Step(engine::Engine::kFixedStep);
       renderer->Present();
       window->SwapBuffers();
-      stats.AddFrame(render::FrameStats::ThreadCpuMilliseconds() - frameCpu, rendererCpu,
-                     render::FrameStats::WallMilliseconds() - frameWall, renderer->lastFrame());
+      stats.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu, rendererCpu,
+                     render::CpuClock::WallMilliseconds() - frameWall, renderer->lastFrame());
       if (!recording) pacer.Wait();
     }
     engine.onRender = nullptr;

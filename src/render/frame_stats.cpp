@@ -1,8 +1,6 @@
 #include "render/frame_stats.hpp"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <iomanip>
 #include <numeric>
 
@@ -23,20 +21,11 @@ double Percentile(std::vector<double> values, double fraction) {
 
 }  // namespace
 
-double FrameStats::ThreadCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double FrameStats::WallMilliseconds() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void FrameStats::AddFrame(double frameCpu, double rendererCpu, double frameWall, const FrameCounters& counters) {
   frameCpu_.push_back(frameCpu);
   rendererCpu_.push_back(rendererCpu);
   frameWall_.push_back(frameWall);
+  sceneReading_.push_back(counters.sceneReadingCpu);
   counters_.push_back(counters);
 }
 
@@ -47,7 +36,8 @@ void FrameStats::Print(std::ostream& out, int width, int height) const {
   out << std::fixed << std::setprecision(2) << "tenstack stats: " << frames() << " frames at " << width << "x" << height
       << "\n  CPU per frame: mean " << Mean(frameCpu_) << " ms, 95th percentile " << Percentile(frameCpu_, 0.95)
       << " ms\n  renderer CPU per frame: mean " << Mean(rendererCpu_) << " ms, 95th percentile "
-      << Percentile(rendererCpu_, 0.95) << " ms\n  wall time per frame: mean " << Mean(frameWall_)
+      << Percentile(rendererCpu_, 0.95) << " ms (reading the scene: mean " << Mean(sceneReading_)
+      << " ms)\n  wall time per frame: mean " << Mean(frameWall_)
       << " ms\n  draw calls per frame: mean " << Mean(draws) << ", max " << Percentile(draws, 1.0)
       << "\n  last frame: " << last.drawCalls << " draw calls, " << last.meshInstances << " mesh instances, "
       << last.quads << " quads, " << last.particles << " particles\n";

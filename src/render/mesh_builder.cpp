@@ -65,7 +65,7 @@ void OrientTriangles(MeshData& mesh) {
 MeshData MeshBuilder::Cylinder(int segments) {
   // The rim is rounded by a quarter ellipse, flatter in height, since disks are squashed cylinders.
   constexpr float kRimAcross = 0.06f, kRimUp = 0.2f;
-  constexpr int kRimSteps = 4;
+  constexpr int kRimSteps = 3;
   auto rim = [&](float yCentre, float ySign) {
     std::vector<ProfilePoint> points;
     for (int k = 0; k <= kRimSteps; ++k) {

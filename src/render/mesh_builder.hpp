@@ -26,7 +26,7 @@ class MeshBuilder {
  public:
   // Round about y, from y = -0.5 to 0.5, radius 0.5, with rounded rims. Texture: cap in the upper half of
   // the picture, side around the lower half.
-  static MeshData Cylinder(int segments = 48);
+  static MeshData Cylinder(int segments = 32);
   // The unit cube; each face shows the whole texture.
   static MeshData Box();
   // In the x-y plane, facing -z.

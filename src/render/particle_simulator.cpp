@@ -108,6 +108,7 @@ std::size_t ParticleSimulator::ParticleCount() const {
 }
 
 engine::Color ParticleSimulator::ColourOf(const engine::ParticleSystem& system, const Particle& particle) {
+  if (!system.colorOverLifetimeEnabled) return particle.startColour;
   return Multiply(particle.startColour, system.colorOverLifetime.Evaluate(particle.age / particle.lifetime));
 }
 

@@ -37,7 +37,7 @@ class ParticleSimulator {
 
   const std::vector<Particle>& ParticlesOf(const engine::ParticleSystem& system) const;
   std::size_t ParticleCount() const;
-  // A particle's colour now: its start colour times the system's colour over lifetime.
+  // A particle's colour now: its start colour, times the system's colour over lifetime while that is on.
   static engine::Color ColourOf(const engine::ParticleSystem& system, const Particle& particle);
 
  private:

@@ -175,14 +175,14 @@ void SceneCollector::AddParticles() {
 
 void SceneCollector::FinishBatches(DrawList& list) {
   for (auto& [key, batch] : batches_) {
-    if (!std::get<0>(key)) {
-      list.opaqueBatches.push_back(std::move(batch));
-      continue;
-    }
+    const bool seeThrough = std::get<0>(key);
+    // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
+    // see-through ones farthest first, so that they blend over what is behind them.
     std::stable_sort(batch.instances.begin(), batch.instances.end(), [&](const MeshInstance& a, const MeshInstance& b) {
-      return DepthOf(Vec3(a.model[3])) > DepthOf(Vec3(b.model[3]));
+      float da = DepthOf(Vec3(a.model[3])), db = DepthOf(Vec3(b.model[3]));
+      return seeThrough ? da > db : da < db;
     });
-    list.transparentBatches.push_back(std::move(batch));
+    (seeThrough ? list.transparentBatches : list.opaqueBatches).push_back(std::move(batch));
   }
 }
 

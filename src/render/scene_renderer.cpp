@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "render/cpu_clock.hpp"
 #include "render/font.hpp"
 #include "render/gpu_mesh.hpp"
 #include "render/render_target.hpp"
@@ -112,7 +113,9 @@ const std::string& SceneRenderer::fontPath() const {
 
 void SceneRenderer::Render(const engine::Engine& engine, int width, int height) {
   counters_ = {};
+  const double start = CpuClock::ThreadMilliseconds();
   collector_->Collect(engine, width, height, list_);
+  counters_.sceneReadingCpu = CpuClock::ThreadMilliseconds() - start;
   counters_.particles = static_cast<int>(collector_->particles().ParticleCount());
   UploadAtlas();
   target_->BeginFrame(width, height);
@@ -121,8 +124,11 @@ void SceneRenderer::Render(const engine::Engine& engine, int width, int height) 
   glDepthMask(GL_TRUE);
   glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The backdrop goes behind the opaque meshes, where the depth buffer is still clear, so that only the
+  // pixels it shows are shaded.
+  DrawMeshes(list_, list_.opaqueBatches);
   DrawBackground(list_);
-  DrawMeshes(list_);
+  DrawMeshes(list_, list_.transparentBatches);
   DrawQuads(list_);
   glBindVertexArray(0);
   target_->EndFrame();
@@ -152,9 +158,10 @@ void SceneRenderer::DrawBackground(const DrawList& list) {
   backgroundProgram_->Use();
   backgroundProgram_->Set("uTop", glm::mix(colour, Vec3(1.0f), 0.16f));
   backgroundProgram_->Set("uBottom", colour * 0.86f);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++counters_.drawCalls;
@@ -167,14 +174,13 @@ const GpuMesh& SceneRenderer::MeshFor(const MeshBatch& batch) {
   return *mesh;
 }
 
-void SceneRenderer::DrawMeshes(const DrawList& list) {
-  if (!list.hasCamera || (list.opaqueBatches.empty() && list.transparentBatches.empty())) return;
-  std::vector<MeshInstance> instances;
-  for (const auto* batches : {&list.opaqueBatches, &list.transparentBatches})
-    for (const MeshBatch& batch : *batches) instances.insert(instances.end(), batch.instances.begin(), batch.instances.end());
-  counters_.meshInstances = static_cast<int>(instances.size());
+void SceneRenderer::DrawMeshes(const DrawList& list, const std::vector<MeshBatch>& batches) {
+  if (!list.hasCamera || batches.empty()) return;
+  instances_.clear();
+  for (const MeshBatch& batch : batches) instances_.insert(instances_.end(), batch.instances.begin(), batch.instances.end());
+  counters_.meshInstances += static_cast<int>(instances_.size());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
                GL_STREAM_DRAW);
 
   meshProgram_->Use();
@@ -189,26 +195,23 @@ void SceneRenderer::DrawMeshes(const DrawList& list) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glEnable(GL_DEPTH_TEST);
+  const bool opaque = &batches == &list.opaqueBatches;
   glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+  if (opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
   std::size_t offset = 0;
-  DrawBatches(list.opaqueBatches, offset);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  DrawBatches(list.transparentBatches, offset);
-  glDisable(GL_CULL_FACE);
-}
-
-void SceneRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_t& instanceOffset) {
   for (const MeshBatch& batch : batches) {
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.texture));
-    MeshFor(batch).DrawInstances(instanceBuffer_, instanceOffset * sizeof(MeshInstance),
-                                 static_cast<int>(batch.instances.size()));
+    MeshFor(batch).DrawInstances(instanceBuffer_, offset * sizeof(MeshInstance), static_cast<int>(batch.instances.size()));
     ++counters_.drawCalls;
-    instanceOffset += batch.instances.size();
+    offset += batch.instances.size();
   }
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::EnsureQuadIndices(std::size_t quads) {

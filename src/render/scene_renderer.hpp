@@ -34,6 +34,8 @@ struct FrameCounters {
   int meshInstances = 0;
   int quads = 0;
   int particles = 0;
+  // Processor time of reading the scene into the draw list, in milliseconds.
+  double sceneReadingCpu = 0;
 };
 
 class SceneRenderer {
@@ -66,8 +68,8 @@ class SceneRenderer {
   bool Init(const Settings& settings, std::string& error);
   void UploadAtlas();
   void DrawBackground(const DrawList& list);
-  void DrawMeshes(const DrawList& list);
-  void DrawBatches(const std::vector<MeshBatch>& batches, std::size_t& instanceOffset);
+  // The opaque or the see-through batches of the list.
+  void DrawMeshes(const DrawList& list, const std::vector<MeshBatch>& batches);
   void DrawQuads(const DrawList& list);
   const GpuMesh& MeshFor(const MeshBatch& batch);
   void EnsureQuadIndices(std::size_t quads);
@@ -92,6 +94,7 @@ class SceneRenderer {
   GLuint emptyArray_ = 0;
 
   DrawList list_;
+  std::vector<MeshInstance> instances_;
   FrameCounters counters_;
 };
 

@@ -106,7 +106,7 @@ void main() {
 )";
 
 // The backdrop: a soft vertical gradient around the camera's background colour, lighter towards the top,
-// with a gentle fall-off towards the corners.
+// with a gentle fall-off towards the corners, dithered.
 inline constexpr const char* kBackgroundVertex = R"(#version 300 es
 out vec2 vScreen;
 void main() {
@@ -126,7 +126,9 @@ void main() {
   vec3 colour = mix(uBottom, uTop, smoothstep(0.0, 1.0, vScreen.y));
   vec2 fromMiddle = vScreen - vec2(0.5, 0.6);
   colour *= 1.0 - 0.18 * dot(fromMiddle, fromMiddle);
-  fragColour = vec4(colour, 1.0);
+  // A little noise, less than one step of eight-bit colour, so that the gradient shows no bands.
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  fragColour = vec4(colour + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 

@@ -84,6 +84,8 @@ TEST_F(ParticleSimulatorTest, AParticleTakesItsStartColourTimesTheColourOverItsL
   p.lifetime = 2.0f;
   p.age = 1.0f;
   EXPECT_EQ(ParticleSimulator::ColourOf(*system, p), (engine::Color{0.5f, 0.25f, 1.0f, 0.5f}));
+  system->colorOverLifetimeEnabled = false;
+  EXPECT_EQ(ParticleSimulator::ColourOf(*system, p), p.startColour);
 }
 
 TEST_F(ParticleSimulatorTest, ASystemThatIsNoLongerActiveLosesItsParticles) {
