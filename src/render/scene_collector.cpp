@@ -100,6 +100,14 @@ void SceneCollector::Visit(const engine::Component& component) {
 
 float SceneCollector::DepthOf(const Vec3& world) const { return glm::dot(world - cameraPosition_, cameraForward_); }
 
+Vec3 SceneCollector::TowardsCamera(const Vec3& world, float distance) const {
+  Vec3 fromEye = world - cameraPosition_;
+  float length = glm::length(fromEye);
+  if (length <= 1e-6f) return world;
+  // Along the line of sight, so the point stays where it is on the screen.
+  return cameraPosition_ + fromEye * std::max(0.1f, 1.0f - distance / length);
+}
+
 void SceneCollector::AddMesh(const engine::MeshRenderer& renderer) {
   const engine::Material& material = *renderer.material;
   bool transparent = material.color.a < 0.999f;
@@ -151,7 +159,8 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   std::size_t first = scratch_.worldQuads.size() / 4;
   QuadWriter(scratch_, QuadSpace::World, true)
       .AddGlyphs(TextLayout::Layout(*font_, text.runs(), style, engine::Rect{}),
-                 [&](Vec2 p) { return origin + right * p.x + up * p.y; }, kWorldTextOutline);
+                 [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); },
+                 kWorldTextOutline);
   EndItem(first, origin);
 }
 

@@ -31,6 +31,9 @@ class SpriteLibrary;
 class SceneCollector {
  public:
   static constexpr float kWorldTextOutline = 0.55f;
+  // How far world labels are drawn in front of where they stand, so that the stack a count stands on
+  // does not cut into its digits.
+  static constexpr float kWorldTextLift = 0.6f;
 
   SceneCollector(SpriteLibrary& sprites, Font* font);
 
@@ -57,6 +60,7 @@ class SceneCollector {
   void FinishBatches(DrawList& list);
   void FinishWorldItems(DrawList& list);
   float DepthOf(const engine::Vec3& world) const;
+  engine::Vec3 TowardsCamera(const engine::Vec3& world, float distance) const;
   void EndItem(std::size_t firstQuad, const engine::Vec3& at);
 
   SpriteLibrary& sprites_;

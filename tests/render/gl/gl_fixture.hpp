@@ -73,6 +73,8 @@ class GlRendererTest : public ::testing::Test {
     return picture.at(x, y);
   }
 
+  static render::Window& window() { return *window_; }
+
   std::unique_ptr<SceneRenderer> renderer;
 
  private:

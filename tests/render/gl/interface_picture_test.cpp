@@ -115,5 +115,55 @@ TEST_F(InterfacePictureTest, RichTextColoursEachRunAndTheRestTakesTheLabelColour
   EXPECT_EQ(count(0, green) + count(0, blue) + count(1, red) + count(1, green) + count(2, red) + count(2, blue), 0);
 }
 
+TEST_F(InterfacePictureTest, StretchedPanelsKeepTheirCornersRound) {
+  BoardScene board;
+  board.camera->backgroundColor = {0, 0, 0, 1};
+  engine::Node* canvas = board.AddCanvas()->node();
+  struct Panel {
+    engine::Vec2 corner, size;
+  };
+  const Panel panels[] = {{{20, 900}, {500, 90}}, {{200, 300}, {90, 500}}};
+  for (const Panel& p : panels) board.AddImage(canvas, p.corner, p.size, {1, 1, 0, 1}, "panel");
+  Bitmap picture = Render(board);
+  for (const Panel& p : panels) {
+    // The very corner is outside the rounding; the middle of each edge is inside the panel.
+    EXPECT_LT(At(picture, p.corner + engine::Vec2(2, 2)).r, 100);
+    EXPECT_LT(At(picture, p.corner + p.size - engine::Vec2(2, 2)).r, 100);
+    EXPECT_GT(At(picture, p.corner + engine::Vec2(6, p.size.y * 0.5f)).r, 200);
+    EXPECT_GT(At(picture, p.corner + engine::Vec2(p.size.x * 0.5f, p.size.y - 6)).r, 200);
+  }
+}
+
+TEST_F(InterfacePictureTest, AHeaderOfGoalTilesShowsEachGoalsColourAndCount) {
+  BoardScene board;
+  board.AddFloor(4);
+  board.AddTenStacks(3);
+  engine::Canvas* hud = board.AddCanvas(1);
+  engine::Node* header = board.AddImage(hud->node(), {16, 1000}, {508, 150}, {1, 1, 1, 0.92f}, "panel")->node();
+  board.AddLabel(header, {0, 100}, {508, 44}, "Level <color=#F2994A>7</color>", 34)->color = {0.25f, 0.28f, 0.36f, 1};
+  std::vector<engine::Vec2> icons;
+  for (std::size_t i = 0; i < 5; ++i) {
+    engine::Vec2 corner{24 + 98.0f * static_cast<float>(i), 10};
+    board.AddImage(header, corner, {80, 80}, {1, 1, 1, 1}, std::string("goal_") += std::to_string(i));
+    board.AddLabel(header, corner + engine::Vec2(0, -4), {80, 40}, std::to_string(i + 1), 30);
+    icons.push_back(engine::Vec2(16, 1000) + corner + engine::Vec2(40, 58));
+  }
+  Bitmap picture = Render(board);
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    Rgba8 icon = At(picture, icons[i]);
+    EXPECT_GT(ChromaSimilarity(Rgb(icon), Rgb(kDiskColours[i])), 0.9f) << "goal " << i;
+  }
+  // The level line is drawn: dark letters on the light panel, and the tagged number in its colour.
+  int dark = 0, orange = 0;
+  for (int y = 1170 - 1144; y < 1170 - 1100; ++y)
+    for (int x = 16; x < 524; ++x) {
+      const Rgba8& p = picture.at(x, y);
+      dark += p.r < 110 && p.g < 110 && p.b < 130;
+      orange += p.r > 200 && p.g > 110 && p.g < 190 && p.b < 120;
+    }
+  EXPECT_GT(dark, 150);
+  EXPECT_GT(orange, 40);
+}
+
 }  // namespace
 }  // namespace render::testing_support
