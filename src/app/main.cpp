@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   if (options.demo) return app::RunEngineDemo(std::cout);
 #ifdef TENSTACK_HAS_WINDOW
   if (!options.headless) return app::RunWindow(options);
+#else
+  if (!options.headless) std::cerr << "tenstack: built without a window; running headless\n";
 #endif
   return app::RunHeadless(options);
 }
