@@ -30,7 +30,6 @@ struct QuadVertex {
   std::uint8_t colour[4] = {255, 255, 255, 255};
   // x: 255 for a glyph of the distance-field font, 0 for a picture; y: the glyph's outline opacity.
   std::uint8_t style[2] = {0, 0};
-  std::uint8_t unused[2] = {0, 0};
 };
 
 // Where a run of quads lies: world quads go through the camera, screen quads are in pixels with their

@@ -16,7 +16,7 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureA
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::unique_ptr<Font> font(new Font(path, std::move(data), atlas));
+    std::unique_ptr<Font> font(new Font(std::move(data), atlas));
     if (font->info_) return font;
     error = path + ": not a TrueType font";
     return nullptr;
@@ -26,8 +26,7 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureA
   return nullptr;
 }
 
-Font::Font(std::string path, std::vector<unsigned char> data, TextureAtlas& atlas)
-    : path_(std::move(path)), data_(std::move(data)), atlas_(atlas) {
+Font::Font(std::vector<unsigned char> data, TextureAtlas& atlas) : data_(std::move(data)), atlas_(atlas) {
   auto info = std::make_unique<stbtt_fontinfo>();
   if (data_.empty() || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
     return;

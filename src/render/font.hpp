@@ -39,7 +39,6 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const std::string& path() const { return path_; }
   // Characters the font lacks show as a question mark.
   const Glyph& GetGlyph(char32_t codepoint);
   // In em units.
@@ -53,10 +52,9 @@ class Font {
   Bitmap Rasterize(std::string_view text, float pixelHeight, float outline);
 
  private:
-  Font(std::string path, std::vector<unsigned char> data, TextureAtlas& atlas);
+  Font(std::vector<unsigned char> data, TextureAtlas& atlas);
   Glyph Bake(int glyphIndex);
 
-  std::string path_;
   std::vector<unsigned char> data_;
   std::unique_ptr<stbtt_fontinfo> info_;
   TextureAtlas& atlas_;

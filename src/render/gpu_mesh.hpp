@@ -15,7 +15,6 @@ class GpuMesh {
 
   // Draws `count` instances whose records start `offset` bytes into the bound instance buffer.
   void DrawInstances(GLuint instanceBuffer, std::size_t offset, int count) const;
-  int triangleCount() const { return indexCount_ / 3; }
 
  private:
   GLuint vertexArray_ = 0;

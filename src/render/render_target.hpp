@@ -22,10 +22,6 @@ class RenderTarget {
   // The resolved picture, top row first, opaque.
   Bitmap ReadPixels() const;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int samples() const { return samples_; }
-
  private:
   void Release();
   void Create();

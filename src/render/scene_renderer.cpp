@@ -106,11 +106,6 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyArray_);
 }
 
-const std::string& SceneRenderer::fontPath() const {
-  static const std::string kNone;
-  return font_ ? font_->path() : kNone;
-}
-
 void SceneRenderer::Render(const engine::Engine& engine, int width, int height) {
   counters_ = {};
   const double start = CpuClock::ThreadMilliseconds();

@@ -61,7 +61,6 @@ class SceneRenderer {
   Bitmap ReadPixels() const;
 
   const FrameCounters& lastFrame() const { return counters_; }
-  const std::string& fontPath() const;
 
  private:
   SceneRenderer() = default;

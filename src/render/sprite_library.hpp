@@ -30,7 +30,6 @@ class SpriteLibrary {
 
   // The empty name is a plain white rectangle.
   const SpriteFrame& Get(const std::string& name);
-  std::size_t size() const { return sprites_.size(); }
 
  private:
   SpriteFrame Make(const std::string& name);
