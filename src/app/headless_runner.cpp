@@ -66,7 +66,20 @@ bool WriteState(const engine::Engine& engine, const std::string& path) {
 }
 }  // namespace
 
+bool RunIsOver(const Options& options, const engine::Engine& engine, std::optional<double> defaultSeconds) {
+  if (options.frames) return engine.time().frameCount >= *options.frames;
+  std::optional<double> seconds = options.seconds ? options.seconds : defaultSeconds;
+  return seconds && engine.time().time + 1e-9 >= *seconds;
+}
+
 int RunHeadless(const Options& options) {
+  return RunGame(options, [&options](engine::Engine& engine) {
+    while (!RunIsOver(options, engine, kDefaultSeconds)) engine.Step(engine::Engine::kFixedStep);
+    return 0;
+  }, true);
+}
+
+int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
   scenes::GameContent content;
   LevelSetResult levelSet = LoadLevelSet(options.levels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.levels));
   if (!levelSet.ok()) {
@@ -96,12 +109,9 @@ int RunHeadless(const Options& options) {
     engine::Engine engine;
     scenes::RegisterScenes(engine, content);
     engine.LoadSceneImmediately(scenes::kBootScene);
-    const double seconds = options.seconds.value_or(options.frames ? 0.0 : kDefaultSeconds);
-    while ((options.frames && engine.time().frameCount < *options.frames) ||
-           (!options.frames && engine.time().time + 1e-9 < seconds))
-      engine.Step(engine::Engine::kFixedStep);
+    exitCode = loop(engine);
     if (!options.dumpState.empty() && !WriteState(engine, options.dumpState)) exitCode = 1;
-    std::cout << DumpState(engine).dump() << "\n";
+    if (printState) std::cout << DumpState(engine).dump() << "\n";
   }
   engine::Storage::SetCurrent(nullptr);
   return exitCode;
