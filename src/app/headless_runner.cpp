@@ -42,12 +42,9 @@ RunStatus RunScript(GameSession& session, const ParsedScript& script) {
 }
 
 RunStatus RunTimed(GameSession& session, const Options& options, std::ostream& out) {
-  const double seconds = options.seconds.value_or(options.frames ? 0.0 : kDefaultSeconds);
-  const engine::Engine& engine = session.engine();
-  while ((options.frames && engine.time().frameCount < *options.frames) ||
-         (!options.frames && engine.time().time + 1e-9 < seconds))
+  while (!RunIsOver(options, session.engine(), kDefaultSeconds))
     if (!session.Step()) break;
-  if (session.status().ok()) out << DumpState(engine).dump() << "\n";
+  if (session.status().ok()) out << DumpState(session.engine()).dump() << "\n";
   return session.status();
 }
 
@@ -72,6 +69,28 @@ int Finish(const GameSession& session, RunStatus status, const Options& options,
   return status.exitCode;
 }
 }  // namespace
+
+bool RunIsOver(const Options& options, const engine::Engine& engine, std::optional<double> defaultSeconds) {
+  if (options.frames) return engine.time().frameCount >= *options.frames;
+  std::optional<double> seconds = options.seconds ? options.seconds : defaultSeconds;
+  return seconds && engine.time().time + 1e-9 >= *seconds;
+}
+
+int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
+  std::string problems;
+  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
+  std::cerr << problems;
+  if (!content) return RunStatus::kBadInput;
+  GameSession session(*content, SettingsFrom(options, false));
+  if (!session.status().ok()) {
+    std::cerr << "tenstack: " << session.status().message << "\n";
+    return session.status().exitCode;
+  }
+  int exitCode = loop(session.engine());
+  if (!options.dumpState.empty() && !WriteState(session.engine(), options.dumpState, std::cerr)) exitCode = 1;
+  if (printState) std::cout << DumpState(session.engine()).dump() << "\n";
+  return exitCode;
+}
 
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 

@@ -4,6 +4,9 @@
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
 #include "core/level_loader.hpp"
+#ifdef TENSTACK_HAS_WINDOW
+#include "app/window_runner.hpp"
+#endif
 
 int main(int argc, char** argv) {
   using namespace tenstack;
@@ -15,5 +18,10 @@ int main(int argc, char** argv) {
     return RunCheckLevels(dir, std::cout);
   }
   if (options.demo) return app::RunEngineDemo(std::cout);
+#ifdef TENSTACK_HAS_WINDOW
+  if (!options.headless) return app::RunWindow(options);
+#else
+  if (!options.headless) std::cerr << "tenstack: built without a window; running headless\n";
+#endif
   return app::RunHeadless(options);
 }

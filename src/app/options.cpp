@@ -36,13 +36,16 @@ ParseResult ParseOptions(int argc, char** argv) {
   auto* check = cli.add_option("--check-levels", checkDir, "Check the level files of DIR (default: the shipped levels)")
                     ->expected(0, 1);
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
+  cli.add_flag("--fullscreen", o.fullscreen, "Play in full screen on the primary monitor");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames or --seconds)");
+  cli.add_flag("--stats", o.stats, "Print frame times and draw calls of the window at exit");
   cli.add_flag("--demo", o.demo, "Run the engine demo and print what happened");
   unsigned long long seed = 0;
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
   cli.add_option("--save", o.save, "Save file; :memory: keeps nothing");
   cli.add_option("--levels", o.levels, "Folder of level files");
   std::string screen;
-  cli.add_option("--screen", screen, "Virtual screen size WxH (camera aspect and touch coordinates)");
+  cli.add_option("--screen", screen, "Screen size WxH: the window's size, or the headless run's virtual screen");
   std::vector<std::string> sets;
   cli.add_option("--set", sets, "KEY=VALUE written into the store before the game starts (repeatable)")
       ->allow_extra_args(false);
@@ -80,11 +83,14 @@ ParseResult ParseOptions(int argc, char** argv) {
     result.exitCode = 1;
     return result;
   }
+  // Scripts, the bot and the terminal game play on the fixed clock, without a window.
+  if (o.autoplay || !o.script.empty() || o.text) o.headless = true;
   if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
     result.exitCode = 1;
     return result;
   }
+  o.screenGiven = !screen.empty();
   for (const std::string& set : sets) {
     auto eq = set.find('=');
     if (eq == std::string::npos || eq == 0) {

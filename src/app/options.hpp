@@ -8,7 +8,7 @@
 namespace tenstack::app {
 
 struct Options {
-  bool headless = true;
+  bool headless = false;
   bool demo = false;
   std::optional<std::string> checkLevels;  // folder to check, or empty for the shipped levels
   std::optional<unsigned long long> seed;
@@ -16,11 +16,15 @@ struct Options {
   std::string levels;  // "" = the shipped levels
   int screenWidth = 1080;
   int screenHeight = 1920;
+  bool screenGiven = false;  // --screen was given: also the window's size
   std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
   std::optional<int> frames;
   std::optional<double> seconds;
   std::string dumpState;
   std::string events;  // analytics events file; "" keeps them in memory
+  bool fullscreen = false;
+  std::string screenshot;  // PNG of the window written at the end of the run
+  bool stats = false;  // frame times and draw calls printed at exit
   std::string script;  // input script file
   std::optional<int> autoplay;  // levels the bot plays
   bool text = false;  // the board as text after every turn; a terminal game without script or bot

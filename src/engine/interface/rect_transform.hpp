@@ -50,6 +50,9 @@ class RectTransform : public Component {
   Vec3 WorldPosition() const;
   // Whether the element covers a screen point; on a world-space canvas, along its camera's line of sight.
   bool ContainsScreenPoint(const Vec2& screen) const;
+  // The element on its canvas's plane: pixels on a screen canvas, the canvas node's local x and y on a
+  // world canvas (what the window draws a world canvas's elements by).
+  Rect PlaneRect() const;
 
  private:
   // The element on its canvas's plane (pixels for a screen canvas, the canvas node's local x and y for a
@@ -63,7 +66,6 @@ class RectTransform : public Component {
   Placement Place() const;
   Placement PlaceRoot() const;
   Placement PlaceInParent(const RectTransform& parent) const;
-  Rect PlaneRect() const;
   bool OnWorldCanvas() const;
 };
 

@@ -1,0 +1,127 @@
+#include "render/font.hpp"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "render/text_layout.hpp"
+
+namespace render {
+
+std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error) {
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<Font> font(new Font(std::move(data), atlas));
+    if (font->info_) return font;
+    error = path + ": not a TrueType font";
+    return nullptr;
+  }
+  error = "no font file found among";
+  for (const std::string& path : paths) error += std::string(" ") += path;
+  return nullptr;
+}
+
+Font::Font(std::vector<unsigned char> data, TextureAtlas& atlas) : data_(std::move(data)), atlas_(atlas) {
+  auto info = std::make_unique<stbtt_fontinfo>();
+  if (data_.empty() || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+    return;
+  info_ = std::move(info);
+  bakeScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), kBakeEm);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(info_.get(), &ascent, &descent, &gap);
+  float perEm = bakeScale_ / kBakeEm;
+  ascent_ = static_cast<float>(ascent) * perEm;
+  descent_ = static_cast<float>(descent) * perEm;
+  lineGap_ = static_cast<float>(gap) * perEm;
+}
+
+Font::~Font() = default;
+
+Glyph Font::Bake(int glyphIndex) {
+  Glyph glyph;
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(info_.get(), glyphIndex, &advance, &bearing);
+  glyph.advance = static_cast<float>(advance) * bakeScale_ / kBakeEm;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* field = stbtt_GetGlyphSDF(info_.get(), bakeScale_, glyphIndex, kFieldPadding, kEdgeValue,
+                                           kValuePerPixel, &w, &h, &xoff, &yoff);
+  if (!field) return glyph;
+  Bitmap picture(w, h);
+  for (int i = 0; i < w * h; ++i) picture.pixels[static_cast<std::size_t>(i)] = {255, 255, 255, field[i]};
+  stbtt_FreeSDF(field, nullptr);
+  std::optional<AtlasRegion> region = atlas_.Add(picture);
+  if (!region) return glyph;
+  glyph.region = *region;
+  glyph.offset = {static_cast<float>(xoff) / kBakeEm, -static_cast<float>(yoff) / kBakeEm};
+  glyph.size = {static_cast<float>(w) / kBakeEm, static_cast<float>(h) / kBakeEm};
+  glyph.visible = true;
+  return glyph;
+}
+
+const Glyph& Font::GetGlyph(char32_t codepoint) {
+  if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+  int index = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
+  if (index == 0 && codepoint != U'?') return glyphs_[codepoint] = GetGlyph(U'?');
+  return glyphs_[codepoint] = Bake(index);
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
+         bakeScale_ / kBakeEm;
+}
+
+Bitmap Font::Rasterize(std::string_view text, float pixelHeight, float outline) {
+  std::vector<char32_t> codepoints = DecodeUtf8(text);
+  float scale = stbtt_ScaleForMappingEmToPixels(info_.get(), pixelHeight);
+  float width = 0;
+  for (std::size_t i = 0; i < codepoints.size(); ++i) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(info_.get(), static_cast<int>(codepoints[i]), &advance, &bearing);
+    width += static_cast<float>(advance) * scale;
+    if (i + 1 < codepoints.size()) width += Kerning(codepoints[i], codepoints[i + 1]) * pixelHeight;
+  }
+  const int margin = static_cast<int>(std::ceil(outline)) + 2;
+  const float ascent = ascent_ * pixelHeight, descent = descent_ * pixelHeight;
+  Bitmap coverage(static_cast<int>(std::ceil(width)) + 2 * margin, static_cast<int>(std::ceil(ascent - descent)) + 2 * margin);
+  std::vector<unsigned char> mask(coverage.pixels.size(), 0);
+  float pen = static_cast<float>(margin);
+  const int baseline = margin + static_cast<int>(std::lround(ascent));
+  for (std::size_t i = 0; i < codepoints.size(); ++i) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int cp = static_cast<int>(codepoints[i]);
+    stbtt_GetCodepointBitmapBox(info_.get(), cp, scale, scale, &x0, &y0, &x1, &y1);
+    int x = static_cast<int>(std::lround(pen)) + x0, y = baseline + y0;
+    if (x >= 0 && y >= 0 && x + (x1 - x0) <= coverage.width && y + (y1 - y0) <= coverage.height)
+      stbtt_MakeCodepointBitmap(info_.get(), mask.data() + static_cast<std::size_t>(y) * coverage.width + x, x1 - x0,
+                                y1 - y0, coverage.width, scale, scale, cp);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(info_.get(), cp, &advance, &bearing);
+    pen += static_cast<float>(advance) * scale;
+    if (i + 1 < codepoints.size()) pen += Kerning(codepoints[i], codepoints[i + 1]) * pixelHeight;
+  }
+  // A dark rim under the white letters keeps them readable on any colour.
+  for (int y = 0; y < coverage.height; ++y)
+    for (int x = 0; x < coverage.width; ++x) {
+      float rim = 0;
+      int reach = static_cast<int>(std::ceil(outline));
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= coverage.width || sy >= coverage.height) continue;
+          float fall = glm::clamp(outline + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+          rim = std::max(rim, fall * mask[static_cast<std::size_t>(sy) * coverage.width + sx] / 255.0f);
+        }
+      float letter = mask[static_cast<std::size_t>(y) * coverage.width + x] / 255.0f;
+      float alpha = std::max(letter, rim * 0.85f);
+      auto grey = static_cast<std::uint8_t>(std::lround(alpha > 0 ? 255.0f * letter / alpha * 1.0f : 0.0f));
+      coverage.at(x, y) = {grey, grey, grey, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))};
+    }
+  return coverage;
+}
+
+}  // namespace render

@@ -1,0 +1,26 @@
+#pragma once
+// What --stats reports at exit: the processor time of a frame on the game's thread; the renderer's share
+// of it, and of that the part spent reading the scene (the rest is issuing GL calls, which with a software
+// GL includes its vertex work, though not its rasterising threads); the wall time; and the draws of a frame.
+#include <ostream>
+#include <vector>
+
+#include "render/scene_renderer.hpp"
+
+namespace render {
+
+class FrameStats {
+ public:
+  void AddFrame(double frameCpu, double rendererCpu, double frameWall, const FrameCounters& counters);
+  void Print(std::ostream& out, int width, int height) const;
+  std::size_t frames() const { return frameCpu_.size(); }
+
+ private:
+  std::vector<double> frameCpu_;
+  std::vector<double> rendererCpu_;
+  std::vector<double> frameWall_;
+  std::vector<double> sceneReading_;
+  std::vector<FrameCounters> counters_;
+};
+
+}  // namespace render

@@ -1,0 +1,178 @@
+#include "render/interface_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+#include "engine/camera.hpp"
+#include "engine/interface/button.hpp"
+#include "engine/interface/canvas.hpp"
+#include "engine/interface/image.hpp"
+#include "engine/interface/rect_transform.hpp"
+#include "engine/interface/text_label.hpp"
+#include "engine/node.hpp"
+#include "render/quad_writer.hpp"
+#include "render/sprite_library.hpp"
+#include "render/text_layout.hpp"
+
+namespace render {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// Where a graphic's rectangle lies and how its plane maps into the stream it is drawn in.
+struct InterfacePainter::Placement {
+  engine::Rect rect;
+  // Output units (pixels, or world units on a world canvas) per canvas unit.
+  float scale = 1.0f;
+  std::function<Vec3(Vec2)> place;
+};
+
+namespace {
+
+struct Ordered {
+  const engine::Graphic* graphic;
+  const engine::Canvas* canvas;
+};
+
+Color Tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
+// The depth of a camera canvas's plane in normalised device units.
+float PlaneDepth(const engine::Camera& camera, float distance) {
+  engine::Vec4 clip = camera.ProjectionMatrix() * engine::Vec4(0, 0, distance, 1);
+  return glm::clamp(clip.z / clip.w, -1.0f, 1.0f);
+}
+
+// Texture coordinates at a point of the rectangle, for pictures cut to a part of it.
+Vec2 UvAt(const engine::Rect& rect, const AtlasRegion& r, Vec2 p) {
+  Vec2 t = (p - rect.min) / glm::max(rect.size(), Vec2(1e-6f));
+  return {r.uvMin.x + (r.uvMax.x - r.uvMin.x) * t.x, r.uvMax.y + (r.uvMin.y - r.uvMax.y) * t.y};
+}
+
+// A rectangle cut in nine: the corners keep their size, the edges and middle stretch.
+void AddSliced(QuadWriter& writer, const engine::Rect& rect, const SpriteFrame& frame, float border, const Color& colour,
+               const std::function<Vec3(Vec2)>& place) {
+  const AtlasRegion& r = frame.region;
+  float b = std::min({border, rect.size().x * 0.5f, rect.size().y * 0.5f});
+  float bu = static_cast<float>(frame.border) / static_cast<float>(std::max(r.width, 1)) * (r.uvMax.x - r.uvMin.x);
+  float bv = static_cast<float>(frame.border) / static_cast<float>(std::max(r.height, 1)) * (r.uvMax.y - r.uvMin.y);
+  const float xs[4] = {rect.min.x, rect.min.x + b, rect.max.x - b, rect.max.x};
+  const float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - b, rect.max.y};
+  const float us[4] = {r.uvMin.x, r.uvMin.x + bu, r.uvMax.x - bu, r.uvMax.x};
+  // Rows of the picture run top down, the rectangle's y up.
+  const float vs[4] = {r.uvMax.y, r.uvMax.y - bv, r.uvMin.y + bv, r.uvMin.y};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      writer.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, colour, place);
+}
+
+// The part of a rectangle swept clockwise from twelve o'clock through `amount` of a turn.
+void AddRadial(QuadWriter& writer, const engine::Rect& rect, const AtlasRegion& region, float amount,
+               const Color& colour, const std::function<Vec3(Vec2)>& place) {
+  const Vec2 centre = rect.center(), half = rect.size() * 0.5f;
+  if (half.x <= 0 || half.y <= 0) return;
+  const float end = amount * 2.0f * engine::mathf::Pi;
+  const float corner = std::atan2(half.x, half.y);
+  std::vector<float> angles{0.0f};
+  for (float a : {corner, engine::mathf::Pi - corner, engine::mathf::Pi + corner, 2 * engine::mathf::Pi - corner})
+    if (a < end) angles.push_back(a);
+  angles.push_back(end);
+  auto edgePoint = [&](float a) {
+    Vec2 d{std::sin(a), std::cos(a)};
+    float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+    return centre + d * t;
+  };
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    Vec2 a = edgePoint(angles[i]), b = edgePoint(angles[i + 1]);
+    writer.Add({place(centre), place(a), place(b), place(b)},
+               {UvAt(rect, region, centre), UvAt(rect, region, a), UvAt(rect, region, b), UvAt(rect, region, b)}, colour);
+  }
+}
+
+}  // namespace
+
+void InterfacePainter::Paint(const std::vector<const engine::Graphic*>& graphics, const engine::Camera* camera,
+                             DrawList& list) {
+  std::vector<Ordered> ordered;
+  ordered.reserve(graphics.size());
+  for (const engine::Graphic* graphic : graphics) {
+    const engine::RectTransform* rect = graphic->rectTransform();
+    const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (canvas && canvas->isActiveAndEnabled()) ordered.push_back({graphic, canvas});
+  }
+  auto key = [](const Ordered& o) {
+    return std::tuple(o.canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay, o.canvas->sortingOrder);
+  };
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) { return key(a) < key(b); });
+  for (const Ordered& o : ordered) PaintGraphic(*o.graphic, camera, list);
+}
+
+void InterfacePainter::PaintGraphic(const engine::Graphic& graphic, const engine::Camera* camera, DrawList& list) {
+  const engine::RectTransform& rect = *graphic.rectTransform();
+  const engine::Canvas& canvas = *rect.canvas();
+  const engine::Camera* eventCamera = canvas.worldCamera ? canvas.worldCamera : camera;
+  Placement placement;
+  QuadSpace space = QuadSpace::Screen;
+  bool depthTest = false;
+  if (canvas.renderMode == engine::CanvasRenderMode::WorldSpace) {
+    if (!eventCamera) return;
+    const engine::Node* canvasNode = canvas.node();
+    placement.rect = rect.PlaneRect();
+    placement.place = [canvasNode](Vec2 p) { return canvasNode->TransformPoint(Vec3(p, 0)); };
+    space = QuadSpace::World;
+    depthTest = true;
+  } else {
+    placement.rect = rect.ScreenRect();
+    float depth = 0.0f;
+    if (canvas.renderMode == engine::CanvasRenderMode::ScreenSpaceCamera && eventCamera) {
+      depth = PlaneDepth(*eventCamera, canvas.planeDistance);
+      depthTest = true;
+    }
+    placement.place = [depth](Vec2 p) { return Vec3(p, depth); };
+  }
+  Vec2 units = rect.size();
+  placement.scale = units.x > 1e-6f ? placement.rect.size().x / units.x
+                    : units.y > 1e-6f ? placement.rect.size().y / units.y
+                                      : canvas.EffectiveScaleFactor();
+  QuadWriter writer(list, space, depthTest);
+  if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) PaintImage(*image, placement, writer);
+  if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic)) PaintText(*label, placement, writer);
+}
+
+void InterfacePainter::PaintImage(const engine::Image& image, const Placement& placement, QuadWriter& writer) {
+  Color colour = image.color;
+  if (const auto* button = image.node()->GetComponent<engine::Button>(); button && !button->interactable)
+    colour = Tinted(colour, kDisabledTint);
+  const SpriteFrame& frame = sprites_.Get(image.sprite);
+  const AtlasRegion& r = frame.region;
+  const engine::Rect& rect = placement.rect;
+  if (image.type == engine::ImageType::Simple) {
+    if (frame.border > 0)
+      AddSliced(writer, rect, frame, static_cast<float>(frame.border) * placement.scale, colour, placement.place);
+    else
+      writer.AddRect(rect.min, rect.max, {r.uvMin.x, r.uvMax.y}, {r.uvMax.x, r.uvMin.y}, colour, placement.place);
+    return;
+  }
+  const float amount = image.fillAmount();
+  if (amount <= 0.0f) return;
+  engine::Rect part = rect;
+  switch (image.fillMethod) {
+    case engine::FillMethod::Horizontal: part.max.x = rect.min.x + rect.size().x * amount; break;
+    case engine::FillMethod::Vertical: part.max.y = rect.min.y + rect.size().y * amount; break;
+    case engine::FillMethod::Radial360: AddRadial(writer, rect, r, amount, colour, placement.place); return;
+  }
+  writer.AddRect(part.min, part.max, UvAt(rect, r, part.min), UvAt(rect, r, part.max), colour, placement.place);
+}
+
+void InterfacePainter::PaintText(const engine::TextLabel& label, const Placement& placement, QuadWriter& writer) {
+  if (!font_ || label.runs().empty()) return;
+  TextStyle style;
+  style.em = label.fontSize * placement.scale;
+  style.alignment = label.alignment;
+  style.colour = label.color;
+  writer.AddGlyphs(TextLayout::Layout(*font_, label.runs(), style, placement.rect), placement.place, kTextOutline);
+}
+
+}  // namespace render

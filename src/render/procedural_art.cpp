@@ -1,0 +1,220 @@
+#include "render/procedural_art.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "render/sdf_painter.hpp"
+
+namespace render {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kSize = static_cast<float>(ProceduralArt::kSpriteSize);
+const Vec2 kCentre{kSize * 0.5f, kSize * 0.5f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
+
+Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Mixed(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Bitmap Blank() { return Bitmap(ProceduralArt::kSpriteSize, ProceduralArt::kSpriteSize, {255, 255, 255, 0}); }
+
+// A soft blob that fades from its middle; stretched, it makes the long shadow of a stack.
+SpriteArt Shadow() {
+  Bitmap bitmap = Blank();
+  SdfPainter(bitmap).Fill(shapes::RoundedBox(kCentre, Vec2(kSize * 0.3f), kSize * 0.25f), kWhite, kSize * 0.3f);
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt Glow() {
+  Bitmap bitmap(ProceduralArt::kSpriteSize, ProceduralArt::kSpriteSize, {255, 255, 255, 0});
+  for (int y = 0; y < bitmap.height; ++y)
+    for (int x = 0; x < bitmap.width; ++x) {
+      float r = glm::length(Vec2(x + 0.5f, y + 0.5f) - kCentre) / (kSize * 0.5f);
+      float a = std::pow(std::max(0.0f, 1.0f - r), 2.0f);
+      bitmap.at(x, y).a = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    }
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt Ring() {
+  Bitmap bitmap = Blank();
+  SdfPainter(bitmap).Fill(shapes::Outline(shapes::Circle(kCentre, kSize * 0.38f), kSize * 0.08f), kWhite, 3.0f);
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt StarShape(float inner) {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.FillVertical(shapes::Star(kCentre + Vec2(0, 4), kSize * 0.47f, kSize * 0.47f * inner, 5), kWhite,
+                       {0.85f, 0.85f, 0.85f, 1}, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt Plus() {
+  Bitmap bitmap = Blank();
+  float arm = kSize * 0.36f, thick = kSize * 0.12f;
+  SdfPainter(bitmap).Fill(shapes::Union(shapes::Capsule(kCentre - Vec2(arm, 0), kCentre + Vec2(arm, 0), thick),
+                                        shapes::Capsule(kCentre - Vec2(0, arm), kCentre + Vec2(0, arm), thick)),
+                          kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// A glassy bubble: a faint body, a bright rim and a highlight at the upper left.
+SpriteArt Bubble() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Circle(kCentre, kSize * 0.44f), {1, 1, 1, 0.45f}, 2.0f);
+  painter.Fill(shapes::Outline(shapes::Circle(kCentre, kSize * 0.42f), kSize * 0.05f), kWhite, 2.0f);
+  painter.Fill(shapes::Circle(kCentre + Vec2(-kSize * 0.15f, -kSize * 0.15f), kSize * 0.09f), kWhite, 3.0f);
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt SoftDot() {
+  Bitmap bitmap = Blank();
+  SdfPainter(bitmap).Fill(shapes::Circle(kCentre, kSize * 0.36f), kWhite, kSize * 0.12f);
+  return {std::move(bitmap), 0};
+}
+
+SpriteArt Flake() {
+  Bitmap bitmap = Blank();
+  SdfPainter(bitmap).Fill(shapes::Star(kCentre, kSize * 0.48f, kSize * 0.14f, 4), kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// A green badge with a white tick, as a finished goal shows it.
+SpriteArt Check() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Circle(kCentre + Vec2(0, 3), kSize * 0.45f), {0, 0, 0, 0.25f}, 6.0f);
+  painter.FillVertical(shapes::Circle(kCentre, kSize * 0.44f), {0.42f, 0.86f, 0.40f, 1}, {0.20f, 0.66f, 0.27f, 1});
+  Vec2 a = kCentre + Vec2(-kSize * 0.2f, 0.0f), b = kCentre + Vec2(-kSize * 0.05f, kSize * 0.15f),
+       c = kCentre + Vec2(kSize * 0.22f, -kSize * 0.16f);
+  float thick = kSize * 0.06f;
+  painter.Fill(shapes::Union(shapes::Capsule(a, b, thick), shapes::Capsule(b, c, thick)), kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// The icon of a disk colour seen from above: a lit body, a darker rim and a soft highlight.
+SpriteArt DiskIcon(const Color& colour) {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Circle(kCentre + Vec2(0, 4), kSize * 0.44f), {0, 0, 0, 0.22f}, 6.0f);
+  painter.Fill(shapes::Circle(kCentre, kSize * 0.44f), Scaled(colour, 0.78f));
+  painter.FillVertical(shapes::Circle(kCentre, kSize * 0.38f), Mixed(colour, kWhite, 0.25f), Scaled(colour, 0.92f));
+  painter.Fill(shapes::Outline(shapes::Circle(kCentre, kSize * 0.24f), kSize * 0.025f), Scaled(colour, 0.82f), 1.5f);
+  painter.Fill(shapes::Capsule(kCentre + Vec2(-kSize * 0.2f, -kSize * 0.22f), kCentre + Vec2(-kSize * 0.05f, -kSize * 0.3f),
+                               kSize * 0.04f),
+               {1, 1, 1, 0.55f}, 3.0f);
+  return {std::move(bitmap), 0};
+}
+
+// A rounded panel with a faint lower lip; its corners stay round when it is stretched.
+SpriteArt Panel() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  Vec2 half{kSize * 0.5f - 2.0f, kSize * 0.5f - 2.0f};
+  float radius = kSize * 0.22f;
+  painter.Fill(shapes::RoundedBox(kCentre, half, radius), {0.86f, 0.86f, 0.88f, 1});
+  painter.FillVertical(shapes::RoundedBox(kCentre - Vec2(0, 3), half - Vec2(0, 3), radius), kWhite,
+                       {0.97f, 0.97f, 0.98f, 1});
+  return {std::move(bitmap), static_cast<int>(radius) + 6};
+}
+
+// Smooth noise in [0, 1], repeatable, from a lattice of hashed values.
+float Hash(int x, int y) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+float ValueNoise(float x, float y, int period) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto at = [period](int xi, int yi) { return Hash(((xi % period) + period) % period, ((yi % period) + period) % period); };
+  float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+std::uint8_t Grey(float v) { return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+template <typename Shade>
+Bitmap ShadeSurface(Shade shade) {
+  constexpr int n = ProceduralArt::kSurfaceSize;
+  Bitmap bitmap(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      std::uint8_t v = Grey(shade((static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n));
+      bitmap.at(x, y) = {v, v, v, 255};
+    }
+  return bitmap;
+}
+
+// Cap: a pressed ring around a raised middle, as on a game counter; side: fine ridges around the rim.
+Bitmap DiskSurface() {
+  return ShadeSurface([](float u, float v) {
+    if (v < 0.5f) {
+      float r = glm::length(Vec2(u - 0.5f, v * 2.0f - 0.5f)) * 2.0f;
+      float groove = 1.0f - 0.13f * std::exp(-std::pow((r - 0.64f) / 0.05f, 2.0f));
+      float lip = r > 0.86f ? 0.94f : 1.0f;
+      return groove * lip * (0.97f + 0.03f * ValueNoise(u * 16, v * 32, 16));
+    }
+    float ridges = 0.96f + 0.04f * std::cos(u * engine::mathf::Pi * 2.0f * 48.0f);
+    return ridges * (0.9f + 0.06f * (1.0f - std::abs((v - 0.75f) * 4.0f)));
+  });
+}
+
+Bitmap WoodSurface() {
+  return ShadeSurface([](float u, float v) {
+    float warp = ValueNoise(u * 4, v * 4, 4) * 3.0f;
+    float grain = 0.5f + 0.5f * std::sin((v * 18.0f + warp) * engine::mathf::Pi);
+    return 0.82f + 0.12f * grain + 0.05f * ValueNoise(u * 64, v * 8, 64);
+  });
+}
+
+// A tile with a raised middle and bevelled edges.
+Bitmap TileSurface() {
+  return ShadeSurface([](float u, float v) {
+    float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+    float bevel = edge < 0.06f ? 0.84f + edge * 2.0f : 1.0f;
+    return bevel * (0.96f + 0.04f * ValueNoise(u * 8, v * 8, 8));
+  });
+}
+
+Bitmap PlainSurface() {
+  return ShadeSurface([](float u, float v) { return 0.95f + 0.05f * ValueNoise(u * 8, v * 8, 8); });
+}
+
+}  // namespace
+
+SpriteArt ProceduralArt::Sprite(std::string_view name, const Color& colour) {
+  if (Has(name, "shadow")) return Shadow();
+  if (Has(name, "glow")) return Glow();
+  if (Has(name, "ring")) return Ring();
+  if (Has(name, "flake")) return Flake();
+  if (Has(name, "star")) return StarShape(Has(name, "particle") ? 0.45f : 0.5f);
+  if (Has(name, "plus")) return Plus();
+  if (Has(name, "bubble")) return Bubble();
+  if (Has(name, "droplet") || Has(name, "dot") || Has(name, "circle") || Has(name, "particle")) return SoftDot();
+  if (Has(name, "check")) return Check();
+  if (Has(name, "goal") || Has(name, "bead") || Has(name, "disk")) return DiskIcon(colour);
+  return Panel();
+}
+
+Bitmap ProceduralArt::SurfaceTexture(std::string_view name) {
+  if (Has(name, "disk") || Has(name, "bead")) return DiskSurface();
+  if (Has(name, "wood") || Has(name, "frame")) return WoodSurface();
+  if (Has(name, "tile") || Has(name, "floor") || Has(name, "base")) return TileSurface();
+  return PlainSurface();
+}
+
+}  // namespace render

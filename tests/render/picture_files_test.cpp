@@ -1,0 +1,60 @@
+// PNG files: screenshots written and content pictures read back pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "render/png_file.hpp"
+#include "render/procedural_art.hpp"
+#include "render/sprite_library.hpp"
+#include "render/texture_atlas.hpp"
+
+namespace render {
+namespace {
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             (std::string("tenstack_pictures_") += ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder / "sprites");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(PictureFilesTest, APngWrittenIsReadBackUnchanged) {
+  Bitmap picture(3, 2);
+  for (int i = 0; i < 6; ++i)
+    picture.pixels[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 40), 7, static_cast<std::uint8_t>(255 - i), 255};
+  ASSERT_TRUE(WritePng(folder / "shot.png", picture));
+  std::optional<Bitmap> back = LoadPng(folder / "shot.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 3);
+  EXPECT_EQ(back->height, 2);
+  EXPECT_EQ(back->pixels, picture.pixels);
+  EXPECT_FALSE(WritePng(folder / "missing" / "shot.png", picture));
+}
+
+TEST_F(PictureFilesTest, ASpriteOfTheContentIsPreferredToOneMadeFromItsName) {
+  ASSERT_TRUE(WritePng(folder / "sprites" / "shadow.png", Bitmap(5, 3, {1, 2, 3, 255})));
+  TextureAtlas atlas(256);
+  SpriteLibrary sprites(atlas, nullptr, folder, nullptr);
+  EXPECT_EQ(sprites.Get("shadow").region.width, 5);
+  EXPECT_EQ(sprites.Get("glow").region.width, ProceduralArt::kSpriteSize);
+  EXPECT_EQ(&sprites.Get("shadow"), &sprites.Get("shadow"));
+}
+
+TEST(ProceduralArtTest, AGoalIconTakesItsNamesColourAndAnUnknownNameIsAStretchablePanel) {
+  SpriteArt icon = ProceduralArt::Sprite("goal_red", {0.9f, 0.1f, 0.1f, 1});
+  const Rgba8& middle = icon.bitmap.at(icon.bitmap.width / 2, icon.bitmap.height / 2 + 10);
+  EXPECT_GT(middle.r, 2 * middle.g);
+  EXPECT_EQ(middle.a, 255);
+  EXPECT_EQ(icon.border, 0);
+  SpriteArt panel = ProceduralArt::Sprite("header_background", {1, 1, 1, 1});
+  EXPECT_GT(panel.border, 0);
+  EXPECT_EQ(panel.bitmap.at(0, 0).a, 0);
+}
+
+}  // namespace
+}  // namespace render
