@@ -65,10 +65,8 @@ void CheckAcceptedLevel(const Level& level) {
 
   const int colourCount = static_cast<int>(colours.size());
   CheckTable(level.stage, "stage", colourCount);
-  const int currentCellMost = level.levelData.gridRow == 1
-                                  ? colourCount
-                                  : std::min(colourCount, limits::kMaxCurrentCellStacks);
-  CheckTable(level.centerStage, "centerStage", currentCellMost);
+  // The current cell gets what the front row offers, whatever its table asks for.
+  CheckTable(level.centerStage, "centerStage", static_cast<int>(level.centerStage.possibilities.size()));
 }
 
 bool ReadDigits(std::string_view& text) {

@@ -46,8 +46,10 @@ json DumpGoals(const BoardSnapshot& board) {
 
 json DumpStore() {
   json store = json::object();
-  for (const auto& [key, value] : engine::Storage::Current().Entries())
-    std::visit([&store, &key](auto v) { store[key] = v; }, value);
+  for (const auto& entry : engine::Storage::Current().Entries()) {
+    const auto& key = entry.first;
+    std::visit([&store, &key](auto v) { store[key] = v; }, entry.second);
+  }
   return store;
 }
 

@@ -43,8 +43,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty defaults mark the component, so that the scene stops calling a phase it does not use.
+  virtual void Update() { updateIsEmpty_ = true; }
+  virtual void LateUpdate() { lateUpdateIsEmpty_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -60,6 +61,8 @@ class Component {
   bool destroyed_ = false;
   // Whether OnEnable has run without a matching OnDisable.
   bool enabledNotified_ = false;
+  bool updateIsEmpty_ = false;
+  bool lateUpdateIsEmpty_ = false;
   std::uint64_t creationOrder_ = 0;
 };
 

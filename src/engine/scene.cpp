@@ -51,6 +51,9 @@ Node* Scene::Find(const std::string& name) const {
 void Scene::Register(Component* component) {
   component->creationOrder_ = nextCreationOrder_++;
   components_.push_back(component);
+  pendingStart_.push_back(component);
+  updaters_.push_back(component);
+  lateUpdaters_.push_back(component);
 }
 
 void Scene::AddRoot(Node* node) { roots_.push_back(node); }
@@ -95,31 +98,34 @@ void Scene::CompactComponents() {
 }
 
 void Scene::RunStart() {
-  const std::size_t count = components_.size();
+  const std::size_t count = pendingStart_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = pendingStart_[i];
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  std::erase_if(pendingStart_, [](const Component* c) { return c->started_ || c->destroyed_; });
   CompactComponents();
 }
 
 void Scene::RunUpdate() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
+  std::erase_if(updaters_, [](const Component* c) { return c->updateIsEmpty_ || c->destroyed_; });
   CompactComponents();
 }
 
 void Scene::RunLateUpdate() {
-  const std::size_t count = components_.size();
+  const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
+  std::erase_if(lateUpdaters_, [](const Component* c) { return c->lateUpdateIsEmpty_ || c->destroyed_; });
   CompactComponents();
 }
 
@@ -145,6 +151,9 @@ void Scene::Unload() {
   }
   if (engine_) engine_->OnSceneUnloaded(*this);
   components_.clear();
+  pendingStart_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   roots_.clear();
   nodes_.clear();
 }

@@ -63,6 +63,12 @@ class Scene {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
   std::vector<Component*> components_;
+  // The subsequences, in creation order, that each phase still has to visit: components not started
+  // yet, and those whose Update or LateUpdate has not turned out to be the empty default. A pool keeps
+  // thousands of idle disks; the phases must not walk them every frame.
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
 };
 
 }  // namespace engine

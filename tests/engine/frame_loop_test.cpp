@@ -69,6 +69,29 @@ TEST_F(FrameLoopTest, ComponentCreatedDuringUpdateActsFromTheNextFrame) {
   EXPECT_EQ(journal.Count("late.Update"), 1u);
 }
 
+// The phases drop components whose Update or LateUpdate is the empty default; one that waited inactive
+// through many frames (a pooled object) must still start and update once it is activated.
+TEST_F(FrameLoopTest, ComponentActivatedLateStillStartsAndUpdatesInCreationOrder) {
+  struct Silent : Component {};
+  Node* idle = scene().CreateNode("idle");
+  idle->AddComponent<Silent>();
+  Node* pooled = scene().CreateNode("pooled");
+  pooled->AddComponent<Recorder>(&journal, "pooled");
+  pooled->SetActive(false);
+  scene().CreateNode("always")->AddComponent<Recorder>(&journal, "always");
+  for (int i = 0; i < 10; ++i) engine.Step();
+  EXPECT_EQ(journal.Count("pooled.Update"), 0u);
+  pooled->SetActive(true);
+  journal.lines.clear();
+  engine.Step();
+  std::vector<std::string> expected{"pooled.Start", "pooled.Update", "always.Update", "pooled.LateUpdate",
+                                    "always.LateUpdate"};
+  std::vector<std::string> phases;
+  for (const std::string& line : journal.lines)
+    if (line.find("Update") != std::string::npos || line.find("Start") != std::string::npos) phases.push_back(line);
+  EXPECT_EQ(phases, expected);
+}
+
 TEST_F(FrameLoopTest, EnablingWalksParentFirstAndDisablingChildrenFirst) {
   Node* parent = scene().CreateNode("parent");
   Node* child = scene().CreateNode("child", parent);
