@@ -94,6 +94,7 @@ bool GameSession::Step() {
   engine_->Step(engine::Engine::kFixedStep);
   if (std::optional<InvariantViolation> violation = invariants_.AfterFrame(*engine_)) {
     status_ = RunStatus::Broken(violation->Describe());
+    violation_ = std::move(violation);
     return false;
   }
   const bool inputOpen = InputAccepted();
