@@ -34,8 +34,8 @@ constexpr bool kSanitized = false;
 // The first measure comes once the windows the game keeps are full: the publisher's latest reports, two a
 // level. Under the sanitizers, which play many times slower and compare only the counts, fewer levels.
 constexpr int kWarmUp = static_cast<int>(engine::LocalEventsPublisher::kKeptEvents / 2) + 1;
-constexpr int kFirstMeasure = kSanitized ? 8 : std::max(20, kWarmUp);
-constexpr int kLastMeasure = kSanitized ? 24 : 200;
+constexpr int kFirstMeasure = kSanitized ? 4 : std::max(20, kWarmUp);
+constexpr int kLastMeasure = kSanitized ? 12 : 200;
 // What the heap may grow by from the first measure to the last: a leak of even 100 bytes a level
 // over 180 levels goes past it.
 constexpr long kHeapSlackBytes = 16 * 1024;

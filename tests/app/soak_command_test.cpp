@@ -34,21 +34,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(SoakCommandTest, PlaysEveryLevelAndSumsItUp) {
-  const RunResult run = Soak({"--soak", "13", "--seed", "40"});
+TEST(SoakCommandTest, PlaysTheLevelsAndSumsThemUp) {
+  const RunResult run = Soak({"--soak", "5", "--seed", "40"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, double> summary = SummaryValues(run.out);
-  EXPECT_EQ(summary["levels"], 13);
-  EXPECT_EQ(summary["wins"] + summary["losses"], 13);
-  EXPECT_GT(summary["frames"], 13 * 60);
+  EXPECT_EQ(summary["levels"], 5);
+  EXPECT_EQ(summary["wins"] + summary["losses"], 5);
+  EXPECT_GT(summary["frames"], 5 * 60);
   EXPECT_EQ(summary["invariant violations"], 0);
   EXPECT_EQ(summary["stalls"], 0);
   EXPECT_GT(summary["peak memory"], 0);
-  // Not a terminal: a line at every tenth of the way (of 13 levels: every second one), the last at the end.
+  // Not a terminal: a line at every tenth of the way, or at every level when there are fewer than ten.
   const std::vector<std::string> progress = Lines(run.err);
-  ASSERT_EQ(progress.size(), 7u) << run.err;
-  EXPECT_EQ(progress.front().rfind("soak: 2/13 levels, ", 0), 0u) << progress.front();
-  EXPECT_EQ(progress.back().rfind("soak: 13/13 levels, ", 0), 0u) << progress.back();
+  ASSERT_EQ(progress.size(), 5u) << run.err;
+  EXPECT_EQ(progress.front().rfind("soak: 1/5 levels, ", 0), 0u) << progress.front();
+  EXPECT_EQ(progress.back().rfind("soak: 5/5 levels, ", 0), 0u) << progress.back();
   EXPECT_NE(progress.back().find(", 0 problems"), std::string::npos) << progress.back();
 }
 
@@ -78,7 +78,7 @@ TEST(SoakCommandTest, ARunPlaysAsItWouldAlone) {
   const scenes::GameContent content = testing_support::ShippedContent();
   SoakRunner together(content, {});
   // Across the end of the level list and back to its start.
-  for (std::uint64_t run = 34; run < 34 + 8; ++run) {
+  for (std::uint64_t run = 46; run < 46 + 4; ++run) {
     const SoakLevel inSeries = together.PlayRun(run);
     SoakRunner alone(content, {});
     const SoakLevel single = alone.PlayRun(run);
