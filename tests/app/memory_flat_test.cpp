@@ -39,8 +39,9 @@ constexpr int kLastMeasure = kSanitized ? 12 : 200;
 // What the heap may grow by from the first measure to the last: a leak of even 100 bytes a level
 // over 180 levels goes past it.
 constexpr long kHeapSlackBytes = 16 * 1024;
-// The resident set moves by whole pages and with the allocator's arenas: a few percent.
-constexpr double kResidentSlack = 0.03;
+// The resident set moves by whole pages and with the allocator's free lists (about 2% here over 180
+// varied levels); the events kept without end grew it by 7%.
+constexpr double kResidentSlack = 0.05;
 
 struct Footprint {
   long residentKiB = 0;
