@@ -67,6 +67,7 @@ std::string CommandContext(const ScriptCommand& command) {
     case ScriptCommandKind::Throw: return context + "throw " + std::to_string(command.lane);
     case ScriptCommandKind::Until: return context + "until " + ScriptEventName(command.event);
     case ScriptCommandKind::Dump: return context + "dump " + command.path;
+    case ScriptCommandKind::Screenshot: return context + "screenshot " + command.path;
     case ScriptCommandKind::Next: return context + "next";
     case ScriptCommandKind::Restart: return context + "restart";
   }
@@ -88,6 +89,7 @@ RunStatus CommandPlayer::Execute(const ScriptCommand& command) {
     case ScriptCommandKind::Throw: return Throw(command);
     case ScriptCommandKind::Until: return Until(command);
     case ScriptCommandKind::Dump: return Dump(command);
+    case ScriptCommandKind::Screenshot: return Screenshot(command);
     case ScriptCommandKind::Next:
     case ScriptCommandKind::Restart: return PressFinishControl(command);
   }
@@ -177,6 +179,13 @@ RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
   // The scene is replaced at the end of the frame.
   session_.Step();
   return session_.status();
+}
+
+RunStatus CommandPlayer::Screenshot(const ScriptCommand& command) const {
+  FrameHost* host = session_.host();
+  if (!host) return RunStatus::BadInput(CommandContext(command) + ": " + kScreenshotNeedsAWindow);
+  if (!host->WriteScreenshot(command.path)) return RunStatus::BadInput(CommandContext(command) + ": cannot write the file");
+  return RunStatus::Ok();
 }
 
 RunStatus CommandPlayer::Dump(const ScriptCommand& command) const {

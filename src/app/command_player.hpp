@@ -26,12 +26,16 @@ class CommandPlayer {
   RunStatus Until(const ScriptCommand& command);
   RunStatus PressFinishControl(const ScriptCommand& command);
   RunStatus Dump(const ScriptCommand& command) const;
+  RunStatus Screenshot(const ScriptCommand& command) const;
   // The session's status when it broke, or the given failure.
   RunStatus Failed(RunStatus failure) const;
 
   GameSession& session_;
   engine::Vec2 finger_{0.0f, 0.0f};
 };
+
+// Why a headless run cannot take a script's screenshot.
+inline constexpr const char* kScreenshotNeedsAWindow = "needs a window (run without --headless or --text)";
 
 // "line 12: throw 7: ..." for a message about a command.
 std::string CommandContext(const ScriptCommand& command);

@@ -5,6 +5,8 @@
 #include "board/grid_manager.hpp"
 #include "core/enums.hpp"
 #include "core/level_controller.hpp"
+#include "engine/camera.hpp"
+#include "engine/interface/interface_raycaster.hpp"
 #include "engine/storage.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
@@ -16,6 +18,15 @@ namespace {
 // The first onboarding step accepts a throw only at this x.
 constexpr float kOnboardingLaneX = 1.0f;
 constexpr const char* kFirstOnboardingKey = "TUTORIAL1";
+// A panel of the interface over the current cell takes a touch there before the board does (the one that
+// keeps touches off the board while the header comes in, say).
+bool InterfaceOver(const MultiObjectController& cell) {
+  const engine::Camera* camera = engine::Camera::main;
+  const engine::Scene* scene = cell.transform()->scene();
+  if (!camera || !scene) return false;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(cell.transform()->position());
+  return engine::InterfaceRaycaster::Topmost(*scene, {screen.x, screen.y}) != nullptr;
+}
 }  // namespace
 
 bool GameFinished() {
@@ -25,7 +36,9 @@ bool GameFinished() {
 bool InputAccepted() {
   const InteractionController* input = InteractionController::instance;
   if (!input || !LevelController::instance || GameFinished()) return false;
-  return !input->isMousedUp && input->IsCenterObjectInitialized && input->IsGridInitialized && CurrentCell();
+  if (input->isMousedUp || !input->IsCenterObjectInitialized || !input->IsGridInitialized) return false;
+  const MultiObjectController* cell = CurrentCell();
+  return cell && !InterfaceOver(*cell);
 }
 
 MultiObjectController* CurrentCell() {

@@ -12,8 +12,8 @@ class MultiObjectController;
 
 namespace tenstack::app {
 
-// Whether a touch now would be taken: the level is on, the board is built, a current cell waits and no
-// throw is under way (the same tests as the touch input's).
+// Whether a touch now would be taken: the level is on, the board is built, a current cell waits, no
+// throw is under way and no panel of the interface covers the cell (the same tests as the touch input's).
 bool InputAccepted();
 bool GameFinished();
 // The current cell while one is in play.

@@ -89,9 +89,19 @@ void GameSession::OnSceneLoaded() {
 
 std::int64_t GameSession::frame() const { return engine_->time().frameCount; }
 
+void GameSession::SetHost(FrameHost* host) {
+  host_ = host;
+  if (host_) host_->Attach(*engine_);
+}
+
 bool GameSession::Step() {
   if (!status_.ok()) return false;
+  if (host_ && !host_->BeforeFrame()) {
+    status_ = RunStatus::Stopped();
+    return false;
+  }
   engine_->Step(engine::Engine::kFixedStep);
+  if (host_) host_->AfterFrame();
   if (std::optional<InvariantViolation> violation = invariants_.AfterFrame(*engine_)) {
     status_ = RunStatus::Broken(violation->Describe());
     return false;

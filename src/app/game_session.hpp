@@ -1,6 +1,6 @@
 #pragma once
-// One headless game: the content, the store, the publisher package, the engine with the real scenes,
-// stepped on fixed 1/60 s frames with the invariants checked after each frame.
+// One game: the content, the store, the publisher package, the engine with the real scenes, stepped on
+// fixed 1/60 s frames with the invariants checked after each frame; headless, or shown by a frame host.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frame_host.hpp"
 #include "app/invariant_checker.hpp"
 #include "engine/engine.hpp"
 #include "engine/key_value_store.hpp"
@@ -26,9 +27,13 @@ struct RunStatus {
 
   int exitCode = kOk;
   std::string message;
+  // The run ended early but normally (its window was closed, its length was reached): exit status 0, and
+  // whatever drives the game stops.
+  bool stopped = false;
 
-  bool ok() const { return exitCode == kOk; }
+  bool ok() const { return exitCode == kOk && !stopped; }
   static RunStatus Ok() { return {}; }
+  static RunStatus Stopped() { return {kOk, {}, true}; }
   static RunStatus BadInput(std::string message) { return {kBadInput, std::move(message)}; }
   static RunStatus Broken(std::string message) { return {kBroken, std::move(message)}; }
 };
@@ -62,7 +67,11 @@ class GameSession {
   const InvariantChecker& invariants() const { return invariants_; }
   const engine::KeyValueStore& store() const { return store_; }
 
-  // One fixed frame and the invariants after it; false once the run is broken (status() tells why).
+  // Shows the frames from now on (none: headless). The host must outlive the session.
+  void SetHost(FrameHost* host);
+  FrameHost* host() const { return host_; }
+
+  // One fixed frame and the invariants after it; false once the run is broken or stopped (status() tells).
   bool Step();
   // Steps until `done` holds (checked before each frame) or `seconds` of game time have passed.
   // Returns whether `done` held; false also when the run broke.
@@ -82,6 +91,7 @@ class GameSession {
   engine::KeyValueStore store_;
   std::unique_ptr<engine::Engine> engine_;
   InvariantChecker invariants_;
+  FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
   bool inputWasOpen_ = false;
   int turnsSeen_ = 0;

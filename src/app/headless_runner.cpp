@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <iostream>
 
 #include "app/autoplayer.hpp"
@@ -48,6 +49,40 @@ RunStatus RunTimed(GameSession& session, const Options& options, std::ostream& o
   return session.status();
 }
 
+// The frames a host shows, ended at the run's --frames or --seconds.
+class HostForTheLength final : public FrameHost {
+ public:
+  HostForTheLength(FrameHost& shown, const Options& options) : shown_(shown), options_(options) {}
+
+  void Attach(engine::Engine& engine) override {
+    engine_ = &engine;
+    shown_.Attach(engine);
+  }
+  bool BeforeFrame() override { return !RunIsOver(options_, *engine_, std::nullopt) && shown_.BeforeFrame(); }
+  void AfterFrame() override { shown_.AfterFrame(); }
+  bool WriteScreenshot(const std::string& path) override { return shown_.WriteScreenshot(path); }
+
+ private:
+  FrameHost& shown_;
+  const Options& options_;
+  engine::Engine* engine_ = nullptr;
+};
+
+// A run shown by a host with --frames or --seconds lasts that long: once the script or the bot is done
+// the game goes on without input until the length ends the run.
+RunStatus RunOutTheLength(GameSession& session, const Options& options, RunStatus status) {
+  if (!session.host() || !status.ok() || (!options.frames && !options.seconds)) return status;
+  while (session.Step()) {
+  }
+  return session.status();
+}
+
+const ScriptCommand* FirstScreenshot(const ParsedScript& script) {
+  for (const ScriptCommand& command : script.commands)
+    if (command.kind == ScriptCommandKind::Screenshot) return &command;
+  return nullptr;
+}
+
 bool WriteState(const engine::Engine& engine, const std::string& path, std::ostream& err) {
   std::ofstream file(path);
   file << DumpState(engine).dump(2) << "\n";
@@ -67,6 +102,44 @@ int Finish(const GameSession& session, RunStatus status, const Options& options,
     err << DumpState(session.engine()).dump(2) << "\n";
   }
   return status.exitCode;
+}
+
+int RunSession(const Options& options, const ParsedScript& script, FrameHost* host, std::istream& in,
+               std::ostream& out, std::ostream& err) {
+  // Refused before a headless run starts rather than when the screenshot is reached.
+  if (const ScriptCommand* shot = host ? nullptr : FirstScreenshot(script)) {
+    err << "tenstack: " << Describe({shot->line, std::string("screenshot ") + kScreenshotNeedsAWindow}, options.script)
+        << "\n";
+    return RunStatus::kBadInput;
+  }
+  std::string problems;
+  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
+  err << problems;
+  if (!content) return RunStatus::kBadInput;
+
+  const bool terminalGame = options.text && options.script.empty() && !options.autoplay;
+  std::optional<HostForTheLength> shown;  // outlives the session that steps it
+  GameSession session(*content, SettingsFrom(options, terminalGame || options.autoplay.has_value()));
+  if (!session.status().ok()) {
+    err << "tenstack: " << session.status().message << "\n";
+    return session.status().exitCode;
+  }
+  if (host) session.SetHost(&shown.emplace(*host, options));
+  // Colours only for a terminal: files and pipes get plain text.
+  const BoardTextStyle style{&out == &std::cout && isatty(STDOUT_FILENO) == 1};
+  if (options.text && !terminalGame)
+    session.onInputOpened = [style, &out] { out << RenderBoardText(BoardSnapshot::Read(), style) << std::flush; };
+
+  RunStatus status;
+  if (terminalGame)
+    status = TerminalGame(session, in, out, style).Play();
+  else if (options.autoplay)
+    status = Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
+  else if (!options.script.empty())
+    status = RunScript(session, script);
+  else
+    status = RunTimed(session, options, out);
+  return Finish(session, RunOutTheLength(session, options, status), options, err);
 }
 }  // namespace
 
@@ -95,40 +168,41 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  ParsedScript script;
-  if (!options.script.empty()) {
-    script = ParseScriptFile(options.script);
-    if (script.error) {
-      err << "tenstack: " << Describe(*script.error, options.script) << "\n";
-      return RunStatus::kBadInput;
-    }
-  }
-  std::string problems;
-  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
-  err << problems;
-  if (!content) return RunStatus::kBadInput;
-
-  const bool terminalGame = options.text && options.script.empty() && !options.autoplay;
-  GameSession session(*content, SettingsFrom(options, terminalGame || options.autoplay.has_value()));
-  if (!session.status().ok()) {
-    err << "tenstack: " << session.status().message << "\n";
-    return session.status().exitCode;
-  }
-  // Colours only for a terminal: files and pipes get plain text.
-  const BoardTextStyle style{&out == &std::cout && isatty(STDOUT_FILENO) == 1};
-  if (options.text && !terminalGame)
-    session.onInputOpened = [style, &out] { out << RenderBoardText(BoardSnapshot::Read(), style) << std::flush; };
-
-  RunStatus status;
-  if (terminalGame)
-    status = TerminalGame(session, in, out, style).Play();
-  else if (options.autoplay)
-    status = Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
-  else if (!options.script.empty())
-    status = RunScript(session, script);
-  else
-    status = RunTimed(session, options, out);
-  return Finish(session, status, options, err);
+  std::optional<ParsedScript> script = ReadScript(options, err);
+  if (!script) return RunStatus::kBadInput;
+  return RunSession(options, *script, nullptr, in, out, err);
 }
+
+int RunDriven(const Options& options, const ParsedScript& script, FrameHost& host, std::ostream& out,
+              std::ostream& err) {
+  std::istringstream nothingTyped;
+  return RunSession(options, script, &host, nothingTyped, out, err);
+}
+
+int RunWithoutWindow(const Options& options, const std::string& why) {
+  Options run = options;
+  run.headless = true;
+  // Plain play goes on in the terminal; a script, the bot, a set length or a picture asked for is a run
+  // that means to end by itself, so it runs headless as it would have run in the window.
+  const bool plainPlay = options.script.empty() && !options.autoplay && !options.frames && !options.seconds &&
+                         options.screenshot.empty();
+  if (plainPlay) run.text = true;
+  std::cerr << "tenstack: no window (" << why << "); " << (plainPlay ? "playing in the terminal" : "running headless")
+            << (options.screenshot.empty() ? "" : ", so no screenshot is written") << "\n";
+  const int status = RunHeadless(run);
+  return options.screenshot.empty() || status != RunStatus::kOk ? status : RunStatus::kBadInput;
+}
+
+std::optional<ParsedScript> ReadScript(const Options& options, std::ostream& err) {
+  if (options.script.empty()) return ParsedScript{};
+  ParsedScript script = ParseScriptFile(options.script);
+  if (script.error) {
+    err << "tenstack: " << Describe(*script.error, options.script) << "\n";
+    return std::nullopt;
+  }
+  return script;
+}
+
+bool TakesScreenshots(const ParsedScript& script) { return FirstScreenshot(script) != nullptr; }
 
 }  // namespace tenstack::app

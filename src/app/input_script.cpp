@@ -52,6 +52,7 @@ constexpr Grammar kGrammar[] = {
     {"throw", ScriptCommandKind::Throw, "throw LANE"},
     {"until", ScriptCommandKind::Until, "until input|finish|win|fail [SECONDS]"},
     {"dump", ScriptCommandKind::Dump, "dump FILE"},
+    {"screenshot", ScriptCommandKind::Screenshot, "screenshot FILE"},
     {"next", ScriptCommandKind::Next, "next"},
     {"restart", ScriptCommandKind::Restart, "restart"},
 };
@@ -100,6 +101,7 @@ bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args)
       return true;
     }
     case ScriptCommandKind::Dump:
+    case ScriptCommandKind::Screenshot:
       if (args.size() != 1) return false;
       command.path = args[0];
       return true;

@@ -1,5 +1,5 @@
 #pragma once
-// Scripted input for headless runs: one command a line.
+// Scripted input, headless or in the window: one command a line.
 //
 //   wait SECONDS        let game time pass
 //   down X Y            first finger down at screen pixel (X, Y), origin bottom-left
@@ -8,6 +8,8 @@
 //   throw LANE          when input is accepted, drag the current cell over lane LANE and let go
 //   until EVENT [SECS]  step until input | finish | win | fail (default time-out 60 s)
 //   dump FILE           write the game state as JSON
+//   screenshot FILE     write the frame last drawn as a PNG (in the window only: a headless run refuses
+//                       a script that has one before it starts)
 //   next | restart      press the finish panel's next or restart control
 //
 // Blank lines are skipped; `#` starts a comment that runs to the end of the line.
@@ -19,7 +21,7 @@
 
 namespace tenstack::app {
 
-enum class ScriptCommandKind { Wait, Down, Move, Up, Throw, Until, Dump, Next, Restart };
+enum class ScriptCommandKind { Wait, Down, Move, Up, Throw, Until, Dump, Screenshot, Next, Restart };
 
 enum class ScriptEvent { Input, Finish, Win, Fail };
 
@@ -35,6 +37,7 @@ struct ScriptCommand {
   bool hasPosition = false;
   int lane = 0;
   ScriptEvent event = ScriptEvent::Input;
+  // dump, screenshot: the file to write.
   std::string path;
 };
 

@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
     return RunCheckLevels(dir, std::cout);
   }
   if (options.demo) return app::RunEngineDemo(std::cout);
+  if (options.headless) return app::RunHeadless(options);
 #ifdef TENSTACK_HAS_WINDOW
-  if (!options.headless) return app::RunWindow(options);
+  return app::RunWindow(options);
 #else
-  if (!options.headless) std::cerr << "tenstack: built without a window; running headless\n";
+  return app::RunWithoutWindow(options, "this build has none");
 #endif
-  return app::RunHeadless(options);
 }

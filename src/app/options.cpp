@@ -37,7 +37,7 @@ ParseResult ParseOptions(int argc, char** argv) {
                     ->expected(0, 1);
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
   cli.add_flag("--fullscreen", o.fullscreen, "Play in full screen on the primary monitor");
-  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames or --seconds)");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames, --seconds or --script)");
   cli.add_flag("--stats", o.stats, "Print frame times and draw calls of the window at exit");
   cli.add_flag("--demo", o.demo, "Run the engine demo and print what happened");
   unsigned long long seed = 0;
@@ -55,12 +55,12 @@ ParseResult ParseOptions(int argc, char** argv) {
   auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, kMostSeconds));
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
   cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
-  cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, next, restart)");
+  cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, screenshot, next, restart)");
   int autoplay = 0;
   auto* autoplayOption =
       cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
           ->check(CLI::PositiveNumber);
-  cli.add_flag("--text", o.text, "Print the board as text after every turn; alone, play in the terminal");
+  cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   double stallSeconds = 0;
   auto* stallOption = cli.add_option("--stall-seconds", stallSeconds,
@@ -83,8 +83,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     result.exitCode = 1;
     return result;
   }
-  // Scripts, the bot and the terminal game play on the fixed clock, without a window.
-  if (o.autoplay || !o.script.empty() || o.text) o.headless = true;
+  // The board as text is for a terminal; scripts and the bot play in the window too.
+  if (o.text) o.headless = true;
   if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
     result.exitCode = 1;

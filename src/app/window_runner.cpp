@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/frame_host.hpp"
 #include "app/game_colours.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/screen.hpp"
@@ -37,13 +38,6 @@ void KeepFreedMemory() {
 #endif
 }
 
-int NoWindow(const Options& options, const std::string& why) {
-  std::cerr << "tenstack: no window (" << why << "); running headless"
-            << (options.screenshot.empty() ? "" : ", so no screenshot is written") << "\n";
-  int status = RunHeadless(options);
-  return options.screenshot.empty() ? status : 1;
-}
-
 // Holds interactive play to the engine's 60 frames a second when the display refreshes faster (or, as
 // a virtual display does, not at all).
 class FramePacer {
@@ -58,18 +52,113 @@ class FramePacer {
   std::chrono::steady_clock::time_point next_{};
 };
 
+// The window around the game's frames: its events and size before each, the picture and the frame's
+// times after. The run ends when the window is closed.
+class WindowFrames final : public FrameHost {
+ public:
+  WindowFrames(render::Window& window, render::SceneRenderer& renderer, bool paced)
+      : window_(window), renderer_(renderer), paced_(paced) {}
+
+  // A script or the bot drives the game: the mouse is not heard.
+  void Attach(engine::Engine& engine) override { Attach(engine, nullptr); }
+  // The player drives the game with the mouse.
+  void AttachWithMouse(engine::Engine& engine) { Attach(engine, &engine.input()); }
+  void Detach() {
+    if (engine_) engine_->onRender = nullptr;
+    window_.SetInput(nullptr);
+    engine_ = nullptr;
+  }
+
+  bool BeforeFrame() override {
+    for (;;) {
+      if (window_.closeRequested()) return false;
+      frameCpu_ = render::CpuClock::ThreadMilliseconds();
+      frameWall_ = render::CpuClock::WallMilliseconds();
+      window_.PollEvents();
+      const int width = window_.framebufferWidth(), height = window_.framebufferHeight();
+      if (width > 0 && height > 0) {
+        engine::Screen::SetResolution(width, height);
+        return true;
+      }
+      // Minimised: the game waits with the window.
+      window_.WaitEvents();
+    }
+  }
+
+  void AfterFrame() override {
+    renderer_.Present();
+    window_.SwapBuffers();
+    stats_.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu_, rendererCpu_,
+                    render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame());
+    if (paced_) pacer_.Wait();
+  }
+
+  bool WriteScreenshot(const std::string& path) override { return render::WritePng(path, renderer_.ReadPixels()); }
+
+  const render::FrameStats& stats() const { return stats_; }
+
+ private:
+  void Attach(engine::Engine& engine, engine::Input* mouseTarget) {
+    engine_ = &engine;
+    window_.SetInput(mouseTarget);
+    engine.onRender = [this] {
+      const double start = render::CpuClock::ThreadMilliseconds();
+      renderer_.Render(*engine_, engine::Screen::width(), engine::Screen::height());
+      rendererCpu_ = render::CpuClock::ThreadMilliseconds() - start;
+    };
+  }
+
+  render::Window& window_;
+  render::SceneRenderer& renderer_;
+  const bool paced_;
+  engine::Engine* engine_ = nullptr;
+  FramePacer pacer_;
+  render::FrameStats stats_;
+  double frameCpu_ = 0, frameWall_ = 0, rendererCpu_ = 0;
+};
+
+// The player's game: the mouse is the finger until the window closes.
+int PlayWithMouse(const Options& options, WindowFrames& frames) {
+  return RunGame(options, [&](engine::Engine& engine) {
+    frames.AttachWithMouse(engine);
+    while (!RunIsOver(options, engine, std::nullopt) && frames.BeforeFrame()) {
+      engine.Step(engine::Engine::kFixedStep);
+      frames.AfterFrame();
+    }
+    frames.Detach();
+    return 0;
+  }, false);
+}
+
+int Play(const Options& options, const ParsedScript& script, bool driven, render::Window& window,
+         render::SceneRenderer& renderer, bool paced) {
+  WindowFrames frames(window, renderer, paced);
+  int status = driven ? RunDriven(options, script, frames) : PlayWithMouse(options, frames);
+  if (!options.screenshot.empty() && !frames.WriteScreenshot(options.screenshot)) {
+    std::cerr << "tenstack: cannot write the screenshot to " << options.screenshot << "\n";
+    if (status == 0) status = 1;
+  }
+  if (options.stats) frames.stats().Print(std::cout, engine::Screen::width(), engine::Screen::height());
+  return status;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
-  // A run with a set length is a recording: as fast as the machine goes, and not tied to the display.
-  const bool recording = options.frames || options.seconds;
+  // A bad script is reported before a window opens.
+  std::optional<ParsedScript> script = ReadScript(options, std::cerr);
+  if (!script) return 1;
+  const bool driven = !options.script.empty() || options.autoplay.has_value();
+  // A run with a set length, or a script that takes pictures, is a recording: as fast as the machine goes,
+  // and not tied to the display. Anything else is watched, one frame of the game per 1/60 s.
+  const bool recording = options.frames || options.seconds || TakesScreenshots(*script);
   render::Window::Settings windowSettings;
   if (options.screenGiven) windowSettings.width = options.screenWidth, windowSettings.height = options.screenHeight;
   windowSettings.fullscreen = options.fullscreen;
   windowSettings.vsync = !recording;
   std::string error;
   std::unique_ptr<render::Window> window = render::Window::Open(windowSettings, error);
-  if (!window) return NoWindow(options, error);
+  if (!window) return RunWithoutWindow(options, error);
   KeepFreedMemory();
 
   render::SceneRenderer::Settings renderSettings;
@@ -79,49 +168,14 @@ int RunWindow(const Options& options) {
   std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(renderSettings, error);
   if (!renderer) {
     window.reset();
-    return NoWindow(options, error);
+    return RunWithoutWindow(options, error);
   }
 
   // The game lays itself out for the screen it starts on, so it starts on the window's.
   Options run = options;
   run.screenWidth = std::max(window->framebufferWidth(), 1);
   run.screenHeight = std::max(window->framebufferHeight(), 1);
-  render::FrameStats stats;
-  return RunGame(run, [&](engine::Engine& engine) {
-    window->SetInput(&engine.input());
-    double rendererCpu = 0;
-    engine.onRender = [&] {
-      double start = render::CpuClock::ThreadMilliseconds();
-      renderer->Render(engine, engine::Screen::width(), engine::Screen::height());
-      rendererCpu = render::CpuClock::ThreadMilliseconds() - start;
-    };
-    FramePacer pacer;
-    while (!window->closeRequested() && !RunIsOver(run, engine, std::nullopt)) {
-      double frameCpu = render::CpuClock::ThreadMilliseconds(), frameWall = render::CpuClock::WallMilliseconds();
-      window->PollEvents();
-      int width = window->framebufferWidth(), height = window->framebufferHeight();
-      if (width <= 0 || height <= 0) {
-        window->WaitEvents();
-        continue;
-      }
-      engine::Screen::SetResolution(width, height);
-      engine.Step(engine::Engine::kFixedStep);
-      renderer->Present();
-      window->SwapBuffers();
-      stats.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu, rendererCpu,
-                     render::CpuClock::WallMilliseconds() - frameWall, renderer->lastFrame());
-      if (!recording) pacer.Wait();
-    }
-    engine.onRender = nullptr;
-    window->SetInput(nullptr);
-    int status = 0;
-    if (!options.screenshot.empty() && !render::WritePng(options.screenshot, renderer->ReadPixels())) {
-      std::cerr << "tenstack: cannot write the screenshot to " << options.screenshot << "\n";
-      status = 1;
-    }
-    if (options.stats) stats.Print(std::cout, engine::Screen::width(), engine::Screen::height());
-    return status;
-  }, false);
+  return Play(run, *script, driven, *window, *renderer, !recording);
 }
 
 }  // namespace tenstack::app

@@ -2,11 +2,42 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 
 namespace engine {
+
+namespace {
+// Scratch lists for the activation walk, one pair per nesting level (an OnEnable may activate other
+// nodes), kept between calls so that pooled objects coming and going allocate nothing. A deque keeps
+// the outer levels' lists in place while a nested call adds a level.
+struct ActivationScratch {
+  std::vector<Node*> subtree;
+  std::vector<Node*> stack;
+};
+std::deque<ActivationScratch> gActivationScratch;
+std::size_t gActivationDepth = 0;
+
+class ScratchLevel {
+ public:
+  ScratchLevel() {
+    if (gActivationDepth == gActivationScratch.size()) gActivationScratch.emplace_back();
+    lists_ = &gActivationScratch[gActivationDepth++];
+    lists_->subtree.clear();
+    lists_->stack.clear();
+  }
+  ~ScratchLevel() { --gActivationDepth; }
+  ScratchLevel(const ScratchLevel&) = delete;
+  ScratchLevel& operator=(const ScratchLevel&) = delete;
+  ActivationScratch& lists() { return *lists_; }
+
+ private:
+  ActivationScratch* lists_;
+};
+}  // namespace
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
@@ -41,8 +72,10 @@ void Node::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   // Flags first for the whole subtree, so callbacks see a consistent hierarchy.
-  std::vector<Node*> subtree;
-  std::vector<Node*> stack{this};
+  ScratchLevel level;
+  std::vector<Node*>& subtree = level.lists().subtree;
+  std::vector<Node*>& stack = level.lists().stack;
+  stack.push_back(this);
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();

@@ -66,22 +66,21 @@ bool RoutineHandle::IsRunning() const { return gCurrent && gCurrent->IsRunning(*
 RoutineScheduler::RoutineScheduler() : previous_(gCurrent) { gCurrent = this; }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (std::uint32_t i = 0; i < capacity_; ++i) {
-    RoutineRecord& record = chunks_[i / kChunk][i % kChunk];
+  for (std::uint32_t i = 0; i < records_.capacity(); ++i) {
+    RoutineRecord& record = records_[i];
     if (record.inUse) {
       record.frame.destroy();
       record.inUse = false;
     }
   }
-  for (RoutineRecord* chunk : chunks_) delete[] chunk;
   if (gCurrent == this) gCurrent = previous_;
 }
 
 RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
 
 RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) const {
-  if (handle.index_ >= capacity_) return nullptr;
-  RoutineRecord& record = chunks_[handle.index_ / kChunk][handle.index_ % kChunk];
+  if (handle.index_ >= records_.capacity()) return nullptr;
+  RoutineRecord& record = records_[handle.index_];
   if (!record.inUse || record.generation != handle.generation_) return nullptr;
   return &record;
 }
@@ -89,18 +88,7 @@ RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) const {
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Lookup(handle) != nullptr; }
 
 RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle frame) {
-  if (freeList_.empty()) {
-    auto* chunk = new RoutineRecord[kChunk];
-    chunks_.push_back(chunk);
-    for (std::uint32_t i = 0; i < kChunk; ++i) {
-      chunk[i].index = capacity_ + i;
-      freeList_.push_back(capacity_ + kChunk - 1 - i);
-    }
-    capacity_ += kChunk;
-  }
-  std::uint32_t index = freeList_.back();
-  freeList_.pop_back();
-  RoutineRecord& record = chunks_[index / kChunk][index % kChunk];
+  RoutineRecord& record = records_.Take();
   record.frame = frame;
   record.scheduler = this;
   record.owner = owner;
@@ -113,8 +101,8 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
   // Link at the head of the owner's list.
   record.ownerPrev = kNone;
   record.ownerNext = owner->routineHead_;
-  if (owner->routineHead_ != kNone) chunks_[owner->routineHead_ / kChunk][owner->routineHead_ % kChunk].ownerPrev = index;
-  owner->routineHead_ = index;
+  if (owner->routineHead_ != kNone) records_[owner->routineHead_].ownerPrev = record.index;
+  owner->routineHead_ = record.index;
   ++running_;
   return record;
 }
@@ -122,18 +110,18 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
 void RoutineScheduler::Free(RoutineRecord& record) {
   Component* owner = record.owner;
   if (record.ownerPrev != kNone)
-    chunks_[record.ownerPrev / kChunk][record.ownerPrev % kChunk].ownerNext = record.ownerNext;
+    records_[record.ownerPrev].ownerNext = record.ownerNext;
   else
     owner->routineHead_ = record.ownerNext;
   if (record.ownerNext != kNone)
-    chunks_[record.ownerNext / kChunk][record.ownerNext % kChunk].ownerPrev = record.ownerPrev;
+    records_[record.ownerNext].ownerPrev = record.ownerPrev;
   // What this routine was waiting for must not hand control to a dead frame.
   if (RoutineRecord* awaited = Lookup(record.awaited)) awaited->waiter = {};
   record.inUse = false;
   ++record.generation;
   record.frame = {};
   record.owner = nullptr;
-  freeList_.push_back(record.index);
+  records_.Give(record);
   --running_;
 }
 
@@ -189,7 +177,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(Component* owner) {
   std::uint32_t index = owner->routineHead_;
   while (index != kNone) {
-    RoutineRecord& record = chunks_[index / kChunk][index % kChunk];
+    RoutineRecord& record = records_[index];
     if (record.stopRequested) {
       index = record.ownerNext;
       continue;
@@ -289,7 +277,7 @@ void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool secondsAwa
       kept_.push_back(entry);
       continue;
     }
-    Resume(chunks_[entry.index / kChunk][entry.index % kChunk]);
+    Resume(records_[entry.index]);
   }
   // Waits that began while this list ran come after the ones kept from before.
   kept_.insert(kept_.end(), list.begin(), list.end());
@@ -303,7 +291,7 @@ void RoutineScheduler::RunEndOfFrameWaiters() {
   processing_.clear();
   processing_.swap(endOfFrameWaiters_);
   for (const WaitEntry& entry : processing_)
-    if (IsCurrent(entry)) Resume(chunks_[entry.index / kChunk][entry.index % kChunk]);
+    if (IsCurrent(entry)) Resume(records_[entry.index]);
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 #include "engine/coroutine.hpp"
 #include "engine/frame_allocator.hpp"
+#include "engine/slot_table.hpp"
 
 namespace engine {
 
@@ -206,11 +207,7 @@ class RoutineScheduler {
   RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
   void RunWaitList(std::vector<WaitEntry>& list, bool secondsAware);
 
-  // Records live in fixed chunks so that their addresses never move.
-  static constexpr std::size_t kChunk = 256;
-  std::vector<RoutineRecord*> chunks_;
-  std::vector<std::uint32_t> freeList_;
-  std::uint32_t capacity_ = 0;
+  SlotTable<RoutineRecord> records_;
   std::size_t running_ = 0;
   std::vector<WaitEntry> frameWaiters_;
   std::vector<WaitEntry> endOfFrameWaiters_;

@@ -308,16 +308,15 @@ int Tweens::KillTweensOf(const void* target, bool complete) {
 TweenManager::TweenManager() : previous_(gCurrent) { gCurrent = this; }
 
 TweenManager::~TweenManager() {
-  for (TweenRecord* chunk : chunks_) delete[] chunk;
   if (gCurrent == this) gCurrent = previous_;
 }
 
 TweenManager* TweenManager::Current() { return gCurrent; }
 
-TweenRecord& TweenManager::At(std::uint32_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+TweenRecord& TweenManager::At(std::uint32_t index) const { return records_[index]; }
 
 TweenRecord* TweenManager::Lookup(TweenHandle handle) const {
-  if (handle.index_ >= capacity_) return nullptr;
+  if (handle.index_ >= records_.capacity()) return nullptr;
   TweenRecord& record = At(handle.index_);
   return record.inUse && record.generation == handle.generation_ ? &record : nullptr;
 }
@@ -331,18 +330,7 @@ TweenHandle TweenManager::HandleOf(const TweenRecord& record) const {
 }
 
 TweenRecord& TweenManager::Allocate(TweenKind kind, Node* owner, const void* target, float duration) {
-  if (freeList_.empty()) {
-    auto* chunk = new TweenRecord[kChunk];
-    chunks_.push_back(chunk);
-    for (std::uint32_t i = 0; i < kChunk; ++i) {
-      chunk[i].index = capacity_ + i;
-      freeList_.push_back(capacity_ + kChunk - 1 - i);
-    }
-    capacity_ += kChunk;
-  }
-  std::uint32_t index = freeList_.back();
-  freeList_.pop_back();
-  TweenRecord& record = At(index);
+  TweenRecord& record = records_.Take();
   // Released records have no callbacks, children or waits left; the rest is reset here.
   record.inUse = true;
   record.kind = kind;
@@ -382,7 +370,7 @@ void TweenManager::Release(TweenRecord& record) {
   record.children.clear();
   FreeWaits(record.waitHead);
   record.waitHead = record.waitTail = kNone;
-  freeList_.push_back(record.index);
+  records_.Give(record);
 }
 
 void TweenManager::Discard(TweenRecord& record) {
@@ -430,7 +418,7 @@ int TweenManager::KillTweensOf(const void* target, bool complete) {
 }
 
 void TweenManager::KillAllIn(Scene* scene) {
-  for (std::uint32_t i = 0; i < capacity_; ++i) {
+  for (std::uint32_t i = 0; i < records_.capacity(); ++i) {
     TweenRecord& record = At(i);
     if (record.inUse && record.parent == kNone && record.scene == scene) Discard(record);
   }

@@ -52,6 +52,7 @@
 
 #include "engine/coroutine.hpp"
 #include "engine/math.hpp"
+#include "engine/slot_table.hpp"
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -210,10 +211,7 @@ class TweenManager {
   void Release(TweenRecord& record);
   void FreeWaits(std::uint32_t head);
 
-  static constexpr std::size_t kChunk = 256;
-  std::vector<TweenRecord*> chunks_;
-  std::vector<std::uint32_t> freeList_;
-  std::uint32_t capacity_ = 0;
+  SlotTable<TweenRecord> records_;
   // Top-level tweens in creation order, the order the tween phase steps them in.
   std::vector<ActiveEntry> active_;
   // Some entry of active_ no longer names a top-level tween, so the list needs compacting.

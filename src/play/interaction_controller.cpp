@@ -9,6 +9,8 @@
 #include "engine/time.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/tutorial_manager.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace tenstack {
@@ -158,7 +160,8 @@ void InteractionController::StopStackPosition() {
 }
 
 void InteractionController::EndFirstOnboardingStep() {
-  if (onFirstOnboardingThrow) onFirstOnboardingThrow();
+  if (TutorialManager::instance) TutorialManager::instance->StopHandAnimation();
+  if (CanvasController::instance) CanvasController::instance->CloseOnboardingPanel();
 }
 
 engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTransform, bool isUp) {

@@ -3,8 +3,6 @@
 // board's width and a marker shows the lane it would land in; when the finger lifts the cell snaps to
 // the nearest lane, a move is spent and the turn controller throws it. The flags below tell it whether
 // input may be accepted: the board must be built, a current cell ready and no throw under way.
-#include <functional>
-
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
@@ -51,11 +49,6 @@ class InteractionController : public engine::Component {
   // The touch has begun and no drag frame has followed yet.
   bool isDown = false;
 
-  // The first onboarding step ends with the right throw: the onboarding then hides its hand and closes
-  // its panel, which stores "TUTORIAL1". The onboarding installs this; without it the throw still goes
-  // ahead, and the step stays open.
-  std::function<void()> onFirstOnboardingThrow;
-
   // Starts settling the cell on the nearest lane position; on release (isUp) it is then thrown.
   void StartStackPosition(engine::Node* stackTransform, bool isUp);
   void StopStackPosition();
@@ -80,6 +73,8 @@ class InteractionController : public engine::Component {
   // The nearest lane position for x: whole numbers, or halves on an even lane count.
   float SnappedX(float x);
   float DepthOfCurrentCellPlace() const;
+  // The right throw of the first onboarding step: the hand goes and the panel closes, which stores
+  // "TUTORIAL1".
   void EndFirstOnboardingStep();
 
   bool hasEvenLaneCount_ = false;

@@ -58,6 +58,93 @@ SpriteArt StarShape(float inner) {
   return {std::move(bitmap), 0};
 }
 
+// A star as a prize: a darker rim, a lit body and a glint, in gold once earned and in slate before.
+SpriteArt PrizeStar(bool earned) {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  const Vec2 centre = kCentre + Vec2(0, 4);
+  const float outer = kSize * 0.46f;
+  const Color rim = earned ? Color{0.86f, 0.50f, 0.08f, 1} : Color{0.26f, 0.33f, 0.50f, 1};
+  const Color top = earned ? Color{1.0f, 0.93f, 0.45f, 1} : Color{0.52f, 0.61f, 0.80f, 1};
+  const Color bottom = earned ? Color{0.98f, 0.70f, 0.14f, 1} : Color{0.38f, 0.46f, 0.66f, 1};
+  painter.Fill(shapes::Star(centre + Vec2(0, 4), outer, outer * 0.5f, 5), {0, 0, 0, 0.25f}, 5.0f);
+  painter.Fill(shapes::Star(centre, outer, outer * 0.5f, 5), rim, 1.5f);
+  painter.FillVertical(shapes::Star(centre + Vec2(0, 1), outer * 0.8f, outer * 0.4f, 5), top, bottom, 1.5f);
+  painter.Fill(shapes::Capsule(centre + Vec2(-kSize * 0.12f, -kSize * 0.08f), centre + Vec2(-kSize * 0.04f, -kSize * 0.15f),
+                               kSize * 0.03f),
+               {1, 1, 1, earned ? 0.7f : 0.35f}, 2.0f);
+  return {std::move(bitmap), 0};
+}
+
+// A gold coin with a star stamped in its middle.
+SpriteArt Coin() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Circle(kCentre + Vec2(0, 4), kSize * 0.44f), {0, 0, 0, 0.25f}, 6.0f);
+  painter.Fill(shapes::Circle(kCentre, kSize * 0.44f), {0.84f, 0.52f, 0.10f, 1});
+  painter.FillVertical(shapes::Circle(kCentre, kSize * 0.37f), {1.0f, 0.90f, 0.40f, 1}, {0.97f, 0.70f, 0.16f, 1});
+  painter.Fill(shapes::Outline(shapes::Circle(kCentre, kSize * 0.29f), kSize * 0.03f), {0.88f, 0.58f, 0.12f, 1}, 1.5f);
+  painter.Fill(shapes::Star(kCentre + Vec2(0, 2), kSize * 0.17f, kSize * 0.08f, 5), {1.0f, 0.97f, 0.72f, 1}, 1.5f);
+  painter.Fill(shapes::Capsule(kCentre + Vec2(-kSize * 0.22f, -kSize * 0.12f), kCentre + Vec2(-kSize * 0.1f, -kSize * 0.27f),
+                               kSize * 0.035f),
+               {1, 1, 1, 0.6f}, 2.0f);
+  return {std::move(bitmap), 0};
+}
+
+// A pointing hand, index finger up, with a dark outline and a cuff.
+SpriteArt Hand() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  auto at = [](float x, float y) { return Vec2(kSize * x, kSize * y); };
+  Shape hand = shapes::RoundedBox(at(0.55f, 0.66f), at(0.19f, 0.16f), kSize * 0.1f);
+  hand = shapes::Union(hand, shapes::Capsule(at(0.43f, 0.60f), at(0.43f, 0.16f), kSize * 0.07f));
+  for (float x : {0.55f, 0.65f, 0.74f}) hand = shapes::Union(hand, shapes::Capsule(at(x, 0.50f), at(x, 0.58f), kSize * 0.06f));
+  hand = shapes::Union(hand, shapes::Capsule(at(0.37f, 0.74f), at(0.27f, 0.58f), kSize * 0.055f));
+  const Shape cuff = shapes::RoundedBox(at(0.56f, 0.88f), at(0.17f, 0.06f), kSize * 0.03f);
+  auto grown = [](Shape shape, float by) { return Shape([shape, by](Vec2 p) { return shape(p) - by; }); };
+  painter.Fill(grown(shapes::Union(hand, cuff), 4.0f), {0, 0, 0, 0.25f}, 6.0f);
+  painter.Fill(grown(shapes::Union(hand, cuff), 3.0f), {0.20f, 0.18f, 0.22f, 1}, 1.5f);
+  painter.FillVertical(hand, {1.0f, 0.98f, 0.95f, 1}, {0.93f, 0.88f, 0.84f, 1}, 1.5f);
+  painter.FillVertical(cuff, {0.36f, 0.62f, 0.96f, 1}, {0.22f, 0.45f, 0.84f, 1}, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// A circular arrow, for a control that starts something again.
+SpriteArt Retry() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  const float radius = kSize * 0.28f, thick = kSize * 0.11f;
+  // The ring, open at the upper right where the arrow head sits.
+  Shape gap = shapes::Polygon({kCentre, kCentre + Vec2(kSize * 0.6f, -kSize * 0.05f), kCentre + Vec2(kSize * 0.25f, -kSize * 0.6f)});
+  Shape ring = shapes::Subtract(shapes::Outline(shapes::Circle(kCentre, radius), thick), gap);
+  const Vec2 tip = kCentre + Vec2(radius * 0.95f, -radius * 0.05f);
+  Shape head = shapes::Polygon({tip + Vec2(-kSize * 0.15f, -kSize * 0.02f), tip + Vec2(kSize * 0.15f, -kSize * 0.02f),
+                                        tip + Vec2(0.0f, kSize * 0.16f)});
+  Shape arrow = shapes::Union(ring, head);
+  painter.Fill(arrow, {0, 0, 0, 0.3f}, 5.0f);
+  painter.Fill(arrow, kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// A light bulb, for a tip.
+SpriteArt Bulb() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  auto at = [](float x, float y) { return Vec2(kSize * x, kSize * y); };
+  Shape glass = shapes::Union(shapes::Circle(at(0.5f, 0.40f), kSize * 0.27f),
+                                      shapes::RoundedBox(at(0.5f, 0.62f), at(0.13f, 0.08f), kSize * 0.04f));
+  Shape base = shapes::RoundedBox(at(0.5f, 0.76f), at(0.13f, 0.07f), kSize * 0.04f);
+  Shape tipOfBase = shapes::RoundedBox(at(0.5f, 0.86f), at(0.07f, 0.04f), kSize * 0.03f);
+  Shape whole = shapes::Union(shapes::Union(glass, base), tipOfBase);
+  painter.Fill(whole, {0, 0, 0, 0.3f}, 6.0f);
+  painter.FillVertical(glass, {1.0f, 0.97f, 0.62f, 1}, {0.99f, 0.80f, 0.18f, 1}, 1.5f);
+  painter.FillVertical(base, {0.80f, 0.83f, 0.88f, 1}, {0.55f, 0.58f, 0.65f, 1}, 1.5f);
+  painter.Fill(tipOfBase, {0.35f, 0.37f, 0.43f, 1}, 1.5f);
+  painter.Fill(shapes::Outline(shapes::Circle(at(0.5f, 0.40f), kSize * 0.17f), kSize * 0.025f), {1.0f, 1.0f, 1.0f, 0.45f}, 2.0f);
+  painter.Fill(shapes::Capsule(at(0.36f, 0.30f), at(0.42f, 0.22f), kSize * 0.03f), {1, 1, 1, 0.8f}, 2.0f);
+  return {std::move(bitmap), 0};
+}
+
 SpriteArt Plus() {
   Bitmap bitmap = Blank();
   float arm = kSize * 0.36f, thick = kSize * 0.12f;
@@ -197,6 +284,12 @@ Bitmap PlainSurface() {
 }  // namespace
 
 SpriteArt ProceduralArt::Sprite(std::string_view name, const Color& colour) {
+  // Before "star": a retry control's name need not avoid containing it.
+  if (Has(name, "retry") || Has(name, "restart")) return Retry();
+  if (Has(name, "coin")) return Coin();
+  if (Has(name, "hand")) return Hand();
+  if (Has(name, "bulb")) return Bulb();
+  if (Has(name, "star_yellow") || Has(name, "star_blue")) return PrizeStar(Has(name, "yellow"));
   if (Has(name, "shadow")) return Shadow();
   if (Has(name, "glow")) return Glow();
   if (Has(name, "ring")) return Ring();

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures made from their names, for content that names a sprite or a texture without shipping a file.
-// The words in a name choose the picture ("shadow", "glow", "ring", "star", ...); the colour is the one the
+// The words in a name choose the picture ("shadow", "glow", "ring", "star", "coin", "hand", ...); the colour is the one the
 // content gives that name, if any (a goal icon of a disk colour). Unknown names get a rounded panel, which
 // suits the buttons and backgrounds of an interface.
 #include <string_view>

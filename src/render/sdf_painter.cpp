@@ -30,7 +30,7 @@ Shape Capsule(Vec2 from, Vec2 to, float radius) {
 }
 
 Shape Star(Vec2 centre, float outerRadius, float innerRadius, int points) {
-  // The distance to the polygon through the alternating tips and notches.
+  // The polygon through the alternating tips and notches.
   std::vector<Vec2> corners;
   for (int i = 0; i < points * 2; ++i) {
     float angle = engine::mathf::Pi * 0.5f + engine::mathf::Pi * static_cast<float>(i) / static_cast<float>(points);
@@ -38,7 +38,11 @@ Shape Star(Vec2 centre, float outerRadius, float innerRadius, int points) {
     // Bitmaps run top row first, so "up" is towards smaller y.
     corners.push_back(centre + Vec2(std::cos(angle), -std::sin(angle)) * radius);
   }
-  return [corners](Vec2 p) {
+  return Polygon(std::move(corners));
+}
+
+Shape Polygon(std::vector<Vec2> corners) {
+  return [corners = std::move(corners)](Vec2 p) {
     float nearest = 1e9f;
     bool inside = false;
     for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {

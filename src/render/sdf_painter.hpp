@@ -2,6 +2,7 @@
 // Paints anti-aliased shapes into a bitmap. A shape is a signed distance in pixels (negative inside), so
 // shapes combine by min (union) and max (intersection) and every edge comes out smooth at any size.
 #include <functional>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "render/bitmap.hpp"
@@ -18,6 +19,8 @@ Shape RoundedBox(engine::Vec2 centre, engine::Vec2 halfSize, float cornerRadius)
 Shape Capsule(engine::Vec2 from, engine::Vec2 to, float radius);
 // A star of `points` tips between an inner and an outer radius, one tip pointing up.
 Shape Star(engine::Vec2 centre, float outerRadius, float innerRadius, int points);
+// The closed polygon through the corners, in order; it may be concave.
+Shape Polygon(std::vector<engine::Vec2> corners);
 // The band `thickness` wide around the outline of a shape.
 Shape Outline(Shape shape, float thickness);
 Shape Union(Shape a, Shape b);

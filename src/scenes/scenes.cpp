@@ -13,10 +13,9 @@
 #include "ui/ui_controller.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/canvas.hpp"
-#include "engine/interface/image.hpp"
-#include "engine/interface/text_label.hpp"
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
+#include "scenes/hud_prefabs.hpp"
 #include "scenes/play_prefabs.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
@@ -38,20 +37,6 @@ void AddDataManager(engine::Scene& scene) {
   }
 }
 
-// A goal tile: the colour's icon, the count still to collect, and the check mark shown at zero.
-engine::Node* MakeGoalTile(engine::Scene& scene, engine::Node* parent) {
-  engine::Node* tile = scene.CreateNode("GoalTile", parent);
-  tile->AddComponent<engine::Image>();
-  engine::Node* count = scene.CreateNode("Count", tile);
-  auto* text = count->AddComponent<engine::TextLabel>();
-  engine::Node* check = scene.CreateNode("Check", tile);
-  check->AddComponent<engine::Image>()->sprite = "check";
-  check->SetActive(false);
-  auto* handler = tile->AddComponent<GoalImageHandler>();
-  handler->goalText = text;
-  handler->checkIcon = check;
-  return tile;
-}
 }  // namespace
 
 void BuildBootScene(engine::Scene& scene) { scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>(); }
@@ -76,10 +61,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   progress.levelCount = static_cast<int>(content.levels.size());
   canvasNode->AddComponent<CanvasController>(progress);
   canvasNode->AddComponent<engine::Canvas>();
-  auto* goals = canvasNode->AddComponent<UIController>();
-  goals->goalGrid = scene.CreateNode("GoalGrid", canvasNode);
-  goals->goalImage = MakeGoalTile;
-  goals->movesText = scene.CreateNode("MovesText", canvasNode)->AddComponent<engine::TextLabel>();
+  canvasNode->AddComponent<UIController>();
+  AddHud(scene, canvasNode);
   AddEffects(scene, content.theme);
 
   // The board's frame, the camera framing and the movement, which every disk of the first cell needs.

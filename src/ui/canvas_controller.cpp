@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/event_manager.hpp"
-#include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
@@ -24,9 +23,22 @@ void CanvasController::Awake() {
   LoadProgress();
   engine::PublisherPackage::Current().LevelStart(std::to_string(currentLevel + 1));
   EventManager* hub = EventManager::instance;
-  hub->OnClickNextButton.Subscribe([this] { NextLevel(); });
-  hub->OnClickRestartButton.Subscribe([this] { RestartLevel(); });
+  hub->OnStartTutorial.Subscribe([this](TutorialTypes type) { StartTutorial(type); });
+  hub->OnStartLevel.Subscribe([this] { StartLevel(); });
   hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
+  hub->OnClickNextButton.Subscribe([this] { ClickNextButton(); });
+  hub->OnClickRestartButton.Subscribe([this] { ClickRestartButton(); });
+}
+
+void CanvasController::StartLevel() {
+  for (engine::Node* panel :
+       {winPanel, failPanel, finishPanel, endlessTutorialPanel, horizontalTutorialPanel, tutorialPanel})
+    ActivateObject(panel, false);
+  ActivateObject(gamePanel, true);
+}
+
+void CanvasController::ActivateObject(engine::Node* control, bool active) {
+  if (control != nullptr) control->SetActive(active);
 }
 
 void CanvasController::LoadProgress() {
@@ -72,6 +84,11 @@ void CanvasController::CurrentLevel(int value) {
   engine::Storage::Current().SetInt(kCurrentLevelKey, value);
 }
 
+void CanvasController::SliderValue(float value) {
+  sliderValue = value;
+  if (sliderFillImage != nullptr) sliderFillImage->SetFillAmount(value);
+}
+
 void CanvasController::NextLevel() {
   int next = level < maxLevel ? level + 1 : loopStartLevel;
   Level(next);
@@ -80,11 +97,5 @@ void CanvasController::NextLevel() {
 }
 
 void CanvasController::RestartLevel() { engine::Engine::Current().LoadScene(kGameScene); }
-
-void CanvasController::SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor) {
-  for (engine::Image* background : {restartBG, currencyBG, reachBG})
-    if (background) background->color = uiColor;
-  if (engine::Camera::main) engine::Camera::main->backgroundColor = backgroundColor;
-}
 
 }  // namespace tenstack

@@ -1,16 +1,23 @@
 #pragma once
 // The screen-space interface of the game scene and the keeper of the player's progress: the level index
-// to play, the level number shown and the soft currency, all kept in the persistent store.
+// to play, the level number shown and the soft currency, all kept in the persistent store. It shows the
+// header, the game panel, the finish panels, the onboarding, the tutorial screens and the clear-cards
+// panel; its sources are split by concern (progress, header, currency, panels, onboarding, tutorial
+// screens, finish flow).
+#include <string>
 #include <vector>
 
 #include "core/enums.hpp"
+#include "engine/animation_curve.hpp"
 #include "engine/component.hpp"
 #include "engine/interface/image.hpp"
+#include "engine/interface/rect_transform.hpp"
+#include "engine/interface/slider.hpp"
 #include "engine/interface/text_label.hpp"
+#include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
-#include "engine/math.hpp"
 #include "engine/static_slot.hpp"
 #include "ui/star.hpp"
 
@@ -38,19 +45,40 @@ class CanvasController : public engine::Component {
         fixedLevel(settings.fixedLevel),
         levelCount(settings.levelCount) {}
 
-  // Progress.
-  int maxLevel = 10;
-  int loopStartLevel = 10;
-  bool isFixedLevel = false;
-  int fixedLevel = 0;
-  float currency = 0;
-  int level = 0;
-  int currentLevel = 0;
-  int levelCount = 0;
+  // Tutorial screens. The hand of the horizontal screen sweeps between minPosX and maxPosX (its anchored
+  // x: its anchors meet in the middle of its panel) at swipeAnimSpeed units a second while movable.
+  engine::Node* tutorialPanel = nullptr;
+  engine::Node* endlessTutorialPanel = nullptr;
+  engine::Node* horizontalTutorialPanel = nullptr;
+  engine::RectTransform* handIcon = nullptr;
+  bool movable = true;
+  float maxPosX = 300.0f;
+  float minPosX = -184.0f;
+  float swipeAnimSpeed = 400.0f;
+  engine::RoutineHandle horizontalMoveHandIcon;
 
-  // Finish flow. The panels and labels are authored; any of them may be absent.
+  // Header.
+  engine::RoutineHandle currencyCo;
+  bool hasLevelInfo = false;
+  engine::TextLabel* levelInfo = nullptr;
+  bool hasLevelSlider = false;
+  engine::Node* levelSlider = nullptr;
+  bool hasCurrency = false;
+  engine::Node* currencyObj = nullptr;
   engine::TextLabel* currencyText = nullptr;
   engine::TextLabel* winCurrencyText = nullptr;
+  engine::Node* gamePanel = nullptr;
+  engine::Image* sliderFillImage = nullptr;
+  // The currency amount's scale while it counts up; it settles at kCurrencyRestScale.
+  engine::Vec3 currencyTextAnimScale{1.0f, 1.0f, 1.0f};
+  engine::Slider* wordSlider = nullptr;
+  engine::TextLabel* reachText = nullptr;
+  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
+  engine::Image* currencyBG = nullptr;
+  engine::Image* reachBG = nullptr;
+  engine::Image* restartBG = nullptr;
+
+  // Finish flow. The panels and labels are authored; any of them may be absent.
   engine::TextLabel* levelCompletedLabel = nullptr;
   engine::TextLabel* levelFailedLabel = nullptr;
   engine::TextLabel* introFailedLabel = nullptr;
@@ -66,46 +94,133 @@ class CanvasController : public engine::Component {
   engine::Node* winPanel = nullptr;
   engine::Node* failPanel = nullptr;
   engine::Prefab confetti;
+
+  // Progress.
+  int maxLevel = 10;
+  int loopStartLevel = 10;
+  bool isFixedLevel = false;
+  int fixedLevel = 0;
   // Currency at the start of the level, for the win panel's earnings.
   float lastLevelCurreny = 0;
+
+  // Panels open along scaleUpCurve and close along scaleDownCurve, one animation at a time.
+  engine::AnimationCurve scaleUpCurve;
+  engine::AnimationCurve scaleDownCurve;
+  engine::RoutineHandle scaleEnumarator;
+
+  // Onboarding.
+  engine::Node* onboardingPanel = nullptr;
+  engine::Node* onboardingAnimationPanel = nullptr;
+  engine::TextLabel* onboardingText = nullptr;
+  OnboardingType currentOnboardingType = OnboardingType::TUTORIAL1;
+
+  // The header comes in when the scene starts; the blocking panel keeps touches off the board meanwhile.
+  engine::RectTransform* header = nullptr;
+  engine::Node* blockingPanel = nullptr;
+
+  float currency = 0;
+  int level = 0;
+  int currentLevel = 0;
+  float sliderValue = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;
-  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
-  engine::Image* currencyBG = nullptr;
-  engine::Image* reachBG = nullptr;
-  engine::Image* restartBG = nullptr;
+  engine::RoutineHandle wordSliderAnimation;
+  engine::Node* clearCardsPanel = nullptr;
+  engine::Node* noEnoughMoneyText = nullptr;
+  int levelCount = 0;
 
+  // What a tip and a clearing of cards cost.
+  static constexpr float kSpendPrice = 500.0f;
+  static constexpr float kCurrencyRestScale = 0.82586f;
+  // Where the header comes to rest, from its anchors.
+  static constexpr engine::Vec2 kHeaderRestPosition{-29.63f, -63.78027f};
+
+  // Progress (canvas_controller.cpp).
   float Currency() const;
   void Currency(float value);
   int Level() const { return level; }
   void Level(int value);
   int CurrentLevel() const { return currentLevel; }
   void CurrentLevel(int value);
-
+  float SliderValue() const { return sliderValue; }
+  void SliderValue(float value);
+  // A fraction: the stored percentage over 100.
+  float AccuracyRate() const { return accuracyRate / 100.0f; }
+  void AccuracyRate(float percent) { accuracyRate = percent; }
   // Advances the level index by the level rule and reloads the game scene.
   void NextLevel();
   // Reloads the game scene; progress is not touched.
   void RestartLevel();
 
+  // Hub handlers.
+  void StartLevel();
   void FinishLevel(bool isWin);
-  // The finish routine: reward, panels and stars, then the level-finish report.
-  engine::Routine ShowFinishPanel(bool isWin);
-  engine::Routine StartSliderAndStarAnimation();
+  void ClickNextButton() { NextLevel(); }
+  void ClickRestartButton() { RestartLevel(); }
+  // Shows or hides a control.
+  void ActivateObject(engine::Node* control, bool active);
+
+  // Header (canvas_controller_header.cpp). The canvas comes to the back and the blocking panel goes;
+  // a first-time player then gets the first onboarding step.
+  void OpenGamePanel();
   // The theme's hook: the three backgrounds take uiColor, the main camera clears to backgroundColor.
   void SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor);
+  // The world point under the currency amount, as deep as the point (0, 0, 90) lies from the camera.
+  engine::Vec3 GetGoalUIPosition() const;
+
+  // Currency and spending (canvas_controller_currency.cpp).
+  void SetCurrency(int value, float time);
+  engine::Routine CurrencyAnimWithTime(int value, float time);
+  void OnClickTipButton();
+  void OpenClearCardsPanel(float waitTime);
+  void OnClickClearCardsButton();
+  void OnClickEndGameButton();
+  engine::Routine CloseClearCardsPanel();
+
+  // The one panel scale animation (canvas_controller_panels.cpp).
+  void StartScaleAnimation(engine::Node* panel, const engine::AnimationCurve& curve, float waitTime);
+  void StopScaleAnimation();
+  engine::Routine ScaleAnimation(engine::Node* panel, engine::AnimationCurve curve, float waitTime);
+  // Waits until the animation now in the slot has ended, or has been stopped by the next one.
+  engine::Routine WhileScaling();
+
+  // Onboarding (canvas_controller_onboarding.cpp).
+  void OpenOnboardingPanel(OnboardingType onboardingType, float waitTime);
+  void CloseOnboardingPanel();
+  engine::Routine IOpenOnboardingPanel(OnboardingType onboardingType, float waitTime);
+  engine::Routine ICloseOnboardingPanel();
+
+  // Tutorial screens (canvas_controller_tutorial.cpp).
+  void StartTutorial(TutorialTypes tutorialType);
+  engine::Routine CheckScreenClicked();
+  engine::Routine MoveHandIcon();
+
+  // Finish flow and progress widgets (canvas_controller_finish.cpp).
+  engine::Routine ShowFinishPanel(bool isWin);
+  engine::Routine StartSliderAndStarAnimation();
+  void StartWordSliderAnimation(float targetSliderValue);
+  void StopWordSliderAnimation();
+  engine::Routine WordSliderAnimation(float targetSliderValue);
+  void ChangeWordSliderSize(int letterCount);
+  void SetReachText(int reachNumber);
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   void LoadProgress();
   int PlayableLevelIndex(int stored) const;
+  void SetUpHeader();
+  void AnimateHeaderIn();
   engine::Routine ShowWin();
   engine::Routine ShowFail();
   void BringCanvasToFront();
   void RefreshAccuracyLabel();
   void AnimateStar(std::size_t index);
 
+  // Opening and closing requests of the onboarding panel, so that a close wins over an open still waiting.
+  int onboardingRequests_ = 0;
   engine::StaticSlot<CanvasController> slot_{instance, this};
 };
 

@@ -1,4 +1,6 @@
-// The finish flow of the canvas controller: what the player sees when a level is over.
+// The finish flow of the canvas controller: what the player sees when a level is over; and the word
+// progress bar with its target label, offered to scenes that show one.
+#include <array>
 #include <string>
 
 #include "engine/interface/canvas.hpp"
@@ -19,6 +21,12 @@ constexpr float kStarInterval = 0.2f;
 constexpr int kFrontSortingOrder = 100;
 // Fill per second of the accuracy bar.
 constexpr float kAccuracyFillRate = 0.01f * 60.0f;
+// The word progress bar moves at most this much a second.
+constexpr float kWordSliderSpeed = 0.8f;
+constexpr float kWordSliderHeight = 23.88f;
+// Bar widths for words of 2 to 9 letters.
+constexpr int kShortestWord = 2;
+constexpr std::array<float, 8> kWordSliderWidths{156, 237, 330, 400, 470, 560, 627, 709};
 
 void Show(engine::Node* node) {
   if (node != nullptr) node->SetActive(true);
@@ -109,5 +117,37 @@ engine::Routine CanvasController::StartSliderAndStarAnimation() {
   accuracySliderIMG->SetFillAmount(target);
   RefreshAccuracyLabel();
 }
+
+void CanvasController::StartWordSliderAnimation(float targetSliderValue) {
+  StopWordSliderAnimation();
+  wordSliderAnimation = StartRoutine(WordSliderAnimation(targetSliderValue));
+}
+
+void CanvasController::StopWordSliderAnimation() {
+  if (wordSliderAnimation == engine::RoutineHandle{}) return;
+  StopRoutine(wordSliderAnimation);
+  wordSliderAnimation = {};
+}
+
+engine::Routine CanvasController::WordSliderAnimation(float targetSliderValue) {
+  if (wordSlider == nullptr) co_return;
+  // The slider keeps its value in its range; a target outside it would never be reached.
+  const float target = engine::mathf::Clamp(targetSliderValue, wordSlider->minValue(), wordSlider->maxValue());
+  while (wordSlider->value() != target) {
+    const float step = engine::Time::deltaTime() * kWordSliderSpeed;
+    const float value = wordSlider->value();
+    wordSlider->SetValue(target - value > step ? value + step : value - target > step ? value - step : target);
+    co_await engine::NextFrame{};
+  }
+}
+
+void CanvasController::ChangeWordSliderSize(int letterCount) {
+  const int index = letterCount - kShortestWord;
+  if (wordSlider == nullptr || index < 0 || index >= static_cast<int>(kWordSliderWidths.size())) return;
+  if (auto* bar = wordSlider->node()->GetComponent<engine::RectTransform>())
+    bar->sizeDelta = {kWordSliderWidths[static_cast<std::size_t>(index)], kWordSliderHeight};
+}
+
+void CanvasController::SetReachText(int reachNumber) { SetText(reachText, "Reach " + std::to_string(reachNumber)); }
 
 }  // namespace tenstack

@@ -6,6 +6,7 @@
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
 #include "engine/camera.hpp"
+#include "engine/interface/rect_transform.hpp"
 #include "ui/canvas_controller.hpp"
 #include "play/interaction_controller.hpp"
 
@@ -14,6 +15,12 @@ namespace tenstack {
 namespace {
 // Groups fly toward the tile's line of sight, as far from the camera as this point of the board.
 const engine::Vec3 kGoalFlightDepthPoint{0.0f, 0.5f, 0.2f};
+
+// An element of the interface is where its rectangle is laid out, whatever its node's position says.
+engine::Vec2 ScreenPointOf(const engine::Node& tile, const engine::Camera& camera) {
+  if (const auto* rect = tile.GetComponent<engine::RectTransform>()) return rect->ScreenPosition();
+  return engine::Vec2(camera.WorldToScreenPoint(tile.position()));
+}
 }  // namespace
 
 void UIController::SetUpGoals() {
@@ -83,7 +90,7 @@ engine::Vec3 UIController::GetGoalUIPosition(int number) const {
   const float depth = engine::mathf::Distance(camera->node()->position(), kGoalFlightDepthPoint);
   for (GoalImageHandler* tile : goalImageHandlers) {
     if (tile->number != number) continue;
-    engine::Vec3 screen = camera->WorldToScreenPoint(tile->node()->position());
+    const engine::Vec2 screen = ScreenPointOf(*tile->node(), *camera);
     result = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
   }
   return result;

@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"BadSetValue", {"--set", "Currency=lots"}, nullptr, 1, "--set Currency=lots: the value is not a number"},
         ExitCase{"MissingLevels", {"--levels", "/nonexistent/levels"}, nullptr, 1, "/nonexistent/levels"},
         ExitCase{"UntilNotReached", {}, "until win 1\n", 2, "line 1: until win: not reached within"},
+        ExitCase{"ScreenshotNeedsAWindow", {}, "wait 0.5\nscreenshot shot.png\n", 1,
+                 "case.txt:2: screenshot needs a window"},
         ExitCase{"StallDumpsTheState", {"--stall-seconds", "0.2"}, "wait 3\n", 3,
                  "input reopens after every turn"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
@@ -214,6 +216,125 @@ TEST_F(HeadlessRunnerTest, ABrokenRunWritesTheStateToStandardErrorOrTheDumpFile)
   ASSERT_EQ(toFile.exitCode, 3);
   EXPECT_EQ(toFile.err.find('{'), std::string::npos) << toFile.err;
   EXPECT_FALSE(ReadJson(state)["inputOpen"]);
+}
+
+TEST_F(HeadlessRunnerTest, AHeadlessRunRefusesAScriptWithAScreenshotBeforeItStarts) {
+  const std::string state = File("never.json");
+  RunResult run = Start(With({"--script", File("shots.txt", "dump " + state + "\nscreenshot board.png\n")}));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(fs::exists(state)) << "the script's first line ran";
+}
+
+// Stands in for a window: counts the frames it shows, records the screenshots it is asked for and the
+// frame each shows, and is closed after a given frame when told to.
+class FakeWindow final : public FrameHost {
+ public:
+  void Attach(engine::Engine& engine) override { engine_ = &engine; }
+  bool BeforeFrame() override { return !closedAfter || shown < *closedAfter; }
+  void AfterFrame() override {
+    ++shown;
+    // One engine frame per frame shown.
+    if (engine_->time().frameCount != shown) ++framesOutOfStep;
+  }
+  bool WriteScreenshot(const std::string& path) override {
+    shots.emplace_back(path, shown);
+    return writable;
+  }
+
+  std::int64_t shown = 0;
+  int framesOutOfStep = 0;
+  std::optional<std::int64_t> closedAfter;
+  bool writable = true;
+  std::vector<std::pair<std::string, std::int64_t>> shots;
+
+ private:
+  engine::Engine* engine_ = nullptr;
+};
+
+class DrivenRunTest : public HeadlessRunnerTest {
+ protected:
+  RunResult Show(std::vector<std::string> args, FakeWindow& window) {
+    args = With(args);
+    args.erase(std::find(args.begin(), args.end(), "--headless"));
+    args.insert(args.begin(), "tenstack");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    ParseResult parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.exitCode);
+    EXPECT_FALSE(parsed.options.headless) << "a script or the bot plays in the window";
+    std::ostringstream out, err;
+    std::optional<ParsedScript> script = ReadScript(parsed.options, err);
+    RunResult run;
+    run.exitCode = script ? RunDriven(parsed.options, *script, window, out, err) : 1;
+    run.out = out.str();
+    run.err = err.str();
+    EXPECT_EQ(window.framesOutOfStep, 0);
+    return run;
+  }
+};
+
+TEST_F(DrivenRunTest, AScriptPlaysThroughTheWindowAndPhotographsTheFrameLastShown) {
+  FakeWindow window;
+  const std::string state = File("state.json");
+  RunResult run = Show({"--script", File("turn.txt", "until input\nthrow 2\nscreenshot thrown.png\nwait 0.5\n"
+                                                    "screenshot later.png\n"),
+                        "--dump-state", state},
+                       window);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(window.shots.size(), 2u);
+  EXPECT_EQ(window.shots[0].first, "thrown.png");
+  EXPECT_EQ(window.shots[1].first, "later.png");
+  // No frame is stepped for a picture: the second is half a second of frames after the first.
+  EXPECT_EQ(window.shots[1].second - window.shots[0].second, 30);
+  EXPECT_EQ(window.shots[1].second, window.shown);
+  const nlohmann::json end = ReadJson(state);
+  EXPECT_EQ(end["frame"], window.shown);
+  EXPECT_EQ(end["moves"], 19) << "the throw went through the game's input";
+}
+
+struct LengthCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* script;  // passed with --script when set
+  std::optional<std::int64_t> closedAfter;
+  std::int64_t framesShown;
+};
+
+class RunLengthTest : public DrivenRunTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(RunLengthTest, EndsNormallyAfterItsFrames) {
+  const LengthCase& c = GetParam();
+  std::vector<std::string> args = c.args;
+  if (c.script) {
+    args.push_back("--script");
+    args.push_back(File("case.txt", c.script));
+  }
+  FakeWindow window;
+  window.closedAfter = c.closedAfter;
+  RunResult run = Show(args, window);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(window.shown, c.framesShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunLengthTest,
+    ::testing::Values(LengthCase{"TheScriptsEndEndsTheRun", {}, "wait 1\n", std::nullopt, 60},
+                      LengthCase{"TheGameGoesOnAfterTheScriptForTheLength", {"--frames", "150"}, "wait 1\n",
+                                 std::nullopt, 150},
+                      LengthCase{"TheLengthCutsTheScriptShort", {"--seconds", "0.5"}, "wait 1\nuntil win\n",
+                                 std::nullopt, 30},
+                      LengthCase{"ClosingTheWindowStopsTheScript", {}, "wait 2\nuntil win\n", 45, 45},
+                      LengthCase{"TheLengthCutsTheBotShort", {"--autoplay", "3", "--frames", "90"}, nullptr,
+                                 std::nullopt, 90}),
+    [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DrivenRunTest, AScreenshotThatCannotBeWrittenStopsTheRunAsBadInput) {
+  FakeWindow window;
+  window.writable = false;
+  RunResult run = Show({"--script", File("shot.txt", "wait 0.1\nscreenshot /nowhere/shot.png\nwait 1\n")}, window);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("line 2: screenshot /nowhere/shot.png: cannot write the file"), std::string::npos) << run.err;
+  EXPECT_EQ(window.shown, 6);
 }
 
 TEST_F(HeadlessRunnerTest, BotAndScriptCannotBothDrive) {

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"until fail 0.5", ScriptCommandKind::Until, 0.5, 0, 0, false, 0, ScriptEvent::Fail, ""},
                       GoodLine{"dump out/state.json", ScriptCommandKind::Dump, 0, 0, 0, false, 0, ScriptEvent::Input,
                                "out/state.json"},
+                      GoodLine{"screenshot shots/win.png", ScriptCommandKind::Screenshot, 0, 0, 0, false, 0,
+                               ScriptEvent::Input, "shots/win.png"},
                       GoodLine{"next", ScriptCommandKind::Next, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
                       GoodLine{"restart", ScriptCommandKind::Restart, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
                       GoodLine{"  throw\t0   # the left lane", ScriptCommandKind::Throw, 0, 0, 0, false, 0,
@@ -110,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest,
                                            BadLine{"until win later", "until input|finish|win|fail"},
                                            BadLine{"dump", "dump FILE"},
                                            BadLine{"dump a b", "dump FILE"},
+                                           BadLine{"screenshot", "screenshot FILE"},
                                            BadLine{"next level", "next"},
                                            BadLine{"restart now", "restart"}));
 

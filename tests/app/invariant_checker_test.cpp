@@ -122,7 +122,8 @@ TEST(InvariantCheckerTest, InputThatStaysClosedPastTheLimitIsAStall) {
 
 TEST(InvariantCheckerTest, AFinishedLevelIsNoStall) {
   app::SessionSettings settings = testing_support::QuietSettings();
-  settings.invariants.stallSeconds = 1.0;
+  // Longer than the start-up, while the header comes in and touches are kept off the board.
+  settings.invariants.stallSeconds = 4.0;
   HeadlessGame game(testing_support::SmallContent(), settings);
   ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
   EventManager::instance->FinishLevel(true);

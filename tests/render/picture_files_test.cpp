@@ -56,5 +56,23 @@ TEST(ProceduralArtTest, AGoalIconTakesItsNamesColourAndAnUnknownNameIsAStretchab
   EXPECT_EQ(panel.bitmap.at(0, 0).a, 0);
 }
 
+TEST(ProceduralArtTest, EarnedAndUnearnedStarsCoinsAndControlIconsHaveTheirOwnPictures) {
+  const engine::Color white{1, 1, 1, 1};
+  // Red less blue at a point of the picture: gold is well above zero, slate below.
+  auto warmth = [&white](const char* name, int dx) {
+    SpriteArt art = ProceduralArt::Sprite(name, white);
+    const Rgba8& pixel = art.bitmap.at(art.bitmap.width / 2 + dx, art.bitmap.height / 2 + 8);
+    return static_cast<int>(pixel.r) - static_cast<int>(pixel.b);
+  };
+  EXPECT_GT(warmth("star_yellow", 0), 100);
+  EXPECT_LT(warmth("star_blue", 0), -40);
+  // Off the stamp in the coin's middle.
+  EXPECT_GT(warmth("coin", 32), 100);
+  // A retry control's name holds "star" but is not drawn as one; none of these stretch like a panel.
+  EXPECT_NE(ProceduralArt::Sprite("icon_restart", white).bitmap.pixels, ProceduralArt::Sprite("star", white).bitmap.pixels);
+  for (const char* name : {"icon_retry", "hand", "bulb", "coin", "star_yellow"})
+    EXPECT_EQ(ProceduralArt::Sprite(name, white).border, 0) << name;
+}
+
 }  // namespace
 }  // namespace render

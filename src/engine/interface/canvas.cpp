@@ -33,6 +33,9 @@ Camera* Canvas::EventCamera() const { return worldCamera ? worldCamera : Camera:
 float Canvas::EffectiveScaleFactor() const {
   if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor;
+  if (scaleMode == CanvasScaleMode::ExpandToScreen)
+    return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                    static_cast<float>(Screen::height()) / referenceResolution.y);
   float widthLog = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
   float heightLog = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
   return std::exp2(widthLog + (heightLog - widthLog) * mathf::Clamp01(matchWidthOrHeight));

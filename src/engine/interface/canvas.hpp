@@ -26,6 +26,9 @@ enum class CanvasScaleMode {
   // Canvas units follow the screen: referenceResolution fills a screen of that size, and other screens
   // scale by width, by height or between the two (matchWidthOrHeight 0 to 1), on a logarithmic blend.
   ScaleWithScreenSize,
+  // Canvas units follow the screen so that the canvas holds referenceResolution whole and grows past it
+  // along the screen's longer side: a layout made for the reference fits every screen shape.
+  ExpandToScreen,
 };
 
 class Canvas : public Component {

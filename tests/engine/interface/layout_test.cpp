@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera.hpp"
+#include "engine/interface/horizontal_layout_group.hpp"
 #include "interface_fixture.hpp"
 
 namespace engine {
@@ -94,7 +95,11 @@ TEST_F(LayoutTest, CanvasScaleFactorFollowsTheScreen) {
                  Case{CanvasScaleMode::ScaleWithScreenSize, 0, 2160, 960, 2},
                  Case{CanvasScaleMode::ScaleWithScreenSize, 1, 2160, 960, 0.5f},
                  // Halfway on the logarithmic blend of 2 and 0.5.
-                 Case{CanvasScaleMode::ScaleWithScreenSize, 0.5f, 2160, 960, 1}}) {
+                 Case{CanvasScaleMode::ScaleWithScreenSize, 0.5f, 2160, 960, 1},
+                 // The reference fits whole: by width on a tall screen, by height on a squat one.
+                 Case{CanvasScaleMode::ExpandToScreen, 0, 1080, 2400, 1},
+                 Case{CanvasScaleMode::ExpandToScreen, 0, 1536, 2048, 2048.0f / 1920.0f},
+                 Case{CanvasScaleMode::ExpandToScreen, 1, 2160, 960, 0.5f}}) {
     canvas->scaleMode = c.mode;
     canvas->matchWidthOrHeight = c.match;
     Screen::SetResolution(c.width, c.height);
@@ -148,6 +153,24 @@ TEST_F(LayoutTest, WorldCanvasIsSeenThroughItsCamera) {
   // Seen edge on, it covers nothing.
   canvas->node()->SetEulerAngles({0, 90, 0});
   EXPECT_FALSE(label->ContainsScreenPoint({540, 960}));
+}
+
+TEST_F(LayoutTest, AHorizontalGroupCentresItsActiveChildrenInARow) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* group = MakeRect(canvas->node(), {140, 900}, {800, 120}, "row");
+  auto* row = group->node()->AddComponent<HorizontalLayoutGroup>();
+  row->spacing = 20;
+  RectTransform* first = MakeRect(group->node(), {0, 0}, {100, 100}, "first");
+  RectTransform* hidden = MakeRect(group->node(), {0, 0}, {100, 100}, "hidden");
+  hidden->node()->SetActive(false);
+  RectTransform* second = MakeRect(group->node(), {0, 0}, {200, 60}, "second");
+  row->Arrange();
+  // 100 + 20 + 200 wide, centred on the row's middle (540, 960); the hidden child takes no room.
+  ExpectRect(first->ScreenRect(), {{380, 910}, {480, 1010}});
+  ExpectRect(second->ScreenRect(), {{500, 930}, {700, 990}});
+  hidden->node()->SetActive(true);
+  engine.Step();
+  EXPECT_NEAR(first->ScreenRect().min.x, 380 - 60, 1e-3f) << "laid out again every frame";
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST(TrailHandlerFlight, FliesAtTwentyUnitsASecondLandsOnTheTileAndCountsHalfASe
     const float distance = engine::mathf::Distance(node->position(), goal);
     EXPECT_LE(previousDistance - distance, 20.0f / 60.0f + 1e-4f) << frame;
     previousDistance = distance;
-    if (node->position() == goal) landedAfter = frame;
+    // On the goal within the flight's own arrival distance.
+    if (distance < 1e-4f) landedAfter = frame;
   }
   // The first step is taken when the flight starts, so fourteen frames bring the other fourteen.
   EXPECT_EQ(landedAfter, 14);

@@ -152,22 +152,22 @@ TEST(InputOnboarding, AcceptsOnlyTheReleaseOverTheLaneAtOne) {
   for (const OnboardingCase& c : cases) {
     SCOPED_TRACE("release at " + std::to_string(c.releaseX));
     PlayGame play(Lanes(5), /*firstOnboardingDone=*/false);
-    int stepsEnded = 0;
-    play.input().onFirstOnboardingThrow = [&stepsEnded] { ++stepsEnded; };
+    // The right throw closes the onboarding panel, which keeps the step as done once it has scaled out.
+    auto stepDone = [&play] { return play.game.store.GetInt("TUTORIAL1") == 1; };
     MultiObjectController& cell = play.current();
     const int moves = play.goals().MovesCount();
 
     play.Swipe(0.0f, c.releaseX);
     ASSERT_GE(play.StepUntil([&] { return !cell.targetTrace->activeSelf(); }, 120), 0);
     if (c.throws) {
-      EXPECT_EQ(stepsEnded, 1);
       EXPECT_EQ(play.goals().MovesCount(), moves - 1);
       EXPECT_EQ(play.turns().currentRowIndex, 3);
       EXPECT_TRUE(play.input().isMousedUp);
+      EXPECT_GE(play.StepUntil(stepDone, 60), 0);
       continue;
     }
     // Refused: the cell goes back to the middle, no move is spent, and input reopens for another try.
-    EXPECT_EQ(stepsEnded, 0);
+    EXPECT_EQ(play.StepUntil(stepDone, 30), -1);
     EXPECT_FLOAT_EQ(cell.transform()->position().x, 0.0f);
     EXPECT_EQ(play.goals().MovesCount(), moves);
     EXPECT_FALSE(play.input().isMousedUp);
@@ -176,7 +176,7 @@ TEST(InputOnboarding, AcceptsOnlyTheReleaseOverTheLaneAtOne) {
 
     play.Swipe(0.0f, 1.0f);
     ASSERT_GE(play.StepUntil([&] { return !cell.targetTrace->activeSelf(); }, 120), 0);
-    EXPECT_EQ(stepsEnded, 1);
+    EXPECT_GE(play.StepUntil(stepDone, 60), 0);
     EXPECT_EQ(play.goals().MovesCount(), moves - 1);
     EXPECT_EQ(play.turns().currentRowIndex, 3);
   }

@@ -7,6 +7,7 @@
 
 #include "core/level_controller.hpp"
 #include "engine/camera.hpp"
+#include "engine/interface/interface_raycaster.hpp"
 #include "engine/random.hpp"
 #include "game/spine_test_support.hpp"
 #include "play/interaction_controller.hpp"
@@ -35,9 +36,13 @@ class PlayGame {
   MultiObjectController& current() const { return *turns().CurrentMultiObjectController; }
   float CurrentX() const { return current().transform()->position().x; }
 
+  // The input takes a touch, and no panel of the interface stands over the current cell to catch it.
   bool InputOpen() const {
     return input().IsGridInitialized && input().IsCenterObjectInitialized && !input().isMousedUp &&
-           LevelController::instance->currentGameState != GameStates::Finish;
+           LevelController::instance->currentGameState != GameStates::Finish && !InterfaceOverCurrentCell();
+  }
+  bool InterfaceOverCurrentCell() const {
+    return engine::InterfaceRaycaster::Topmost(*game.engine->activeScene(), ScreenOver(CurrentX())) != nullptr;
   }
   int StepUntil(const std::function<bool()>& done, int limit = 2400) {
     for (int frames = 0; frames <= limit; ++frames) {

@@ -9,6 +9,7 @@
 #include "ui/star.hpp"
 #include "ui/ui_controller.hpp"
 #include "engine/interface/canvas.hpp"
+#include "engine/interface/slider.hpp"
 
 namespace tenstack {
 namespace {
@@ -21,37 +22,18 @@ class FinishFlowTest : public ::testing::Test {
  protected:
   void SetUp() override { Build(); }
 
-  // A fresh game scene with authored finish panels; cases of a table each start from one.
+  // A fresh game scene with its authored finish panels; cases of a table each start from one.
   void Build() {
     game_.reset();
     game_ = std::make_unique<SpineGame>();
     SpineGame& game = *game_;
     game.store.SetFloat("Currency", 100.0f);
+    game.store.SetInt("TUTORIAL1", 1);
     game.Open();
     game.Step();
     canvas = CanvasController::instance;
-    engine::Scene& scene = *game_->engine->activeScene();
-    canvas->finishPanel = Hidden(scene, "FinishPanel");
-    canvas->winPanel = Hidden(scene, "WinPanel");
-    canvas->failPanel = Hidden(scene, "FailPanel");
-    canvas->starGroup = Hidden(scene, "Stars");
-    canvas->winCurrencyText = scene.CreateNode("WinCurrency")->AddComponent<engine::TextLabel>();
-    canvas->levelCompletedLabel = scene.CreateNode("LevelCompleted")->AddComponent<engine::TextLabel>();
-    canvas->levelFailedLabel = scene.CreateNode("LevelFailed")->AddComponent<engine::TextLabel>();
-    canvas->introFailedLabel = scene.CreateNode("IntroFailed")->AddComponent<engine::TextLabel>();
-    for (int i = 0; i < 3; ++i) {
-      engine::Node* star = scene.CreateNode("Star", canvas->starGroup);
-      star->AddComponent<engine::Image>();
-      canvas->stars.push_back(star->AddComponent<Star>());
-    }
-    canvas->lastLevelCurreny = 100.0f;
   }
 
-  static engine::Node* Hidden(engine::Scene& scene, const char* name) {
-    engine::Node* node = scene.CreateNode(name);
-    node->SetActive(false);
-    return node;
-  }
   // As the goal part raises it: once, marking the level completed, so that the turn's own check after the
   // first current cell is made raises nothing more.
   void Finish(bool isWin, int movesLeft) {
@@ -71,7 +53,8 @@ class FinishFlowTest : public ::testing::Test {
 };
 
 TEST_F(FinishFlowTest, WinPaysAfterHalfASecondShowsThePanelTwoSecondsLaterAndThenReports) {
-  canvas->hasStars = true;
+  ASSERT_TRUE(canvas->hasStars) << "the shipped win panel shows the stars";
+  EXPECT_FALSE(canvas->hasAccuracySlider) << "and not the accuracy bar";
   Finish(true, 5);
   StepSeconds(0.45);
   EXPECT_FLOAT_EQ(canvas->Currency(), 100.0f);
@@ -101,7 +84,6 @@ TEST_F(FinishFlowTest, StarsTellTheMovesLeft) {
   for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{9, 3}}) {
     SCOPED_TRACE(c.movesLeft);
     Build();
-    canvas->hasStars = true;
     Finish(true, c.movesLeft);
     StepSeconds(0.5 + 2.0 + 1.0);
     EXPECT_TRUE(canvas->starGroup->activeSelf());
@@ -111,6 +93,7 @@ TEST_F(FinishFlowTest, StarsTellTheMovesLeft) {
 }
 
 TEST_F(FinishFlowTest, WithoutStarsTheReportFollowsTheWinPanelAtOnce) {
+  canvas->hasStars = false;
   Finish(true, 5);
   StepSeconds(0.5 + 2.0 + 0.05);
   EXPECT_TRUE(canvas->winPanel->activeSelf());
@@ -142,10 +125,10 @@ TEST_F(FinishFlowTest, LossNamesItsReasonAndReportsAfterTheFailPanel) {
 }
 
 TEST_F(FinishFlowTest, AccuracyBarFillsToItsRateAndLightsTheStarsItPasses) {
+  canvas->hasStars = false;
   canvas->hasAccuracySlider = true;
-  canvas->accuracyRate = 50.0f;
-  canvas->accuracySliderIMG = game_->engine->activeScene()->CreateNode("Accuracy")->AddComponent<engine::Image>();
-  canvas->accuracySliderLabel = game_->engine->activeScene()->CreateNode("AccuracyText")->AddComponent<engine::TextLabel>();
+  canvas->AccuracyRate(50.0f);
+  EXPECT_FLOAT_EQ(canvas->AccuracyRate(), 0.5f);
   Finish(true, 0);
   StepSeconds(0.5 + 2.0 + 0.05);
   EXPECT_EQ(StarsAnimated(), 1) << "the bar starts above zero at once";
@@ -153,6 +136,71 @@ TEST_F(FinishFlowTest, AccuracyBarFillsToItsRateAndLightsTheStarsItPasses) {
   EXPECT_FLOAT_EQ(canvas->accuracySliderIMG->fillAmount(), 0.5f);
   EXPECT_EQ(canvas->accuracySliderLabel->text(), "50%");
   EXPECT_EQ(StarsAnimated(), 2);
+  EXPECT_TRUE(canvas->accuracySliderGroup->activeSelf());
+  EXPECT_FALSE(canvas->starGroup->activeSelf());
+}
+
+TEST_F(FinishFlowTest, EarnedStarsTurnYellowAndSettleAtTheirSize) {
+  Finish(true, 2);
+  StepSeconds(0.5 + 2.0 + 1.5);
+  for (std::size_t i = 0; i < canvas->stars.size(); ++i) {
+    const Star& star = *canvas->stars[i];
+    EXPECT_EQ(star.node()->GetComponent<engine::Image>()->sprite, i < 2 ? star.yellowSprite : star.blueSprite) << i;
+    EXPECT_EQ(star.node()->localScale(), (engine::Vec3{1.0f, 1.0f, 1.0f})) << i;
+  }
+}
+
+// ---- The word progress bar and its target label ----
+
+TEST_F(FinishFlowTest, TheWordBarTakesItsWidthFromTheLetterCount) {
+  auto* bar = canvas->wordSlider->node()->GetComponent<engine::RectTransform>();
+  const engine::Vec2 before = bar->sizeDelta;
+  struct Case {
+    int letters;
+    float width;
+  };
+  for (Case c : {Case{2, 156}, Case{3, 237}, Case{4, 330}, Case{5, 400}, Case{6, 470}, Case{7, 560}, Case{8, 627},
+                 Case{9, 709}}) {
+    bar->sizeDelta = before;
+    canvas->ChangeWordSliderSize(c.letters);
+    EXPECT_EQ(bar->sizeDelta, (engine::Vec2{c.width, 23.88f})) << c.letters;
+  }
+  for (int letters : {1, 10, 0, -3}) {
+    bar->sizeDelta = before;
+    canvas->ChangeWordSliderSize(letters);
+    EXPECT_EQ(bar->sizeDelta, before) << letters;
+  }
+  canvas->SetReachText(12);
+  EXPECT_EQ(canvas->reachText->text(), "Reach 12");
+}
+
+TEST_F(FinishFlowTest, TheWordBarMovesTowardItsTargetAtItsSpeedAndANewTargetTakesOver) {
+  engine::Slider& bar = *canvas->wordSlider;
+  bar.SetValue(0.0f);
+  canvas->StartWordSliderAnimation(0.4f);
+  StepSeconds(0.25);
+  EXPECT_NEAR(bar.value(), 0.2f, 0.015f) << "0.8 a second";
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(bar.value(), 0.4f) << "it lands on the target";
+  EXPECT_FALSE(canvas->wordSliderAnimation.IsRunning());
+  canvas->StartWordSliderAnimation(1.0f);
+  StepSeconds(0.25);
+  canvas->StartWordSliderAnimation(0.1f);
+  StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(bar.value(), 0.1f);
+  // A target beyond the bar's range is reached at the range's end.
+  canvas->StartWordSliderAnimation(3.0f);
+  StepSeconds(1.5);
+  EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+  EXPECT_FALSE(canvas->wordSliderAnimation.IsRunning());
+  canvas->StopWordSliderAnimation();
+  EXPECT_EQ(canvas->wordSliderAnimation, engine::RoutineHandle{});
+}
+
+TEST_F(FinishFlowTest, TheLevelSliderFillFollowsItsValue) {
+  canvas->SliderValue(0.35f);
+  EXPECT_FLOAT_EQ(canvas->SliderValue(), 0.35f);
+  EXPECT_FLOAT_EQ(canvas->sliderFillImage->fillAmount(), 0.35f);
 }
 
 }  // namespace

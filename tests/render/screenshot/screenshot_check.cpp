@@ -1,14 +1,18 @@
 // Checks a screenshot of the game for real content, without a golden image: the picture has the size the
 // window was given, its board region is not one flat colour, and (when asked) every disk colour of the
-// theme shows on the board, lit: caps at about the colour itself and shaded sides darker.
-// Usage: screenshot_check FILE --size WxH [--disk-colours]
+// theme shows on the board, lit: caps at about the colour itself and shaded sides darker; or a panel has
+// appeared over the middle of the screen since an earlier screenshot: a large area of one colour that was
+// not there before, with words or pictures of its own on it; or the game has moved since an earlier one.
+// Usage: screenshot_check FILE --size WxH [--disk-colours] [--panel-since EARLIER] [--moved-since EARLIER]
 // Prints one line per check; exits 1 when any fails.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "render/sprite_library.hpp"
 #include "scenes/authored_theme.hpp"
@@ -85,11 +89,134 @@ void CheckDiskColours(const Bitmap& picture) {
   }
 }
 
+// A panel is one large patch of a single colour (its card) around the middle of the screen, holding words
+// and pictures in other colours. It is found as the patch of the commonest colour of the screen's middle,
+// grown from the point of that colour nearest the centre; a board seen through a dimmed backdrop has no
+// patch that large.
+struct Patch {
+  Vec3 colour{0.0f};
+  Region box{0, 0, 0, 0};
+  int pixels = 0;
+  // Pixels inside the box that are not of the patch's colour: the panel's words, pictures and buttons.
+  int content = 0;
+};
+
+constexpr float kSameColour = 0.05f;
+
+bool Near(const render::Rgba8& p, const Vec3& colour) { return glm::length(Rgb(p) - colour) < kSameColour; }
+
+Region MiddleRegion(const Bitmap& p) { return {p.width / 4, p.height * 35 / 100, p.width * 3 / 4, p.height * 65 / 100}; }
+
+Vec3 CommonestColour(const Bitmap& picture, const Region& r) {
+  std::map<int, std::pair<int, Vec3>> bins;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const render::Rgba8& p = picture.at(x, y);
+      auto& [count, sum] = bins[(p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3)];
+      ++count;
+      sum += Rgb(p);
+    }
+  std::pair<int, Vec3> best{0, Vec3{0.0f}};
+  for (const auto& [bin, entry] : bins)
+    if (entry.first > best.first) best = entry;
+  return best.first > 0 ? best.second / static_cast<float>(best.first) : Vec3{0.0f};
+}
+
+Patch FindPanel(const Bitmap& picture) {
+  Patch patch;
+  const Region middle = MiddleRegion(picture);
+  patch.colour = CommonestColour(picture, middle);
+  // The seed: the pixel of that colour nearest the centre.
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  int seed = -1;
+  long best = -1;
+  for (int y = middle.y0; y < middle.y1; ++y)
+    for (int x = middle.x0; x < middle.x1; ++x) {
+      const long d = static_cast<long>(x - cx) * (x - cx) + static_cast<long>(y - cy) * (y - cy);
+      if (Near(picture.at(x, y), patch.colour) && (best < 0 || d < best)) best = d, seed = y * picture.width + x;
+    }
+  if (seed < 0) return patch;
+  std::vector<char> seen(picture.pixels.size(), 0);
+  std::vector<int> todo{seed};
+  seen[static_cast<std::size_t>(seed)] = 1;
+  patch.box = {picture.width, picture.height, 0, 0};
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    const int x = at % picture.width, y = at / picture.width;
+    ++patch.pixels;
+    patch.box = {std::min(patch.box.x0, x), std::min(patch.box.y0, y), std::max(patch.box.x1, x + 1),
+                 std::max(patch.box.y1, y + 1)};
+    const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& [nx, ny] : next) {
+      if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+      const int n = ny * picture.width + nx;
+      if (seen[static_cast<std::size_t>(n)] || !Near(picture.at(nx, ny), patch.colour)) continue;
+      seen[static_cast<std::size_t>(n)] = 1;
+      todo.push_back(n);
+    }
+  }
+  for (int y = patch.box.y0; y < patch.box.y1; ++y)
+    for (int x = patch.box.x0; x < patch.box.x1; ++x) patch.content += !Near(picture.at(x, y), patch.colour);
+  return patch;
+}
+
+int CountNear(const Bitmap& picture, const Region& r, const Vec3& colour) {
+  int count = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) count += Near(picture.at(x, y), colour);
+  return count;
+}
+
+std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%"; }
+
+void CheckPanelSince(const Bitmap& picture, const Bitmap& earlier) {
+  const Patch panel = FindPanel(picture);
+  const int boxWidth = panel.box.x1 - panel.box.x0, boxHeight = panel.box.y1 - panel.box.y0;
+  const int boxArea = std::max(boxWidth * boxHeight, 1);
+  const Region middle = MiddleRegion(picture);
+  const double middleArea = static_cast<double>((middle.x1 - middle.x0) * (middle.y1 - middle.y0));
+  const double coverNow = CountNear(picture, middle, panel.colour) / middleArea;
+  const double coverBefore = earlier.width == picture.width && earlier.height == picture.height
+                                 ? CountNear(earlier, middle, panel.colour) / middleArea
+                                 : 1.0;
+  const engine::Vec3 c = panel.colour * 255.0f;
+  std::string colour = std::to_string(static_cast<int>(c.x)) + "," + std::to_string(static_cast<int>(c.y)) + "," +
+                       std::to_string(static_cast<int>(c.z));
+  // Half the screen's width and a fifth of its height at least, across the centre.
+  const bool large = boxWidth * 2 >= picture.width && boxHeight * 5 >= picture.height &&
+                     panel.box.x0 < picture.width / 2 && panel.box.x1 > picture.width / 2 &&
+                     panel.box.y0 < picture.height / 2 && panel.box.y1 > picture.height / 2;
+  Report(large && panel.pixels * 2 >= boxArea,
+         std::string("a patch of colour ") += colour + " around the centre, " + std::to_string(boxWidth) + "x" +
+                                              std::to_string(boxHeight) + " pixels, " + Percent(double(panel.pixels) / boxArea) +
+                                              " of its box filled");
+  Report(coverNow >= 0.3 && coverBefore * 4 <= coverNow,
+         std::string("the colour covers ") += Percent(coverNow) + " of the middle now, " + Percent(coverBefore) + " before");
+  // Words and pictures: more than a line of text would leave, fewer than a board seen through would.
+  const double content = static_cast<double>(panel.content) / boxArea;
+  Report(content >= 0.01 && content <= 0.5, std::string("words and pictures on it cover ") += Percent(content) + " of it");
+}
+
+// Something on the screen has moved: more than a few stray pixels differ.
+void CheckMovedSince(const Bitmap& picture, const Bitmap& earlier) {
+  int changed = 0;
+  if (earlier.width == picture.width && earlier.height == picture.height)
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      const render::Rgba8 &a = picture.pixels[i], &b = earlier.pixels[i];
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+    }
+  const double share = static_cast<double>(changed) / static_cast<double>(picture.pixels.size());
+  Report(share >= 0.005, std::string("changed since the earlier picture: ") += std::to_string(changed) + " pixels");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage =
+      "usage: screenshot_check FILE --size WxH [--disk-colours] [--panel-since EARLIER] [--moved-since EARLIER]\n";
   if (argc < 4 || std::strcmp(argv[2], "--size") != 0) {
-    std::cerr << "usage: screenshot_check FILE --size WxH [--disk-colours]\n";
+    std::cerr << usage;
     return 2;
   }
   int width = 0, height = 0;
@@ -97,7 +224,21 @@ int main(int argc, char** argv) {
     std::cerr << "screenshot_check: --size " << argv[3] << ": expected WxH\n";
     return 2;
   }
-  bool diskColours = argc > 4 && std::strcmp(argv[4], "--disk-colours") == 0;
+  bool diskColours = false;
+  const char* panelSince = nullptr;
+  const char* movedSince = nullptr;
+  for (int i = 4; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--disk-colours") == 0) {
+      diskColours = true;
+    } else if (std::strcmp(argv[i], "--panel-since") == 0 && i + 1 < argc) {
+      panelSince = argv[++i];
+    } else if (std::strcmp(argv[i], "--moved-since") == 0 && i + 1 < argc) {
+      movedSince = argv[++i];
+    } else {
+      std::cerr << usage;
+      return 2;
+    }
+  }
   std::optional<Bitmap> picture = render::LoadPng(argv[1]);
   Report(picture.has_value(), std::string("read ") += argv[1]);
   if (!picture) return 1;
@@ -106,5 +247,13 @@ int main(int argc, char** argv) {
                                  argv[3]);
   CheckNotFlat(*picture);
   if (diskColours) CheckDiskColours(*picture);
+  using Comparison = void (*)(const Bitmap&, const Bitmap&);
+  for (auto [path, check] : {std::pair<const char*, Comparison>{panelSince, CheckPanelSince},
+                             std::pair<const char*, Comparison>{movedSince, CheckMovedSince}}) {
+    if (!path) continue;
+    std::optional<Bitmap> earlier = render::LoadPng(path);
+    Report(earlier.has_value(), std::string("read ") += path);
+    if (earlier) check(*picture, *earlier);
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,77 @@
+// Currency of the canvas controller: the count-up of the amount, and what the tip and the clear-cards
+// panel cost.
+#include <string>
+
+#include "core/event_manager.hpp"
+#include "engine/time.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/lane_hint_handler.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+void CanvasController::SetCurrency(int value, float time) {
+  if (currencyCo.IsRunning()) StopRoutine(currencyCo);
+  currencyCo = StartRoutine(CurrencyAnimWithTime(value, time));
+}
+
+engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
+  float counted = 0.0f;
+  const int base = static_cast<int>(Currency());
+  float t = 0.0f;
+  engine::Node* amount = currencyText != nullptr ? currencyText->node() : nullptr;
+  if (amount != nullptr) amount->SetLocalScale(currencyTextAnimScale);
+  while (t < 1.0f) {
+    // A time of 0 makes t infinite: the whole value lands in the first frame.
+    t += engine::Time::deltaTime() / time;
+    counted = static_cast<float>(value) * engine::mathf::Clamp01(t);
+    const int shown = base + static_cast<int>(counted);
+    if (currencyText != nullptr) currencyText->SetText(std::to_string(shown));
+    Currency(static_cast<float>(shown));
+    co_await engine::NextFrame{};
+  }
+  if (amount != nullptr) amount->SetLocalScale({kCurrencyRestScale, kCurrencyRestScale, kCurrencyRestScale});
+  Currency(static_cast<float>(base + static_cast<int>(counted)));
+  currencyCo = {};
+}
+
+void CanvasController::OnClickTipButton() {
+  if (Currency() < kSpendPrice) return;
+  // A tip is only sold when there is a throw to advise on.
+  LaneHintHandler* hint = LaneHintHandler::instance;
+  if (hint != nullptr && !hint->CanAdvise()) return;
+  Currency(Currency() - kSpendPrice);
+  if (hint != nullptr) hint->ShowHint();
+}
+
+void CanvasController::OpenClearCardsPanel(float waitTime) {
+  ActivateObject(clearCardsPanel, true);
+  StartScaleAnimation(clearCardsPanel, scaleUpCurve, waitTime);
+}
+
+void CanvasController::OnClickClearCardsButton() {
+  if (Currency() >= kSpendPrice) {
+    Currency(Currency() - kSpendPrice);
+    // The purchase is not the level's loss: the win panel's earnings leave it out.
+    lastLevelCurreny -= kSpendPrice;
+    StartRoutine(CloseClearCardsPanel());
+    return;
+  }
+  ActivateObject(noEnoughMoneyText, true);
+  StartScaleAnimation(noEnoughMoneyText, scaleUpCurve, 0.0f);
+}
+
+void CanvasController::OnClickEndGameButton() {
+  StartRoutine(CloseClearCardsPanel());
+  // The level ends here; the goals must not raise a finish of their own afterwards.
+  if (UIController::instance != nullptr) UIController::instance->isLevelCompleted = true;
+  EventManager::instance->FinishLevel(false);
+}
+
+engine::Routine CanvasController::CloseClearCardsPanel() {
+  StartScaleAnimation(clearCardsPanel, scaleDownCurve, 0.0f);
+  co_await WhileScaling();
+  ActivateObject(clearCardsPanel, false);
+}
+
+}  // namespace tenstack

@@ -1,0 +1,117 @@
+#include "ui/lane_hint_handler.hpp"
+
+#include <cmath>
+
+#include "board/grid_manager.hpp"
+#include "core/global_variables.hpp"
+#include "core/level_controller.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/interaction_controller.hpp"
+#include "play/throw_advisor.hpp"
+#include "play/stack_slot_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
+#include "ui/onboarding_steps.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+// During the first onboarding step the input takes only the lane at this x.
+constexpr float kOnboardingLaneX = 1.0f;
+// The strip lies just above the floor and the cells' tiles, the marker this high over the entry cell's top disk.
+constexpr float kStripLift = 0.06f;
+constexpr float kMarkerLift = 0.9f;
+constexpr float kPulseAlpha = 0.25f;
+constexpr float kPulseSeconds = 0.6f;
+
+bool AwaitingThrow() {
+  const InteractionController* input = InteractionController::instance;
+  const StackSlotManager* turns = StackSlotManager::Instance;
+  const LevelController* game = LevelController::instance;
+  if (input == nullptr || turns == nullptr || turns->CurrentMultiObjectController == nullptr) return false;
+  if (game != nullptr && game->currentGameState == GameStates::Finish) return false;
+  return input->IsGridInitialized && input->IsCenterObjectInitialized && !input->isMousedUp;
+}
+
+int MovesLeft() { return UIController::instance != nullptr ? UIController::instance->movesCount : 0; }
+
+// Where the lane's cell at that depth stands in the world.
+engine::Vec3 LanePoint(int lane, int column) {
+  const GridManager* board = GridManager::instance;
+  const engine::Vec3 local = board->grid->GetWorldPosition(lane, column);
+  return board->StackContainer != nullptr ? board->StackContainer->TransformPoint(local) : local;
+}
+}  // namespace
+
+bool LaneHintHandler::CanAdvise() const { return hintedLane < 0 && AwaitingThrow() && RecommendedLane() >= 0; }
+
+std::vector<int> LaneHintHandler::AllowedLanes() const {
+  if (onboarding::FirstStepDone()) return {};
+  const GridManager* board = GridManager::instance;
+  for (int lane = 0; lane < board->grid->width; ++lane)
+    if (std::abs(LanePoint(lane, 0).x - kOnboardingLaneX) < 1e-3f) return {lane};
+  return {};
+}
+
+int LaneHintHandler::RecommendedLane() const {
+  if (GridManager::instance == nullptr || GridManager::instance->grid == nullptr) return -1;
+  const BoardSnapshot board = BoardSnapshot::Read();
+  return ThrowAdvisor(seed).RecommendedLane(board, static_cast<std::uint64_t>(std::max(board.moves, 0)), AllowedLanes());
+}
+
+void LaneHintHandler::ShowHint() {
+  if (!AwaitingThrow()) return;
+  const int lane = RecommendedLane();
+  if (lane < 0) return;
+  hintedLane = lane;
+  hintedCell_ = StackSlotManager::Instance->CurrentMultiObjectController;
+  movesAtHint_ = MovesLeft();
+  PlaceOver(lane);
+}
+
+void LaneHintHandler::PlaceOver(int lane) {
+  const GridManager& board = *GridManager::instance;
+  const Grid& grid = *board.grid;
+  const engine::Vec3 front = LanePoint(lane, 0);
+  const engine::Vec3 back = LanePoint(lane, grid.height - 1);
+  if (laneHighlight != nullptr) {
+    // From where the current cell waits, across the open floor, to the lane's last cell: the throw's path.
+    engine::Vec3 start = front;
+    if (board.StackContainer != nullptr) start.z = board.StackContainer->TransformPoint(StackSlotManager::Instance->targetPos).z;
+    engine::Node* strip = laneHighlight->node();
+    strip->SetPosition((start + back) * 0.5f + engine::Vec3{0.0f, kStripLift, 0.0f});
+    laneHighlight->size.y = engine::mathf::Distance(start, back) + grid.cellSize;
+    laneHighlight->color.a = 1.0f;
+    strip->SetActive(true);
+    pulse_ = engine::Tweens::Fade(strip, &laneHighlight->color, kPulseAlpha, kPulseSeconds)
+                 .SetLoops(-1, engine::LoopType::Yoyo)
+                 .SetEase(engine::Ease::InOutQuart);
+  }
+  if (entryMarker != nullptr) {
+    int disks = 0;
+    if (const auto* entry = dynamic_cast<const MultiObjectController*>(grid.At(lane, 0)))
+      for (const ObjectStackUpController* stack : entry->ObjectStackUpControllerStack)
+        disks += stack->stackedDisks->Count();
+    entryMarker->SetPosition(front + engine::Vec3{0.0f, disks * GlobalVariables::ObjectHeight + kMarkerLift, 0.0f});
+    entryMarker->SetActive(true);
+  }
+}
+
+void LaneHintHandler::HideHint() {
+  hintedLane = -1;
+  hintedCell_ = nullptr;
+  pulse_.Kill();
+  if (laneHighlight != nullptr) laneHighlight->node()->SetActive(false);
+  if (entryMarker != nullptr) entryMarker->SetActive(false);
+}
+
+void LaneHintHandler::Update() {
+  if (hintedLane < 0) return;
+  const StackSlotManager* turns = StackSlotManager::Instance;
+  const bool cellChanged = turns == nullptr || turns->CurrentMultiObjectController != hintedCell_;
+  const bool finished =
+      LevelController::instance != nullptr && LevelController::instance->currentGameState == GameStates::Finish;
+  if (MovesLeft() != movesAtHint_ || cellChanged || finished) HideHint();
+}
+
+}  // namespace tenstack

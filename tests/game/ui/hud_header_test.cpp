@@ -1,0 +1,146 @@
+// The header of the HUD: what it shows on a first and a later run, its entrance and the opening of the
+// game panel, the controls that raise the hub's next and restart, and the points things fly to.
+#include <gtest/gtest.h>
+
+#include "core/event_manager.hpp"
+#include "core/level_controller.hpp"
+#include "engine/camera.hpp"
+#include "engine/interface/canvas.hpp"
+#include "game/ui/hud_test_support.hpp"
+
+namespace tenstack {
+namespace {
+
+using testing_support::HudGame;
+
+TEST(HudHeader, ShowsTheLevelNumberAndTheCurrencyAndSeedsThePurseOnAFirstRun) {
+  struct Case {
+    const char* name;
+    bool firstRun;
+    int currentLevel;
+    float currency;
+    const char* levelLine;
+    const char* amount;
+  };
+  for (const Case& c : {Case{"first run", true, 0, 0.0f, "Level 1", "500"},
+                        Case{"later run", false, 6, 720.0f, "Level 7", "720"}}) {
+    SCOPED_TRACE(c.name);
+    HudGame hud;
+    if (!c.firstRun) {
+      hud.game.store.SetInt("currentLevel", c.currentLevel);
+      hud.game.store.SetFloat("Currency", c.currency);
+    }
+    hud.Open();
+    hud.Step();
+    CanvasController& canvas = hud.canvas();
+    EXPECT_EQ(canvas.levelInfo->text(), c.levelLine);
+    EXPECT_TRUE(canvas.levelInfo->node()->activeInHierarchy());
+    EXPECT_EQ(canvas.currencyText->text(), c.amount);
+    EXPECT_TRUE(canvas.currencyObj->activeSelf());
+    EXPECT_FALSE(canvas.levelSlider->activeSelf()) << "the shipped header shows no level slider";
+    EXPECT_FLOAT_EQ(hud.game.store.GetFloat("Currency"), std::stof(c.amount));
+    EXPECT_FLOAT_EQ(canvas.lastLevelCurreny, std::stof(c.amount));
+  }
+}
+
+TEST(HudHeader, ComesInOverThreeSecondsAndOnlyThenLetsTouchesThrough) {
+  HudGame hud;
+  hud.Open();
+  CanvasController& canvas = hud.canvas();
+  engine::Node* header = canvas.header->node();
+  const engine::Vec2 start = canvas.header->anchoredPosition;
+  EXPECT_EQ(header->localScale().x, 0.0f);
+  EXPECT_NE(start, CanvasController::kHeaderRestPosition);
+  // The start event shows the game panel and nothing over it but the blocking panel.
+  hud.Step();
+  EXPECT_TRUE(canvas.gamePanel->activeSelf());
+  for (engine::Node* panel : {canvas.finishPanel, canvas.winPanel, canvas.failPanel, canvas.tutorialPanel,
+                              canvas.onboardingPanel, canvas.clearCardsPanel})
+    EXPECT_FALSE(panel->activeSelf()) << panel->name();
+  EXPECT_TRUE(canvas.blockingPanel->activeSelf());
+
+  hud.StepSeconds(1.55);
+  EXPECT_FLOAT_EQ(header->localScale().x, 1.0f) << "grown after half a second and one more";
+  EXPECT_EQ(canvas.header->anchoredPosition, start) << "it moves only once it has grown";
+  hud.StepSeconds(1.3);
+  EXPECT_TRUE(canvas.blockingPanel->activeSelf());
+  hud.StepSeconds(0.2);
+  EXPECT_FALSE(canvas.blockingPanel->activeSelf());
+  EXPECT_EQ(canvas.header->anchoredPosition, CanvasController::kHeaderRestPosition);
+  auto* drawn = canvas.node()->GetComponent<engine::Canvas>();
+  EXPECT_EQ(drawn->sortingOrder, 0);
+  EXPECT_FLOAT_EQ(drawn->planeDistance, 15.8f);
+}
+
+// The controls of the HUD raise the hub's next and restart; the level rule and the progress follow.
+TEST(HudControls, NextAndRestartFollowTheLevelRuleAndKeepTheProgress) {
+  struct Case {
+    const char* control;
+    bool win;
+    int storedLevel;
+    int level;
+    int currentLevel;
+    float currency;
+  };
+  // A win pays 150 before its panel shows; the fail panel's and the header's controls replay the level.
+  for (const Case& c : {Case{"NextButton", true, 3, 4, 6, 800.0f}, Case{"NextButton", true, 10, 10, 6, 800.0f},
+                        Case{"RestartButton", false, 3, 3, 5, 650.0f}, Case{"HeaderRestart", false, 3, 3, 5, 650.0f}}) {
+    SCOPED_TRACE(std::string(c.control) + " from level " + std::to_string(c.storedLevel));
+    HudGame hud;
+    hud.game.store.SetInt("level", c.storedLevel);
+    hud.game.store.SetInt("currentLevel", 5);
+    hud.game.store.SetFloat("Currency", 650.0f);
+    hud.Open();
+    hud.StepPastIntro();
+    engine::Node* control = nullptr;
+    if (std::string(c.control) == "HeaderRestart") {
+      control = hud.Find("HeaderBar")->FindChild("RestartButton");
+    } else {
+      hud.goals().movesCount = c.win ? 3 : 0;
+      hud.goals().isLevelCompleted = true;
+      EventManager::instance->FinishLevel(c.win);
+      hud.StepSeconds(3.5);
+      control = (c.win ? hud.canvas().winPanel : hud.canvas().failPanel)->FindChild(c.control);
+    }
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->activeInHierarchy());
+    hud.Tap(*control);
+    EXPECT_EQ(hud.game.engine->sceneLoadCount(), 2);
+    EXPECT_EQ(hud.game.store.GetInt("level"), c.level);
+    EXPECT_EQ(hud.game.store.GetInt("currentLevel"), c.currentLevel);
+    EXPECT_FLOAT_EQ(hud.game.store.GetFloat("Currency"), c.currency);
+    hud.Step();
+    EXPECT_EQ(hud.canvas().levelInfo->text(), "Level " + std::to_string(c.currentLevel + 1));
+  }
+}
+
+TEST(HudFlightTargets, CurrencyAndGoalPointsLieOnTheLineOfSightThroughTheirElements) {
+  HudGame hud;
+  hud.Open();
+  hud.StepPastIntro();
+  const engine::Camera& camera = *engine::Camera::main;
+  const engine::Vec3 eye = camera.node()->position();
+
+  const engine::Vec3 purse = hud.canvas().GetGoalUIPosition();
+  const engine::Vec2 amount = hud.canvas().currencyText->rectTransform()->ScreenPosition();
+  EXPECT_NEAR(camera.WorldToScreenPoint(purse).x, amount.x, 0.5f);
+  EXPECT_NEAR(camera.WorldToScreenPoint(purse).y, amount.y, 0.5f);
+  EXPECT_NEAR(glm::dot(purse - eye, camera.node()->forward()),
+              engine::mathf::Distance(eye, {0.0f, 0.0f, 90.0f}), 1e-2f);
+
+  for (const GoalImageHandler* tile : hud.goals().goalImageHandlers) {
+    const engine::Vec3 goal = hud.goals().GetGoalUIPosition(tile->number);
+    const engine::Vec2 middle = HudGame::MiddleOf(*tile->node());
+    EXPECT_NEAR(camera.WorldToScreenPoint(goal).x, middle.x, 0.5f) << tile->number;
+    EXPECT_NEAR(camera.WorldToScreenPoint(goal).y, middle.y, 0.5f) << tile->number;
+  }
+  // Two tiles, side by side in the goals row.
+  ASSERT_EQ(hud.goals().goalImageHandlers.size(), 2u);
+  const engine::Vec2 first = HudGame::MiddleOf(*hud.goals().goalImageHandlers[0]->node());
+  const engine::Vec2 second = HudGame::MiddleOf(*hud.goals().goalImageHandlers[1]->node());
+  EXPECT_LT(first.x + 100.0f, second.x);
+  EXPECT_FLOAT_EQ(first.y, second.y);
+}
+
+}  // namespace
+}  // namespace tenstack
