@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "app/game_queries.hpp"
 #include "engine/local_events_publisher.hpp"
 #include "play/board_snapshot.hpp"
@@ -14,13 +16,25 @@ namespace {
 // A little more than the invariant's own stall limit, so that a stall is reported by the invariant.
 constexpr double kLongestWait = 61.0;
 
-std::size_t FinishReportsSent() {
-  auto* local = dynamic_cast<engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
-  if (!local) return 0;
-  std::size_t count = 0;
-  for (const nlohmann::json& event : local->SentEvents())
-    if (event.value("event", "") == "levelFinish") ++count;
-  return count;
+const engine::LocalEventsPublisher* LocalPublisher() {
+  return dynamic_cast<const engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
+}
+
+std::size_t ReportsSent() {
+  const engine::LocalEventsPublisher* local = LocalPublisher();
+  return local ? local->SentCount() : 0;
+}
+
+// Whether a level-finish report is among those sent after the first `reportsBefore`. Only the latest
+// reports are kept, and a level sends two: those since the level began are all there.
+bool FinishReportedSince(std::size_t reportsBefore) {
+  const engine::LocalEventsPublisher* local = LocalPublisher();
+  if (!local) return false;
+  const std::vector<nlohmann::json>& kept = local->SentEvents();
+  const std::size_t newer = std::min(local->SentCount() - reportsBefore, kept.size());
+  for (std::size_t i = kept.size() - newer; i < kept.size(); ++i)
+    if (kept[i].value("event", "") == "levelFinish") return true;
+  return false;
 }
 }  // namespace
 
@@ -48,7 +62,7 @@ RunStatus Autoplayer::Play(int levels, std::ostream& out) {
 }
 
 RunStatus Autoplayer::PlayLevel(LevelResult& result) {
-  const std::size_t reportsBefore = FinishReportsSent();
+  const std::size_t reportsBefore = ReportsSent();
   const InvariantChecker& checker = session_.invariants();
   int refusedInARow = 0;
   while (checker.finishEvents() == 0) {
@@ -93,7 +107,7 @@ RunStatus Autoplayer::ThrowOnce(int& refusedInARow) {
 }
 
 void Autoplayer::WaitForFinishReport(std::size_t reportsBefore) {
-  session_.StepUntil([reportsBefore] { return FinishReportsSent() > reportsBefore; }, kReportSeconds);
+  session_.StepUntil([reportsBefore] { return FinishReportedSince(reportsBefore); }, kReportSeconds);
 }
 
 }  // namespace tenstack::app

@@ -104,6 +104,7 @@ bool GameSession::Step() {
   if (host_) host_->AfterFrame();
   if (std::optional<InvariantViolation> violation = invariants_.AfterFrame(*engine_)) {
     status_ = RunStatus::Broken(violation->Describe());
+    violation_ = std::move(violation);
     return false;
   }
   const bool inputOpen = InputAccepted();

@@ -61,6 +61,8 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   const RunStatus& status() const { return status_; }
+  // The broken invariant that stopped the run, if that is what stopped it.
+  const std::optional<InvariantViolation>& violation() const { return violation_; }
   engine::Engine& engine() { return *engine_; }
   const engine::Engine& engine() const { return *engine_; }
   InvariantChecker& invariants() { return invariants_; }
@@ -88,6 +90,7 @@ class GameSession {
   void OnSceneLoaded();
 
   RunStatus status_;
+  std::optional<InvariantViolation> violation_;
   engine::KeyValueStore store_;
   std::unique_ptr<engine::Engine> engine_;
   InvariantChecker invariants_;

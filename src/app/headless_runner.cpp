@@ -11,6 +11,7 @@
 #include "app/command_player.hpp"
 #include "app/game_session.hpp"
 #include "app/input_script.hpp"
+#include "app/soak_runner.hpp"
 #include "app/state_dump.hpp"
 #include "app/terminal_game.hpp"
 #include "play/board_snapshot.hpp"
@@ -168,6 +169,7 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (options.soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
   std::optional<ParsedScript> script = ReadScript(options, err);
   if (!script) return RunStatus::kBadInput;
   return RunSession(options, *script, nullptr, in, out, err);

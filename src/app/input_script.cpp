@@ -5,10 +5,46 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace tenstack::app {
 
 namespace {
+// Messages quote a bad line; a script can hold any bytes, so control characters are shown as \xNN and a
+// long line is cut short (at a character's first byte), keeping each message one readable line.
+constexpr std::size_t kMostQuotedBytes = 60;
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+bool Printable(std::string_view text) {
+  for (const char c : text)
+    if (IsControl(c)) return false;
+  return true;
+}
+
+std::string Quoted(std::string_view text) {
+  const bool cut = text.size() > kMostQuotedBytes;
+  if (cut) {
+    std::size_t end = kMostQuotedBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (!IsControl(c)) {
+      quoted += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    constexpr char kHex[] = "0123456789abcdef";
+    quoted += "\\x";
+    quoted += kHex[byte >> 4];
+    quoted += kHex[byte & 0xF];
+  }
+  quoted += cut ? "...\"" : "\"";
+  return quoted;
+}
+
 std::vector<std::string> Words(const std::string& text) {
   std::string code = text.substr(0, text.find('#'));
   std::istringstream in(code);
@@ -23,6 +59,20 @@ std::optional<double> Number(const std::string& word) {
   errno = 0;
   double value = std::strtod(word.c_str(), &end);
   if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A screen position: any number a float holds.
+std::optional<float> Position(const std::string& word) {
+  std::optional<double> value = Number(word);
+  if (!value || !std::isfinite(static_cast<float>(*value))) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+// Game time to wait for: a day at most, as for --seconds, so that the frame count stays in range.
+std::optional<double> Seconds(const std::string& word) {
+  std::optional<double> value = Number(word);
+  if (!value || *value < 0 || *value > kMostScriptSeconds) return std::nullopt;
   return value;
 }
 
@@ -62,8 +112,8 @@ bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args)
   switch (command.kind) {
     case ScriptCommandKind::Wait: {
       if (args.size() != 1) return false;
-      std::optional<double> seconds = Number(args[0]);
-      if (!seconds || *seconds < 0) return false;
+      std::optional<double> seconds = Seconds(args[0]);
+      if (!seconds) return false;
       command.seconds = *seconds;
       return true;
     }
@@ -73,11 +123,11 @@ bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args)
     case ScriptCommandKind::Down:
     case ScriptCommandKind::Move: {
       if (args.size() != 2) return false;
-      std::optional<double> x = Number(args[0]);
-      std::optional<double> y = Number(args[1]);
+      std::optional<float> x = Position(args[0]);
+      std::optional<float> y = Position(args[1]);
       if (!x || !y) return false;
-      command.x = static_cast<float>(*x);
-      command.y = static_cast<float>(*y);
+      command.x = *x;
+      command.y = *y;
       command.hasPosition = true;
       return true;
     }
@@ -95,14 +145,15 @@ bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args)
       command.event = *event;
       command.seconds = kDefaultUntilSeconds;
       if (args.size() == 1) return true;
-      std::optional<double> seconds = Number(args[1]);
-      if (!seconds || *seconds <= 0) return false;
+      std::optional<double> seconds = Seconds(args[1]);
+      if (!seconds || *seconds == 0) return false;
       command.seconds = *seconds;
       return true;
     }
     case ScriptCommandKind::Dump:
     case ScriptCommandKind::Screenshot:
-      if (args.size() != 1) return false;
+      // A NUL would cut the name short where the file is opened; no file name needs a control character.
+      if (args.size() != 1 || !Printable(args[0])) return false;
       command.path = args[0];
       return true;
     case ScriptCommandKind::Next:
@@ -132,10 +183,10 @@ ParsedLine ParseScriptLine(const std::string& text, int line) {
     command.kind = grammar.kind;
     command.line = line;
     if (!ReadArguments(command, {words.begin() + 1, words.end()}))
-      return {std::nullopt, std::string("expected \"") + grammar.usage + "\", got \"" + text + "\""};
+      return {std::nullopt, std::string("expected \"") + grammar.usage + "\", got " + Quoted(text)};
     return {command, {}};
   }
-  return {std::nullopt, "unknown command \"" + words[0] + "\""};
+  return {std::nullopt, "unknown command " + Quoted(words[0])};
 }
 
 ParsedScript ParseScript(std::istream& in) {

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted input, headless or in the window: one command a line.
 //
-//   wait SECONDS        let game time pass
+//   wait SECONDS        let game time pass (a day at most, as for an until's time-out)
 //   down X Y            first finger down at screen pixel (X, Y), origin bottom-left
 //   move X Y            first finger moves there
 //   up [X Y]            first finger lifts (where it is, or at X Y)
@@ -12,6 +12,7 @@
 //                       a script that has one before it starts)
 //   next | restart      press the finish panel's next or restart control
 //
+// Positions are any numbers a float holds; a file name has no control character.
 // Blank lines are skipped; `#` starts a comment that runs to the end of the line.
 #include <filesystem>
 #include <istream>
@@ -53,6 +54,8 @@ struct ParsedScript {
 };
 
 inline constexpr double kDefaultUntilSeconds = 60.0;
+// The longest wait or until time-out, as for --seconds: a day of game time.
+inline constexpr double kMostScriptSeconds = 24 * 60 * 60;
 
 // One command from one line's words, or an error message. Used by the parser and by the terminal game.
 struct ParsedLine {

@@ -178,6 +178,8 @@ std::string InvariantViolation::Describe() const {
   return "broken invariant at frame " + std::to_string(frame) + ": " + invariant + ": " + detail;
 }
 
+bool InvariantViolation::IsStall() const { return invariant == kInputReopens; }
+
 void InvariantChecker::OnSceneLoaded() {
   finishEvents_ = 0;
   finishResult_.reset();

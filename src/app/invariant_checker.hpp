@@ -24,6 +24,8 @@ struct InvariantViolation {
   std::int64_t frame = 0;
 
   std::string Describe() const;
+  // Input stayed closed past the stall limit: the game stopped, rather than broke a rule of its state.
+  bool IsStall() const;
 };
 
 // A broken rule and what was found.

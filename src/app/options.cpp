@@ -60,6 +60,11 @@ ParseResult ParseOptions(int argc, char** argv) {
   auto* autoplayOption =
       cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
           ->check(CLI::PositiveNumber);
+  int soak = 0;
+  auto* soakOption =
+      cli.add_option("--soak", soak,
+                     "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
+          ->check(CLI::PositiveNumber);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   double stallSeconds = 0;
@@ -77,14 +82,21 @@ ParseResult ParseOptions(int argc, char** argv) {
   if (framesOption->count() > 0) o.frames = frames;
   if (secondsOption->count() > 0) o.seconds = seconds;
   if (autoplayOption->count() > 0) o.autoplay = autoplay;
+  if (soakOption->count() > 0) o.soak = soak;
   if (stallOption->count() > 0) o.stallSeconds = stallSeconds;
   if (o.autoplay && !o.script.empty()) {
     std::cerr << "tenstack: --autoplay and --script both drive the game; choose one\n";
     result.exitCode = 1;
     return result;
   }
-  // The board as text is for a terminal; scripts and the bot play in the window too.
-  if (o.text) o.headless = true;
+  if (o.soak && (o.autoplay || !o.script.empty() || o.text)) {
+    std::cerr << "tenstack: --soak plays by itself; leave out --autoplay, --script and --text\n";
+    result.exitCode = 1;
+    return result;
+  }
+  // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
+  // the window too.
+  if (o.soak || o.text) o.headless = true;
   if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
     result.exitCode = 1;

@@ -27,6 +27,7 @@ struct Options {
   bool stats = false;  // frame times and draw calls printed at exit
   std::string script;  // input script file
   std::optional<int> autoplay;  // levels the bot plays
+  std::optional<int> soak;  // levels the bot plays across the level set and the seeds, with a summary
   bool text = false;  // the board as text after every turn; a terminal game without script or bot
   bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall

@@ -59,7 +59,9 @@ void LocalEventsPublisher::ReportInitFinished() {
 void LocalEventsPublisher::Send(nlohmann::json event) {
   event["time"] = lastTick_;
   if (eventsFile_.is_open()) WriteLine(event);
+  if (sentEvents_.size() == kKeptEvents) sentEvents_.erase(sentEvents_.begin());
   sentEvents_.push_back(std::move(event));
+  ++sentCount_;
 }
 
 void LocalEventsPublisher::WriteLine(const nlohmann::json& event) {

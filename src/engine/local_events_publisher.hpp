@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the publisher's package that keeps its reports local: one JSON line per report
-// in an events file, and every report in memory for the state dump.
+// in an events file, and the latest reports in memory for the state dump (a long run, such as a
+// soak of thousands of levels, would otherwise grow without end).
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace engine {
 class LocalEventsPublisher : public PublisherPackage {
  public:
   static constexpr double kDefaultInitFinishedDelay = 0.3;
+  // Reports kept in memory: those of the last sixteen levels.
+  static constexpr std::size_t kKeptEvents = 32;
 
   // An empty path keeps the reports in memory only. A negative delay never reports init-finished.
   explicit LocalEventsPublisher(std::filesystem::path eventsPath = {},
@@ -29,10 +32,12 @@ class LocalEventsPublisher : public PublisherPackage {
   void LevelFinish(bool levelCompleted, int score, std::string_view levelNumber) override;
   void Tick(double nowSeconds) override;
 
-  // The reports sent so far, oldest first, each as written to the events file. Every report
-  // carries "event", "level" and, for a finish, "completed" and "score"; "time" is the time of the
-  // last Tick before it, 0 before the first.
+  // The latest reports sent (kKeptEvents at most), oldest first, each as written to the events
+  // file. Every report carries "event", "level" and, for a finish, "completed" and "score"; "time"
+  // is the time of the last Tick before it, 0 before the first.
   const std::vector<nlohmann::json>& SentEvents() const { return sentEvents_; }
+  // Every report sent, kept or not.
+  std::size_t SentCount() const { return sentCount_; }
 
  private:
   void OpenEventsFile();
@@ -49,6 +54,7 @@ class LocalEventsPublisher : public PublisherPackage {
   bool initFinishedReported_ = false;
   Event<bool, bool> initFinished_;
   std::vector<nlohmann::json> sentEvents_;
+  std::size_t sentCount_ = 0;
 };
 
 }  // namespace engine

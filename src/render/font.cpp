@@ -4,12 +4,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
 #include "render/text_layout.hpp"
 
 namespace render {
+
+namespace {
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | data[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+// stb_truetype trusts the file it is given and reads wherever its offsets point: a file that is not a
+// font, or one cut short, would make it read past the end. Checks the font's header and that each table
+// of its directory lies inside the file.
+bool TablesInside(const std::vector<unsigned char>& data) {
+  constexpr std::size_t kHeader = 12, kEntry = 16;
+  if (data.size() < kHeader + 4) return false;
+  const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (start < 0 || static_cast<std::size_t>(start) > data.size() - kHeader) return false;
+  const auto font = static_cast<std::size_t>(start);
+  const std::size_t tables = BigEndian(data, font + 4, 2);
+  if (tables == 0 || tables > (data.size() - font - kHeader) / kEntry) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = font + kHeader + i * kEntry;
+    const std::uint64_t offset = BigEndian(data, entry + 8, 4), length = BigEndian(data, entry + 12, 4);
+    if (offset + length > data.size()) return false;
+  }
+  return true;
+}
+}  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error) {
   for (const std::string& path : paths) {
@@ -28,7 +56,7 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureA
 
 Font::Font(std::vector<unsigned char> data, TextureAtlas& atlas) : data_(std::move(data)), atlas_(atlas) {
   auto info = std::make_unique<stbtt_fontinfo>();
-  if (data_.empty() || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+  if (!TablesInside(data_) || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
     return;
   info_ = std::move(info);
   bakeScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), kBakeEm);

@@ -22,8 +22,8 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
   engine::Node* amount = currencyText != nullptr ? currencyText->node() : nullptr;
   if (amount != nullptr) amount->SetLocalScale(currencyTextAnimScale);
   while (t < 1.0f) {
-    // A time of 0 makes t infinite: the whole value lands in the first frame.
-    t += engine::Time::deltaTime() / time;
+    // No time at all lands the whole value in the first frame (without dividing by it).
+    t = time > 0.0f ? t + engine::Time::deltaTime() / time : 1.0f;
     counted = static_cast<float>(value) * engine::mathf::Clamp01(t);
     const int shown = base + static_cast<int>(counted);
     if (currencyText != nullptr) currencyText->SetText(std::to_string(shown));

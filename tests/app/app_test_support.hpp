@@ -3,10 +3,14 @@
 // the shipped levels, with a memory store.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_queries.hpp"
 #include "app/game_session.hpp"
+#include "app/headless_runner.hpp"
+#include "app/options.hpp"
 #include "core/level_loader.hpp"
 #include "game/spine_test_support.hpp"
 #include "play/interaction_controller.hpp"
@@ -36,6 +40,34 @@ inline app::SessionSettings QuietSettings(std::uint64_t seed = 1) {
   // Past the first onboarding step, unless a test wants it.
   settings.sets = {{"TUTORIAL1", "1"}};
   return settings;
+}
+
+// What a command line run headless, as main() would run it, returned and wrote.
+struct RunResult {
+  int exitCode = 0;
+  std::string out;
+  std::string err;
+};
+
+// Parses the arguments (after the program name) and runs them headless with streams of their own; `typed`
+// is the standard input.
+inline RunResult RunCommandLine(std::vector<std::string> args, const std::string& typed = {}) {
+  args.insert(args.begin(), "tenstack");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  app::ParseResult parsed = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
+  RunResult run;
+  if (parsed.exitCode) {
+    run.exitCode = *parsed.exitCode;
+    return run;
+  }
+  std::istringstream in(typed);
+  std::ostringstream out;
+  std::ostringstream err;
+  run.exitCode = app::RunHeadless(parsed.options, in, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
 }
 
 // A session whose content lives as long as it does.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_test_support.hpp"
 #include "app/options.hpp"
 
 namespace tenstack::app {
@@ -18,11 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = 0;
-  std::string out;
-  std::string err;
-};
+using testing_support::RunResult;
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
@@ -44,22 +41,7 @@ class HeadlessRunnerTest : public ::testing::Test {
   }
 
   static RunResult Start(std::vector<std::string> args, const std::string& typed = {}) {
-    args.insert(args.begin(), "tenstack");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    ParseResult parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
-    RunResult run;
-    if (parsed.exitCode) {
-      run.exitCode = *parsed.exitCode;
-      return run;
-    }
-    std::istringstream in(typed);
-    std::ostringstream out;
-    std::ostringstream err;
-    run.exitCode = RunHeadless(parsed.options, in, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return testing_support::RunCommandLine(std::move(args), typed);
   }
 
   static nlohmann::json ReadJson(const std::string& path) {

@@ -110,11 +110,63 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest,
                                            BadLine{"until lose", "until input|finish|win|fail"},
                                            BadLine{"until win 0", "until input|finish|win|fail"},
                                            BadLine{"until win later", "until input|finish|win|fail"},
+                                           // Longer than a day: the frame count would leave its range.
+                                           BadLine{"wait 86401", "wait SECONDS"},
+                                           BadLine{"wait 1e300", "wait SECONDS"},
+                                           BadLine{"until input 1e18", "until input|finish|win|fail"},
+                                           // Finite as a double, not as a float.
+                                           BadLine{"down 1e39 300", "down X Y"},
+                                           BadLine{"move 0 -1e39", "move X Y"},
                                            BadLine{"dump", "dump FILE"},
                                            BadLine{"dump a b", "dump FILE"},
                                            BadLine{"screenshot", "screenshot FILE"},
                                            BadLine{"next level", "next"},
                                            BadLine{"restart now", "restart"}));
+
+TEST(InputScriptTest, TheLongestWaitIsADay) {
+  ParsedScript script = Parse("wait 86400\nuntil win 86400\n");
+  ASSERT_FALSE(script.error) << script.error->message;
+  EXPECT_DOUBLE_EQ(script.commands[0].seconds, kMostScriptSeconds);
+  EXPECT_DOUBLE_EQ(script.commands[1].seconds, kMostScriptSeconds);
+}
+
+// A script can hold any bytes; the message that quotes a bad line stays one printable line.
+struct QuotedLine {
+  std::string text;
+  std::string message;
+  friend void PrintTo(const QuotedLine& c, std::ostream* os) { *os << c.message; }
+};
+
+class QuotedLineTest : public ::testing::TestWithParam<QuotedLine> {};
+
+TEST_P(QuotedLineTest, ShowsControlBytesAndCutsLongLines) {
+  ParsedScript script = Parse(GetParam().text + "\n");
+  ASSERT_TRUE(script.error);
+  EXPECT_EQ(script.error->message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuotedLineTest,
+    ::testing::Values(QuotedLine{std::string("dow\0n 1 2", 9), "unknown command \"dow\\x00n\""},
+                      QuotedLine{"\x1b[2Jthrow 1", "unknown command \"\\x1b[2Jthrow\""},
+                      QuotedLine{"throw 1 \x7f", "expected \"throw LANE\", got \"throw 1 \\x7f\""},
+                      QuotedLine{"wait " + std::string(70, '9') + "x",
+                                 "expected \"wait SECONDS\", got \"wait " + std::string(55, '9') + "...\""},
+                      // Cut before a character of several bytes, not inside it.
+                      QuotedLine{"wait " + std::string(53, '1') + "\xc3\xa9\xc3\xa9",
+                                 "expected \"wait SECONDS\", got \"wait " + std::string(53, '1') + "\xc3\xa9...\""},
+                      QuotedLine{"wait " + std::string(54, '1') + "\xc3\xa9\xc3\xa9",
+                                 "expected \"wait SECONDS\", got \"wait " + std::string(54, '1') + "...\""}));
+
+TEST(InputScriptTest, AFileNameWithAControlByteIsRefused) {
+  // A NUL would cut the name short where the file is opened: "dump a" and "dump a\0b" must not be one file.
+  for (const std::string& line : {std::string("dump a\0b", 8), std::string("dump a\x01b")}) {
+    ParsedScript script = Parse(line + "\n");
+    ASSERT_TRUE(script.error) << line.size();
+    EXPECT_EQ(script.error->line, 1);
+    EXPECT_NE(script.error->message.find("dump FILE"), std::string::npos) << script.error->message;
+  }
+}
 
 TEST(InputScriptTest, AMissingFileIsReportedWithoutALine) {
   ParsedScript script = ParseScriptFile("/nonexistent/folder/script.txt");

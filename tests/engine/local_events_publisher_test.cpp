@@ -136,6 +136,20 @@ TEST_F(LocalEventsFileTest, UnopenableFileIsLoggedAndEventsStayInMemory) {
   EXPECT_EQ(publisher.SentEvents()[0]["event"], "levelStart");
 }
 
+TEST_F(LocalEventsFileTest, MemoryKeepsTheLatestReportsAndTheFileKeepsThemAll) {
+  LocalEventsPublisher publisher(path_);
+  const std::size_t sent = LocalEventsPublisher::kKeptEvents + 8;
+  for (std::size_t level = 1; level <= sent; ++level) publisher.LevelStart(std::to_string(level));
+
+  EXPECT_EQ(publisher.SentCount(), sent);
+  ASSERT_EQ(publisher.SentEvents().size(), LocalEventsPublisher::kKeptEvents);
+  EXPECT_EQ(publisher.SentEvents().front()["level"], "9");
+  EXPECT_EQ(publisher.SentEvents().back()["level"], std::to_string(sent));
+  const auto lines = ReadLines();
+  ASSERT_EQ(lines.size(), sent);
+  EXPECT_EQ(lines.front()["level"], "1");
+}
+
 TEST(LocalEventsPublisherTest, EmptyPathKeepsEventsInMemory) {
   LocalEventsPublisher publisher;
   publisher.LevelStart("1");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays a script in the window on a private virtual display: a throw that wins a level, then one that
 # loses the next, with screenshots taken by the script itself. Checks the pictures for real content
-# (the board after a throw, and at the finish) and that the run ended as a normal one.
+# (the board after a throw, the win and the fail panel over it) and that the run ended as a normal one.
 # Skipped (exit 77) without Xvfb.
 # Usage: window_script_test.sh TENSTACK SCREENSHOT_CHECK ONE_THROW_LEVELS OUTPUT_FOLDER
 set -euo pipefail
@@ -25,6 +25,7 @@ grep -q '"gameState": "Finish"' state.json || { echo "the run did not end on a f
 size=540x1170
 failed=0
 "$check" thrown.png --size $size --moved-since start.png || failed=1
-"$check" win.png --size $size || failed=1
-"$check" fail.png --size $size || failed=1
+"$check" lost_throw.png --size $size || failed=1
+"$check" win.png --size $size --panel-since thrown.png --panel win || failed=1
+"$check" fail.png --size $size --panel-since lost_throw.png --panel fail || failed=1
 exit $failed

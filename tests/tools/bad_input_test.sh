@@ -8,6 +8,8 @@ work="$(mktemp -d)"
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 passed=0 failed=0 skipped=0
+# A command that the game is started under (a private display, a mount namespace); none by default.
+prefix=()
 
 fail() {
   echo "FAIL $1: $2"
@@ -19,7 +21,7 @@ fail() {
 run() {
   local name="$1" status="$2" text="$3"
   shift 3
-  "$game" "$@" >"$work/out" 2>"$work/err"
+  "${prefix[@]}" "$game" "$@" >"$work/out" 2>"$work/err"
   local got=$?
   if [ "$got" -ne "$status" ]; then
     fail "$name" "exit status $got, expected $status; stderr: $(head -c 400 "$work/err")"
@@ -70,6 +72,13 @@ run "a bad script line" 1 "tenstack: $work/script.txt:3: expected \"throw LANE\"
   --script "$work/script.txt" --save "$work/script.db" &&
   check "a bad script opens no save" missing "$work/script.db"
 
+printf 'until input\ndow\001n 1 2\n' >"$work/control.txt"
+run "a script line with a control byte" 1 "tenstack: $work/control.txt:2: unknown command \"dow\\x01n\"" \
+  --script "$work/control.txt" --save :memory: && passed=$((passed + 1))
+printf 'wait 1e300\n' >"$work/long.txt"
+run "a wait longer than a day" 1 "tenstack: $work/long.txt:1: expected \"wait SECONDS\", got \"wait 1e300\"" \
+  --script "$work/long.txt" --save :memory: && passed=$((passed + 1))
+
 # --- Save files ---
 "$writer" "$work/good.db" 300 >/dev/null || fail "store_writer" "could not make a save"
 
@@ -108,6 +117,50 @@ else
   cp "$work/good.db" "$work/readonly.db" && chmod 444 "$work/readonly.db"
   run "read-only save" 0 "is read-only; loaded its 9 entries into a memory store" \
     --save "$work/readonly.db" --frames 1 && passed=$((passed + 1))
+fi
+
+# --- The window's font ---
+# The window runs on a private display, with the font folder replaced, for this run only, by a folder
+# of our own (bind-mounted in a mount namespace of its own: the machine's fonts are not touched).
+fonts=/usr/share/fonts/truetype/dejavu
+xvfb="$(cd "$(dirname "$0")/../render" && pwd)/with_xvfb.sh"
+namespace=(unshare -m)
+[ "$(id -u)" -eq 0 ] || namespace=(unshare -rm)
+no_window_reason() {
+  if env -u DISPLAY -u WAYLAND_DISPLAY "$game" --save :memory: --frames 1 2>&1 | grep -q "built without a window"; then
+    echo "the game is built without a window"
+  elif ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed"
+  elif [ ! -d "$fonts" ]; then
+    echo "$fonts is not installed"
+  elif ! "${namespace[@]}" true 2>/dev/null; then
+    echo "no mount namespace can be made here"
+  fi
+}
+reason="$(no_window_reason)"
+if [ -n "$reason" ]; then
+  echo "skipped: a missing font and a bad font file ($reason)"
+  skipped=$((skipped + 2))
+else
+  # with FOLDER: the game is started in a window, with FOLDER in place of the font folder. The GL driver
+  # keeps memory that leak detection cannot tell from the game's, as in the window tests.
+  with() {
+    prefix=("${namespace[@]}" bash -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' hide "$1" "$fonts"
+            env ASAN_OPTIONS=detect_leaks=0 "$xvfb")
+  }
+  png() { [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = "89504e47" ]; }
+  mkdir "$work/no-fonts" "$work/bad-fonts"
+  with "$work/no-fonts"
+  run "a missing font" 0 \
+    "render: no font file found among $fonts/DejaVuSans-Bold.ttf $fonts/DejaVuSans.ttf; text is not drawn" \
+    --save "$work/font.db" --frames 30 --screenshot "$work/no-font.png" &&
+    check "the game plays on without text" png "$work/no-font.png"
+  yes "not a font" | head -c 20000 >"$work/bad-fonts/DejaVuSans-Bold.ttf"
+  with "$work/bad-fonts"
+  run "a font file that is not a font" 0 "render: $fonts/DejaVuSans-Bold.ttf: not a TrueType font; text is not drawn" \
+    --save "$work/font.db" --frames 30 --screenshot "$work/bad-font.png" &&
+    check "the game plays on without text, bad font" png "$work/bad-font.png"
+  prefix=()
 fi
 
 echo "bad input: $passed passed, $failed failed, $skipped skipped"

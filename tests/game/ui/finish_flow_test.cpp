@@ -60,6 +60,10 @@ TEST_F(FinishFlowTest, WinPaysAfterHalfASecondShowsThePanelTwoSecondsLaterAndThe
   EXPECT_FLOAT_EQ(canvas->Currency(), 100.0f);
   StepSeconds(0.1);
   EXPECT_FLOAT_EQ(canvas->Currency(), 250.0f);
+  const engine::Node* confetti = game_->engine->activeScene()->Find("Confetti");
+  ASSERT_NE(confetti, nullptr) << "confetti bursts over the board";
+  EXPECT_EQ(confetti->parent(), nullptr);
+  EXPECT_EQ(confetti->position(), (engine::Vec3{0.0f, 3.0f, 0.0f}));
   auto* front = canvas->node()->GetComponent<engine::Canvas>();
   EXPECT_EQ(front->sortingOrder, 100);
   StepSeconds(1.9);

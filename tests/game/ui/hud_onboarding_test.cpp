@@ -2,9 +2,13 @@
 // the hand's owner, and the one panel scale animation that the panels share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
+#include "engine/camera.hpp"
 #include "game/ui/hud_test_support.hpp"
+#include "play/stack_slot_manager.hpp"
+#include "stacks/multi_object_controller.hpp"
 #include "ui/tutorial_manager.hpp"
 
 namespace tenstack {
@@ -77,6 +81,26 @@ TEST(Onboarding, AFirstRunOpensTheFirstStepWithTheHandAboutThreeSecondsIn) {
   hud.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(canvas.onboardingAnimationPanel->localScale().x, 1.0f);
   EXPECT_FALSE(hud.game.store.HasKey("TUTORIAL1")) << "kept only once the right throw closes it";
+}
+
+TEST(Onboarding, TheHandShowsTheThrowFromTheCurrentCellToTheLaneAtOne) {
+  HudGame hud(/*firstOnboardingDone=*/false);
+  hud.Open();
+  hud.StepPastIntro();
+  engine::Node* hand = TutorialManager::instance->hand;
+  const auto* picture = hand->GetComponent<engine::Image>();
+  const engine::Camera& camera = *engine::Camera::main;
+  const engine::Vec3 cell = StackSlotManager::Instance->CurrentMultiObjectController->transform()->position();
+  const float cellX = camera.WorldToScreenPoint(cell).x;
+  const float laneX = camera.WorldToScreenPoint({1.0f, cell.y, cell.z}).x;
+  auto fingertipX = [hand] { return hand->GetComponent<engine::RectTransform>()->ScreenPosition().x; };
+  // It fades in over the cell, slides to the lane, and fades out there; then again.
+  ASSERT_GE(hud.StepUntil([picture] { return picture->color.a >= 1.0f; }, 60), 0);
+  EXPECT_NEAR(fingertipX(), cellX, 1.0f);
+  ASSERT_GE(hud.StepUntil([&] { return std::abs(fingertipX() - laneX) < 1.0f; }, 70), 40) << "a slide, not a jump";
+  ASSERT_GE(hud.StepUntil([picture] { return picture->color.a <= 0.0f; }, 60), 0);
+  ASSERT_GE(hud.StepUntil([picture] { return picture->color.a > 0.0f; }, 60), 0);
+  EXPECT_NEAR(fingertipX(), cellX, 1.0f);
 }
 
 TEST(Onboarding, ADoneFirstStepDoesNotOpenAgain) {

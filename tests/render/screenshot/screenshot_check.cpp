@@ -2,13 +2,16 @@
 // window was given, its board region is not one flat colour, and (when asked) every disk colour of the
 // theme shows on the board, lit: caps at about the colour itself and shaded sides darker; or a panel has
 // appeared over the middle of the screen since an earlier screenshot: a large area of one colour that was
-// not there before, with words or pictures of its own on it; or the game has moved since an earlier one.
-// Usage: screenshot_check FILE --size WxH [--disk-colours] [--panel-since EARLIER] [--moved-since EARLIER]
+// not there before, with words or pictures of its own on it, and (when asked) the colour of the win or
+// the fail panel on it; or the game has moved since an earlier one. Over a panel the board is not checked.
+// Usage: screenshot_check FILE --size WxH [--disk-colours] [--moved-since EARLIER]
+//                         [--panel-since EARLIER [--panel win|fail]]
 // Prints one line per check; exits 1 when any fails.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "render/sprite_library.hpp"
 #include "scenes/authored_theme.hpp"
+#include "scenes/hud_widgets.hpp"
 
 namespace {
 
@@ -170,7 +174,31 @@ int CountNear(const Bitmap& picture, const Region& r, const Vec3& colour) {
 
 std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%"; }
 
-void CheckPanelSince(const Bitmap& picture, const Bitmap& earlier) {
+Vec3 Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
+
+// The win panel carries the colour of success on its ribbon and button, the fail panel that of failure,
+// and neither carries the other's.
+void CheckPanelKind(const Bitmap& picture, const Patch& panel, const std::string& kind) {
+  namespace hud = tenstack::scenes::hud;
+  const bool win = kind == "win";
+  const Vec3 own = Rgb(win ? hud::kGreen : hud::kRed), other = Rgb(win ? hud::kRed : hud::kGreen);
+  // The ribbon stands over the card's top edge.
+  const int boxHeight = panel.box.y1 - panel.box.y0;
+  const Region around{panel.box.x0, std::max(0, panel.box.y0 - boxHeight / 5), panel.box.x1, panel.box.y1};
+  int ownPixels = 0, otherPixels = 0;
+  for (int y = around.y0; y < around.y1; ++y)
+    for (int x = around.x0; x < around.x1; ++x) {
+      const Vec3 p = Rgb(picture.at(x, y));
+      ownPixels += glm::length(p - own) < 0.08f;
+      otherPixels += glm::length(p - other) < 0.08f;
+    }
+  const double area = std::max(1, (around.x1 - around.x0) * (around.y1 - around.y0));
+  Report(ownPixels / area >= 0.03 && otherPixels / area < 0.005,
+         std::string("the ") += kind + " panel's colour covers " + Percent(ownPixels / area) + " of it, the other's " +
+                                Percent(otherPixels / area));
+}
+
+void CheckPanelSince(const Bitmap& picture, const Bitmap& earlier, const std::string& kind) {
   const Patch panel = FindPanel(picture);
   const int boxWidth = panel.box.x1 - panel.box.x0, boxHeight = panel.box.y1 - panel.box.y0;
   const int boxArea = std::max(boxWidth * boxHeight, 1);
@@ -196,6 +224,7 @@ void CheckPanelSince(const Bitmap& picture, const Bitmap& earlier) {
   // Words and pictures: more than a line of text would leave, fewer than a board seen through would.
   const double content = static_cast<double>(panel.content) / boxArea;
   Report(content >= 0.01 && content <= 0.5, std::string("words and pictures on it cover ") += Percent(content) + " of it");
+  if (!kind.empty()) CheckPanelKind(picture, panel, kind);
 }
 
 // Something on the screen has moved: more than a few stray pixels differ.
@@ -214,7 +243,8 @@ void CheckMovedSince(const Bitmap& picture, const Bitmap& earlier) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "usage: screenshot_check FILE --size WxH [--disk-colours] [--panel-since EARLIER] [--moved-since EARLIER]\n";
+      "usage: screenshot_check FILE --size WxH [--disk-colours] [--moved-since EARLIER] [--panel-since EARLIER "
+      "[--panel win|fail]]\n";
   if (argc < 4 || std::strcmp(argv[2], "--size") != 0) {
     std::cerr << usage;
     return 2;
@@ -227,6 +257,7 @@ int main(int argc, char** argv) {
   bool diskColours = false;
   const char* panelSince = nullptr;
   const char* movedSince = nullptr;
+  std::string panelKind;
   for (int i = 4; i < argc; ++i) {
     if (std::strcmp(argv[i], "--disk-colours") == 0) {
       diskColours = true;
@@ -234,6 +265,9 @@ int main(int argc, char** argv) {
       panelSince = argv[++i];
     } else if (std::strcmp(argv[i], "--moved-since") == 0 && i + 1 < argc) {
       movedSince = argv[++i];
+    } else if (std::strcmp(argv[i], "--panel") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "win") == 0 || std::strcmp(argv[i + 1], "fail") == 0)) {
+      panelKind = argv[++i];
     } else {
       std::cerr << usage;
       return 2;
@@ -245,15 +279,16 @@ int main(int argc, char** argv) {
   Report(picture->width == width && picture->height == height,
          std::string("size ") += std::to_string(picture->width) + "x" + std::to_string(picture->height) + ", expected " +
                                  argv[3]);
-  CheckNotFlat(*picture);
+  // A panel covers the board.
+  if (!panelSince) CheckNotFlat(*picture);
   if (diskColours) CheckDiskColours(*picture);
-  using Comparison = void (*)(const Bitmap&, const Bitmap&);
-  for (auto [path, check] : {std::pair<const char*, Comparison>{panelSince, CheckPanelSince},
-                             std::pair<const char*, Comparison>{movedSince, CheckMovedSince}}) {
-    if (!path) continue;
+  auto compare = [&picture](const char* path, const std::function<void(const Bitmap&)>& check) {
+    if (!path) return;
     std::optional<Bitmap> earlier = render::LoadPng(path);
     Report(earlier.has_value(), std::string("read ") += path);
-    if (earlier) check(*picture, *earlier);
-  }
+    if (earlier) check(*earlier);
+  };
+  compare(movedSince, [&](const Bitmap& earlier) { CheckMovedSince(*picture, earlier); });
+  compare(panelSince, [&](const Bitmap& earlier) { CheckPanelSince(*picture, earlier, panelKind); });
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,86 @@
+// Font files that cannot serve: missing, not a font, or cut short. Each is refused with a message
+// naming it, and none is handed to the TrueType reader, which would read past the end of the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "render/font.hpp"
+#include "render/texture_atlas.hpp"
+
+namespace render {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInstalledFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string InstalledFontBytes() {
+  std::ifstream in(kInstalledFont, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes of no format, the same on every run.
+std::string Noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+  return bytes;
+}
+
+struct BadFont {
+  const char* name;
+  std::string (*bytes)();
+  const char* message;
+};
+
+class BadFontFileTest : public ::testing::TestWithParam<BadFont> {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() / (std::string("tenstack_font_") + GetParam().name + ".ttf");
+  }
+  void TearDown() override { fs::remove(path_); }
+
+  fs::path path_;
+};
+
+TEST_P(BadFontFileTest, IsRefusedWithItsName) {
+  const BadFont& c = GetParam();
+  const std::string bytes = c.bytes();
+  if (bytes.empty() && std::string(c.name) != "Empty") GTEST_SKIP() << kInstalledFont << " is not installed";
+  std::ofstream(path_, std::ios::binary) << bytes;
+  TextureAtlas atlas{256};
+  std::string error;
+  EXPECT_EQ(Font::Load({path_.string()}, atlas, error), nullptr);
+  EXPECT_EQ(error, path_.string() + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadFontFileTest,
+    ::testing::Values(BadFont{"Empty", [] { return std::string(); }, ": not a TrueType font"},
+                      BadFont{"Noise", [] { return Noise(20000); }, ": not a TrueType font"},
+                      // A font header whose directory names more tables than the file holds.
+                      BadFont{"HeaderOnly", [] { return std::string("\0\1\0\0\xff\xff\0\0\0\0\0\0\0\0\0\0", 16); },
+                              ": not a TrueType font"},
+                      BadFont{"CutShort", [] { return InstalledFontBytes().substr(0, 6000); }, ": not a TrueType font"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FontFileTest, NoFileOfTheListIsNamedAsSuch) {
+  TextureAtlas atlas{256};
+  std::string error;
+  EXPECT_EQ(Font::Load({"/no/such/font.ttf", "/no/such/other.ttf"}, atlas, error), nullptr);
+  EXPECT_EQ(error, "no font file found among /no/such/font.ttf /no/such/other.ttf");
+}
+
+TEST(FontFileTest, TheInstalledFontIsTaken) {
+  if (!fs::exists(kInstalledFont)) GTEST_SKIP() << kInstalledFont << " is not installed";
+  TextureAtlas atlas{1024};
+  std::string error;
+  std::unique_ptr<Font> font = Font::Load({"/no/such/font.ttf", kInstalledFont.string()}, atlas, error);
+  ASSERT_NE(font, nullptr) << error;
+  EXPECT_TRUE(font->GetGlyph(U'7').visible);
+}
+
+}  // namespace
+}  // namespace render
