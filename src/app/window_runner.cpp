@@ -8,8 +8,8 @@
 #endif
 
 #include "app/frame_host.hpp"
+#include "app/game_colours.hpp"
 #include "app/headless_runner.hpp"
-#include "core/data_manager.hpp"
 #include "engine/screen.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
@@ -26,18 +26,6 @@ const std::vector<std::string> kFontPaths{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-// The colour the game gives a texture or sprite name: the disk colour of a goal icon or a disk texture.
-std::optional<engine::Color> GameColourOf(const std::string& name) {
-  const DataManager* data = DataManager::instance;
-  if (!data) return std::nullopt;
-  for (std::size_t i = 0; i < data->objectColors.size(); ++i) {
-    bool named = (i < data->goalSprites.size() && data->goalSprites[i] == name) ||
-                 (i < data->objectTextures.size() && data->objectTextures[i] == name);
-    if (named) return data->objectColors[i];
-  }
-  return std::nullopt;
-}
 
 // A software GL (a virtual display, a machine without a GPU) allocates and frees scratch memory on every
 // draw; left to itself the heap shrinks and grows again dozens of times a frame, at the cost of page faults

@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/key_value_sqlite.hpp"
 #include "engine/log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/key_value_local_storage.hpp"
+#else
+#include "engine/key_value_sqlite.hpp"
+#endif
 
 namespace engine {
 
@@ -17,9 +21,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "KeyValueStore: ";
 constexpr const char* kMemoryOnly = "using a memory store: progress this session will not be saved";
-// SQLite's files beside a database; they belong to it and move with it.
-constexpr const char* kSidecarSuffixes[] = {"-wal", "-journal", "-shm"};
-
 // Same type and same bits (so 0.0f and -0.0f differ, and a NaN is always written).
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
@@ -27,6 +28,10 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
   float x = std::get<float>(a), y = std::get<float>(b);
   return std::memcmp(&x, &y, sizeof x) == 0;
 }
+
+#ifndef __EMSCRIPTEN__
+// SQLite's files beside a database; they belong to it and move with it.
+constexpr const char* kSidecarSuffixes[] = {"-wal", "-journal", "-shm"};
 
 enum class PathState { Missing, Present, Unknown };
 
@@ -76,6 +81,7 @@ MoveAsideResult MoveAside(const std::string& path) {
   result.error = "no free name for it";
   return result;
 }
+#endif
 
 OpenStoreResult MemoryFallback(std::string message, std::optional<std::string> movedAsideTo = std::nullopt,
                                StoreEntries entries = {}) {
@@ -88,6 +94,15 @@ OpenStoreResult MemoryFallback(std::string message, std::optional<std::string> m
   return result;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no files that outlive it: its save is the browser's local storage, under the name.
+OpenStoreResult OpenLocalStorage(const std::string& name) {
+  std::string error;
+  std::unique_ptr<LocalStorageKeyValueBackend> backend = LocalStorageKeyValueBackend::Open(name, error);
+  if (!backend) return MemoryFallback("cannot use the browser's local storage (" + error + "); " + kMemoryOnly);
+  return OpenStoreResult{KeyValueStore(std::move(backend)), std::nullopt, std::nullopt};
+}
+#else
 OpenStoreResult OpenFile(const std::string& file) {
   namespace fs = std::filesystem;
   using Status = detail::SqliteOpenOutcome::Status;
@@ -146,6 +161,7 @@ OpenStoreResult OpenFile(const std::string& file) {
   Log::Write(message);
   return OpenStoreResult{KeyValueStore(std::move(fresh.backend)), message, moved.target};
 }
+#endif
 
 }  // namespace
 
@@ -296,10 +312,14 @@ std::optional<std::string> DefaultStorePath() {
 OpenStoreResult OpenStore(const std::string& pathOrMemory) {
   try {
     if (pathOrMemory == ":memory:") return OpenStoreResult{};
+#ifdef __EMSCRIPTEN__
+    return OpenLocalStorage(pathOrMemory.empty() ? "tenstack" : pathOrMemory);
+#else
     if (!pathOrMemory.empty()) return OpenFile(pathOrMemory);
     std::optional<std::string> file = DefaultStorePath();
     if (!file) return MemoryFallback(std::string("no save location: neither XDG_DATA_HOME nor HOME is set; ") + kMemoryOnly);
     return OpenFile(*file);
+#endif
   } catch (const std::exception& e) {
     return MemoryFallback("cannot open save " + pathOrMemory + " (" + e.what() + "); " + kMemoryOnly);
   } catch (...) {

@@ -9,7 +9,7 @@
 //     own transaction in a WAL-mode database with synchronous=FULL, so a write that returned is on
 //     disk and survives the process being killed at any point (and power loss, as far as the disk
 //     honours fsync).
-// A browser build adds its own back end by implementing KeyValueBackend.
+//   - the browser's local storage (key_value_local_storage.cpp), in a browser build.
 //
 // Types: each key holds either an int or a float. The last write sets the type, and a getter of
 // the other type returns its default: GetInt of a float key and GetFloat of an int key both return
@@ -120,7 +120,9 @@ struct OpenStoreResult {
 };
 
 // ":memory:" gives a memory store; "" the SQLite file at DefaultStorePath(); anything else is
-// the path of a SQLite file, made (with its folder) when missing.
+// the path of a SQLite file, made (with its folder) when missing. In a browser build there are no
+// files: anything but ":memory:" names the page's local storage items ("" is "tenstack"), see
+// key_value_local_storage.hpp, and a page that may not use its storage plays from a memory store.
 // - An empty (0-byte) file is simply a new store, with no message (unless a non-empty -wal or
 //   -journal lies beside it: SQLite would delete those as stale, so they count as unusable).
 // - A file that was read and is not a valid store (corrupt, truncated, not SQLite, another

@@ -28,35 +28,35 @@ void Routine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
   RoutineRecord* record = finished.promise().record;
-  return record->scheduler->Finish(record);
+  record->scheduler->Finish(record);
 }
 
-coro::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
   Handle started = std::exchange(child, {});
   RoutineRecord* record = parent.promise().record;
-  return record->scheduler->StartChild(record, started);
+  record->scheduler->StartChild(record, started);
 }
 
-coro::coroutine_handle<> NextFrame::await_suspend(Routine::Handle h) noexcept {
+void NextFrame::await_suspend(Routine::Handle h) noexcept {
   RoutineRecord* record = h.promise().record;
-  return record->scheduler->SuspendForFrame(record, 0.0f, false);
+  record->scheduler->SuspendForFrame(record, 0.0f, false);
 }
 
-coro::coroutine_handle<> WaitSeconds::await_suspend(Routine::Handle h) noexcept {
+void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
   RoutineRecord* record = h.promise().record;
-  return record->scheduler->SuspendForFrame(record, seconds, true);
+  record->scheduler->SuspendForFrame(record, seconds, true);
 }
 
-coro::coroutine_handle<> EndOfFrame::await_suspend(Routine::Handle h) noexcept {
+void EndOfFrame::await_suspend(Routine::Handle h) noexcept {
   RoutineRecord* record = h.promise().record;
-  return record->scheduler->SuspendForEndOfFrame(record);
+  record->scheduler->SuspendForEndOfFrame(record);
 }
 
-coro::coroutine_handle<> RoutineHandleAwaiter::await_suspend(Routine::Handle h) noexcept {
+void RoutineHandleAwaiter::await_suspend(Routine::Handle h) noexcept {
   RoutineRecord* record = h.promise().record;
-  return record->scheduler->SuspendOnRoutine(record, target);
+  record->scheduler->SuspendOnRoutine(record, target);
 }
 
 bool RoutineHandle::IsRunning() const { return gCurrent && gCurrent->IsRunning(*this); }
@@ -150,7 +150,9 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
   record.suspended = false;
   // A trampoline: a routine that hands control to another (a child starting, a child finishing into its
   // waiter) leaves it in transfer_ and suspends; the loop resumes it here. Unlike a tail call, which the
-  // compiler may not make without optimisation, this never grows the stack.
+  // compiler may not make without optimisation, this never grows the stack. So every await_suspend only
+  // suspends (returns void): one that returned a handle would be resumed through a tail call, which
+  // WebAssembly without its tail-call extension cannot make.
   coro::coroutine_handle<> next = record.frame;
   while (next) {
     transfer_ = {};
@@ -159,9 +161,8 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
   }
 }
 
-coro::coroutine_handle<> RoutineScheduler::TransferTo(coro::coroutine_handle<> next) {
+void RoutineScheduler::TransferTo(coro::coroutine_handle<> next) {
   transfer_ = next;
-  return coro::noop_coroutine();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -197,65 +198,61 @@ bool RoutineScheduler::BeginWait(RoutineRecord& record) {
   return true;
 }
 
-coro::coroutine_handle<> RoutineScheduler::SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait) {
-  if (!BeginWait(*record)) return coro::noop_coroutine();
+void RoutineScheduler::SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait) {
+  if (!BeginWait(*record)) return;
   double wake = secondsWait ? time_ + static_cast<double>(seconds) : time_;
   frameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, wake});
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> RoutineScheduler::SuspendForEndOfFrame(RoutineRecord* record) {
-  if (!BeginWait(*record)) return coro::noop_coroutine();
+void RoutineScheduler::SuspendForEndOfFrame(RoutineRecord* record) {
+  if (!BeginWait(*record)) return;
   endOfFrameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, time_});
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> RoutineScheduler::SuspendOnRoutine(RoutineRecord* record, RoutineHandle target) {
+void RoutineScheduler::SuspendOnRoutine(RoutineRecord* record, RoutineHandle target) {
   RoutineRecord* awaited = Lookup(target);
-  if (!BeginWait(*record)) return coro::noop_coroutine();
+  if (!BeginWait(*record)) return;
   if (!awaited) {
     // Finished between await_ready and here: carry on at once.
     record->suspended = false;
-    return TransferTo(record->frame);
+    TransferTo(record->frame);
+    return;
   }
   assert(!Lookup(awaited->waiter) && "a routine can be awaited by one routine at a time");
   awaited->waiter = HandleOf(*record);
   record->awaited = target;
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> RoutineScheduler::StartChild(RoutineRecord* parent, Routine::Handle child) {
+void RoutineScheduler::StartChild(RoutineRecord* parent, Routine::Handle child) {
   Component* owner = parent->owner;
   if (!BeginWait(*parent)) {
     child.destroy();
-    return coro::noop_coroutine();
+    return;
   }
   RoutineRecord& record = Allocate(owner, child);
   record.waiter = HandleOf(*parent);
   parent->awaited = HandleOf(record);
   record.suspended = false;
-  return TransferTo(record.frame);
+  TransferTo(record.frame);
 }
 
-coro::coroutine_handle<> RoutineScheduler::Finish(RoutineRecord* record) {
+void RoutineScheduler::Finish(RoutineRecord* record) {
   RoutineRecord* waiter = Lookup(record->waiter);
   RoutineHandle self = HandleOf(*record);
   DestroyFrame(*record);
   if (waiter && waiter->suspended && waiter->awaited == self) {
     waiter->awaited = {};
     waiter->suspended = false;
-    return TransferTo(waiter->frame);
+    TransferTo(waiter->frame);
   }
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> RoutineScheduler::Park(RoutineRecord* record, RoutineWakeToken* token) {
+void RoutineScheduler::Park(RoutineRecord* record, RoutineWakeToken* token) {
   if (!BeginWait(*record)) {
     *token = {};
-    return coro::noop_coroutine();
+    return;
   }
   *token = {record->index, record->generation, record->waitSerial};
-  return coro::noop_coroutine();
 }
 
 void RoutineScheduler::Wake(const RoutineWakeToken& token) {

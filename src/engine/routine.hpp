@@ -62,7 +62,7 @@ class [[nodiscard]] Routine {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -70,7 +70,7 @@ class [[nodiscard]] Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -101,7 +101,7 @@ class [[nodiscard]] Routine {
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  coro::coroutine_handle<> await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -109,20 +109,20 @@ struct WaitSeconds {
   float seconds;
   explicit WaitSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  coro::coroutine_handle<> await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  coro::coroutine_handle<> await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 
 struct RoutineHandleAwaiter {
   RoutineHandle target;
   bool await_ready() const noexcept { return !target.IsRunning(); }
-  coro::coroutine_handle<> await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 inline RoutineHandleAwaiter operator co_await(RoutineHandle handle) noexcept { return {handle}; }
@@ -174,17 +174,18 @@ class RoutineScheduler {
   void RunFrameWaiters();
   void RunEndOfFrameWaiters();
 
-  // Parks a routine until Wake is called with the token; returns what await_suspend should return.
-  coro::coroutine_handle<> Park(RoutineRecord* record, RoutineWakeToken* token);
+  // Parks a routine until Wake is called with the token; the token is empty when the routine had been
+  // asked to stop and was destroyed instead.
+  void Park(RoutineRecord* record, RoutineWakeToken* token);
   // Resumes a parked routine at once, if it is still parked on that token.
   void Wake(const RoutineWakeToken& token);
 
   // Awaiter plumbing.
-  coro::coroutine_handle<> SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait);
-  coro::coroutine_handle<> SuspendForEndOfFrame(RoutineRecord* record);
-  coro::coroutine_handle<> SuspendOnRoutine(RoutineRecord* record, RoutineHandle target);
-  coro::coroutine_handle<> StartChild(RoutineRecord* parent, Routine::Handle child);
-  coro::coroutine_handle<> Finish(RoutineRecord* record);
+  void SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait);
+  void SuspendForEndOfFrame(RoutineRecord* record);
+  void SuspendOnRoutine(RoutineRecord* record, RoutineHandle target);
+  void StartChild(RoutineRecord* parent, Routine::Handle child);
+  void Finish(RoutineRecord* record);
 
  private:
   struct WaitEntry {
@@ -202,7 +203,7 @@ class RoutineScheduler {
   bool BeginWait(RoutineRecord& record);
   bool IsCurrent(const WaitEntry& entry) const;
   void Resume(RoutineRecord& record);
-  coro::coroutine_handle<> TransferTo(coro::coroutine_handle<> next);
+  void TransferTo(coro::coroutine_handle<> next);
   RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
   void RunWaitList(std::vector<WaitEntry>& list, bool secondsAware);
 

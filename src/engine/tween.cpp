@@ -198,9 +198,9 @@ Sequence Sequence::Insert(float atSeconds, TweenHandle tween) const {
 
 bool TweenAwaiter::await_ready() const noexcept { return !gCurrent || gCurrent->IsDone(tween); }
 
-coro::coroutine_handle<> TweenAwaiter::await_suspend(Routine::Handle h) noexcept {
+void TweenAwaiter::await_suspend(Routine::Handle h) noexcept {
   // Parking may destroy the routine's frame, and this awaiter with it: nothing of it is used afterwards.
-  return Manager().Await(tween, h.promise().record);
+  Manager().Await(tween, h.promise().record);
 }
 
 // ---- Factories ------------------------------------------------------------------------------------------
@@ -463,14 +463,14 @@ bool TweenManager::IsDone(TweenHandle handle) const {
   return !record || record->completed;
 }
 
-coro::coroutine_handle<> TweenManager::Await(TweenHandle handle, RoutineRecord* routine) {
+void TweenManager::Await(TweenHandle handle, RoutineRecord* routine) {
   TweenRecord* record = Lookup(handle);
   assert(record && !record->completed && "await_ready lets only running tweens through");
   RoutineScheduler* scheduler = routine->scheduler;
   RoutineWakeToken token;
-  coro::coroutine_handle<> next = scheduler->Park(routine, &token);
+  scheduler->Park(routine, &token);
   // A routine asked to stop is destroyed instead of parked.
-  if (token.index == kNone) return next;
+  if (token.index == kNone) return;
   std::uint32_t slot;
   if (freeWaitSlots_.empty()) {
     slot = static_cast<std::uint32_t>(waitSlots_.size());
@@ -485,7 +485,6 @@ coro::coroutine_handle<> TweenManager::Await(TweenHandle handle, RoutineRecord* 
   else
     waitSlots_[record->waitTail].next = slot;
   record->waitTail = slot;
-  return next;
 }
 
 // ---- Manager: the tween phase ---------------------------------------------------------------------------

@@ -111,7 +111,7 @@ class Sequence : public TweenHandle {
 struct TweenAwaiter {
   TweenHandle tween;
   bool await_ready() const noexcept;
-  coro::coroutine_handle<> await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 inline TweenAwaiter operator co_await(TweenHandle tween) noexcept { return {tween}; }
@@ -187,7 +187,7 @@ class TweenManager {
   int KillTweensOf(const void* target, bool complete);
   void AddToSequence(TweenHandle sequence, TweenHandle tween, Placement placement, float at);
   bool IsDone(TweenHandle handle) const;
-  coro::coroutine_handle<> Await(TweenHandle handle, RoutineRecord* routine);
+  void Await(TweenHandle handle, RoutineRecord* routine);
 
   void Step(TweenRecord& record, float dt);
   bool OwnerGone(const TweenRecord& record) const;

@@ -1,0 +1,118 @@
+#include "web/web_game.hpp"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_colours.hpp"
+#include "app/game_queries.hpp"
+#include "app/state_dump.hpp"
+#include "engine/camera.hpp"
+#include "engine/screen.hpp"
+#include "stacks/multi_object_controller.hpp"
+
+namespace tenstack::web {
+
+namespace {
+// Packed with the build (see CMakeLists.txt).
+const std::vector<std::string> kFontPaths{"/fonts/DejaVuSans-Bold.ttf"};
+
+nlohmann::json PagePoint(const app::PageInput& input, const engine::Vec3& world) {
+  const engine::Vec3 screen = engine::Camera::main->WorldToScreenPoint(world);
+  const engine::Vec2 page = input.ToPage({screen.x, screen.y});
+  return {{"x", page.x}, {"y", page.y}};
+}
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string& error) {
+  std::unique_ptr<WebGame> game(new WebGame());
+  game->canvas_ = BrowserCanvas::Open(error);
+  if (!game->canvas_) return nullptr;
+
+  render::SceneRenderer::Settings renderSettings;
+  renderSettings.contentDirectory = TENSTACK_CONTENT_DIR;
+  renderSettings.fontPaths = kFontPaths;
+  renderSettings.nameColour = app::GameColourOf;
+  game->renderer_ = render::SceneRenderer::Create(renderSettings, error);
+  if (!game->renderer_) return nullptr;
+
+  std::optional<scenes::GameContent> content = app::LoadContent("", error);
+  if (!content) return nullptr;
+  game->content_ = std::move(*content);
+
+  app::SessionSettings settings;
+  settings.seed = options.seed.value_or(0);
+  settings.save = options.save;  // "" is the browser's local storage under "tenstack"
+  settings.sets = options.sets;
+  settings.screenWidth = game->canvas_->width();
+  settings.screenHeight = game->canvas_->height();
+  game->session_ = std::make_unique<app::GameSession>(game->content_, settings);
+  if (!game->session_->status().ok()) {
+    error = game->session_->status().message;
+    return nullptr;
+  }
+  engine::Engine& engine = game->session_->engine();
+  game->input_ = std::make_unique<app::PageInput>(engine.input());
+  game->canvas_->Listen(game->input_.get());
+  engine.onRender = [raw = game.get()] {
+    if (raw->drawThisStep_) raw->renderer_->Render(raw->session_->engine(), engine::Screen::width(), engine::Screen::height());
+  };
+  return game;
+}
+
+WebGame::~WebGame() {
+  if (canvas_) canvas_->Listen(nullptr);
+  if (session_) session_->engine().onRender = nullptr;
+}
+
+void WebGame::Frame(double nowMilliseconds) {
+  const double interval = lastFrame_ ? nowMilliseconds - *lastFrame_ : 0.0;
+  // The first frame runs one step, so that the page shows the game at once.
+  const int steps = lastFrame_ ? clock_.Advance(interval / 1000.0) : 1;
+  lastFrame_ = nowMilliseconds;
+  if (steps == 0) return;
+  canvas_->Fit();
+  engine::Screen::SetResolution(canvas_->width(), canvas_->height());
+  RunSteps(steps);
+  renderer_->Present();
+  stats_.Add(emscripten_get_now() - nowMilliseconds, interval, steps, renderer_->lastFrame());
+}
+
+void WebGame::RunSteps(int steps) {
+  engine::Engine& engine = session_->engine();
+  for (int step = 0; step < steps; ++step) {
+    // Only the last step of a frame is drawn: the others would be overwritten before the page shows them.
+    drawThisStep_ = step == steps - 1;
+    engine.Step(engine::Engine::kFixedStep);
+  }
+  drawThisStep_ = false;
+}
+
+std::string WebGame::StateJson() const { return app::DumpState(session_->engine()).dump(); }
+
+std::string WebGame::StatsJson() const {
+  nlohmann::json stats = stats_.ToJson();
+  stats["width"] = canvas_->width();
+  stats["height"] = canvas_->height();
+  stats["pixelRatio"] = canvas_->pixelRatio();
+  return stats.dump();
+}
+
+std::string WebGame::ScreenPointsJson() const {
+  nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
+  const MultiObjectController* cell = app::CurrentCell();
+  if (!cell || !engine::Camera::main) return points.dump();
+  const engine::Vec3 at = cell->transform()->position();
+  points["cell"] = PagePoint(*input_, at);
+  for (int lane = 0; lane < app::LaneCount(); ++lane) {
+    std::optional<engine::Vec3> entry = app::LanePosition(lane);
+    if (!entry) continue;
+    nlohmann::json point = PagePoint(*input_, {entry->x, at.y, at.z});
+    point["lane"] = lane;
+    points["lanes"].push_back(std::move(point));
+  }
+  points["acceptedLanes"] = app::LanesTheOnboardingAccepts();
+  return points.dump();
+}
+
+}  // namespace tenstack::web

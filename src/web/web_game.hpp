@@ -1,0 +1,52 @@
+#pragma once
+// The game in a web page: the canvas, the renderer, one game session on the browser's local storage,
+// and the frame of the browser's animation loop that runs the fixed 1/60 s steps real time asks for.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/fixed_step_clock.hpp"
+#include "app/game_session.hpp"
+#include "app/options.hpp"
+#include "app/page_input.hpp"
+#include "render/scene_renderer.hpp"
+#include "web/browser_canvas.hpp"
+#include "web/frame_time_stats.hpp"
+
+namespace tenstack::web {
+
+class WebGame {
+ public:
+  // Nothing, with the reason in `error`, when the page cannot run the game. Of the options, the page
+  // takes the seed, the save (the name of its local storage items, or ":memory:") and the sets.
+  static std::unique_ptr<WebGame> Start(const app::Options& options, std::string& error);
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  // One animation frame that began at `nowMilliseconds` on the page's clock (emscripten_get_now).
+  void Frame(double nowMilliseconds);
+
+  // The same JSON as the command line's --dump-state.
+  std::string StateJson() const;
+  std::string StatsJson() const;
+  // Where things are on the page, in CSS pixels from the top-left corner, for tools that drag the
+  // current cell: the cell, each lane at the cell's height, and the lanes the onboarding accepts.
+  std::string ScreenPointsJson() const;
+
+ private:
+  WebGame() = default;
+  void RunSteps(int steps);
+
+  scenes::GameContent content_;
+  std::unique_ptr<BrowserCanvas> canvas_;
+  std::unique_ptr<render::SceneRenderer> renderer_;
+  std::unique_ptr<app::GameSession> session_;
+  std::unique_ptr<app::PageInput> input_;
+  app::FixedStepClock clock_;
+  FrameTimeStats stats_;
+  std::optional<double> lastFrame_;
+  bool drawThisStep_ = false;
+};
+
+}  // namespace tenstack::web

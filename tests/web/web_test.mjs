@@ -1,0 +1,320 @@
+// The web build in a real browser: Debian's chromium, headless, as a phone in portrait with touch.
+// Serves build/web/site through scripts/serve-web and plays the page as a player would: the board
+// appears, a finger drags the current cell over a lane and lets go, the mouse does the same, the page
+// keeps still under the drag, a screenshot shows the board, and a reload keeps the progress.
+//
+//   node --test web_test.mjs      (scripts/test-web builds the page and runs this)
+//
+// TENSTACK_SITE: the folder to serve (default build/web/site); CHROMIUM: the browser (default
+// /usr/bin/chromium); TENSTACK_WEB_OUT: where the screenshots go (default build/web/test-output).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = process.env.TENSTACK_SITE || path.join(root, 'build', 'web', 'site');
+const outputDir = process.env.TENSTACK_WEB_OUT || path.join(root, 'build', 'web', 'test-output');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// A phone in portrait.
+// A pixel ratio of 2 rather than 3 keeps the software GL of a machine without a GPU at a usable pace.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The software GL of a machine without a GPU is slow: waits are generous, and every wait polls the
+// page's own state, so a fast machine does not wait for them.
+const kStartSeconds = 60;
+const kTurnSeconds = 60;
+
+let server;
+let siteUrl;
+let browser;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', [path.join(root, 'scripts', 'serve-web'), '--no-build', '--quiet',
+                                    '--port', '0', '--site', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let seen = '';
+    child.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = seen.match(/serve-web: (http:\/\/\S+)/);
+      if (match) resolve({ child, url: match[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`serve-web exited with ${code} before serving`)));
+  });
+}
+
+async function openGame(context, query = '') {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error' && !/favicon/.test(message.text())) problems.push(message.text()); });
+  page.problems = problems;
+  await page.goto(siteUrl + query);
+  await waitForGame(page);
+  return page;
+}
+
+async function waitForGame(page) {
+  await page.waitForFunction(() => window.tenstack || window.tenstackError, null, { timeout: kStartSeconds * 1000 });
+  const error = await page.evaluate(() => window.tenstackError);
+  assert.equal(error, undefined, `the game did not start: ${error}`);
+}
+
+const state = (page) => page.evaluate(() => window.tenstack.state());
+const points = (page) => page.evaluate(() => window.tenstack.screenPoints());
+const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+// Waits until the game takes a throw: the board built, a current cell waiting.
+async function waitForInput(page) {
+  await page.waitForFunction(() => window.tenstack.screenPoints().inputOpen, null,
+                             { timeout: kTurnSeconds * 1000, polling: 100 });
+  return points(page);
+}
+
+// The lane to aim at: the one the onboarding asks for while it does, else the leftmost.
+function targetLane(where) {
+  const wanted = where.acceptedLanes.length > 0 ? where.acceptedLanes[0] : where.lanes[0].lane;
+  return where.lanes.find((lane) => lane.lane === wanted);
+}
+
+// A drag as a finger or the mouse makes it: down on the current cell, across to the lane, held there
+// (with the small tremble of a real hand) until the cell has followed, then up.
+async function dragCurrentCellToLane(page, pointer) {
+  const where = await waitForInput(page);
+  const lane = targetLane(where);
+  const start = where.cell;
+  await pointer.down(start.x, start.y);
+  const glide = 8;
+  for (let i = 1; i <= glide; ++i) {
+    await pointer.move(start.x + ((lane.x - start.x) * i) / glide, start.y);
+    await nextFrame(page);
+  }
+  for (let frame = 0; frame < 600; ++frame) {
+    const cell = (await points(page)).cell;
+    if (cell && Math.abs(cell.x - lane.x) < 2) break;
+    await pointer.move(lane.x + (frame % 2 ? 0.5 : -0.5), start.y);
+    await nextFrame(page);
+  }
+  await pointer.up(lane.x, start.y);
+  return lane;
+}
+
+// Touches through the browser's own input pipeline (the DevTools protocol), as a touch screen sends them.
+async function touchPointer(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+                                        { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  return {
+    down: (x, y) => send('touchStart', x, y),
+    move: (x, y) => send('touchMove', x, y),
+    up: (x, y) => send('touchEnd', x, y),
+  };
+}
+
+function mousePointer(page) {
+  return {
+    down: async (x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+    move: (x, y) => page.mouse.move(x, y),
+    up: async (x, y) => { await page.mouse.move(x, y); await page.mouse.up(); },
+  };
+}
+
+async function waitForMoves(page, moves) {
+  await page.waitForFunction((wanted) => window.tenstack.state().moves === wanted, moves,
+                             { timeout: kTurnSeconds * 1000, polling: 100 });
+}
+
+// Colours of a PNG, decoded by the page itself: how many distinct ones, and the share of the commonest.
+async function colourSpread(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const key = (pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const commonest = Math.max(...counts.values());
+    return { colours: counts.size, commonestShare: commonest / (pixels.length / 4) };
+  }, png.toString('base64'));
+}
+
+before(async () => {
+  mkdirSync(outputDir, { recursive: true });
+  ({ child: server, url: siteUrl } = await startServer());
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    headless: true,
+    // WebGL 2 on the CPU where there is no GPU.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+describe('the web page on a phone', () => {
+  let context;
+  let page;
+
+  before(async () => {
+    context = await browser.newContext(phone);
+    page = await openGame(context);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+  });
+
+  test('loads and shows the board at the phone\'s pixel ratio', async () => {
+    await waitForInput(page);
+    const now = await state(page);
+    assert.equal(now.scene, 1, 'the game scene is loaded');
+    assert.ok(now.grid.cells.some((cell) => cell.present && cell.stacks.length > 0), 'the board has stacks');
+    assert.ok(now.currentCell && now.currentCell.length > 0, 'a current cell waits');
+    assert.ok(now.moves > 0, 'moves are left');
+    const stats = await page.evaluate(() => window.tenstack.stats());
+    assert.equal(stats.width, phone.viewport.width * phone.deviceScaleFactor);
+    assert.equal(stats.height, phone.viewport.height * phone.deviceScaleFactor);
+    assert.equal(stats.pixelRatio, phone.deviceScaleFactor);
+    assert.ok(stats.framesDrawn > 0 && stats.drawCalls > 0, JSON.stringify(stats));
+  });
+
+  test('a screenshot shows the board, not one flat colour', async () => {
+    await nextFrame(page);
+    const png = await page.screenshot();
+    writeFileSync(path.join(outputDir, 'board.png'), png);
+    const spread = await colourSpread(page, png);
+    assert.ok(spread.colours > 50, `only ${spread.colours} colours`);
+    assert.ok(spread.commonestShare < 0.8, `one colour covers ${Math.round(spread.commonestShare * 100)}%`);
+  });
+
+  test('a touch drag throws the current cell: one move spent', async () => {
+    // Every touch on the canvas is the game's: the page must neither scroll nor zoom nor reload.
+    await page.evaluate(() => {
+      window.pageMarker = 'still here';
+      window.touchDefaults = [];
+      for (const type of ['touchstart', 'touchmove', 'touchend']) {
+        window.addEventListener(type, (event) => window.touchDefaults.push([type, event.defaultPrevented]));
+      }
+    });
+    const before = (await state(page)).moves;
+    await dragCurrentCellToLane(page, await touchPointer(page));
+    await waitForMoves(page, before - 1);
+    writeFileSync(path.join(outputDir, 'after-throw.png'), await page.screenshot());
+
+    const page_ = await page.evaluate(() => ({
+      marker: window.pageMarker, scrollX: window.scrollX, scrollY: window.scrollY,
+      scale: window.visualViewport.scale, defaults: window.touchDefaults,
+    }));
+    assert.equal(page_.marker, 'still here', 'the page was not reloaded');
+    assert.deepEqual([page_.scrollX, page_.scrollY, page_.scale], [0, 0, 1]);
+    assert.ok(page_.defaults.length >= 3, JSON.stringify(page_.defaults));
+    for (const [type, prevented] of page_.defaults) assert.ok(prevented, `${type} reached the page`);
+  });
+
+  test('a pull down from the top neither scrolls nor reloads the page', async () => {
+    const touch = await touchPointer(page);
+    await touch.down(195, 40);
+    for (let y = 40; y <= 700; y += 60) await touch.move(195, y);
+    await touch.up(195, 700);
+    await nextFrame(page);
+    const after_ = await page.evaluate(() => ({ marker: window.pageMarker, scrollY: window.scrollY,
+                                                scale: window.visualViewport.scale }));
+    assert.deepEqual(after_, { marker: 'still here', scrollY: 0, scale: 1 });
+  });
+
+  test('a mouse drag throws too', async () => {
+    const before = (await state(page)).moves;
+    await dragCurrentCellToLane(page, mousePointer(page));
+    await waitForMoves(page, before - 1);
+  });
+
+  test('reports its frame times', async () => {
+    // A few seconds of play at the display's pace.
+    await page.waitForTimeout(3000);
+    const stats = await page.evaluate(() => window.tenstack.stats());
+    assert.ok(stats.samples > 0 && stats.workMs.mean > 0 && stats.intervalMs.mean > 0, JSON.stringify(stats));
+    assert.ok(stats.workMs.median <= stats.workMs.p95 && stats.workMs.p95 <= stats.workMs.max);
+    writeFileSync(path.join(outputDir, 'stats.json'), `${JSON.stringify(stats, null, 2)}\n`);
+    console.log(`frame work ${stats.workMs.mean.toFixed(2)} ms mean, ${stats.workMs.p95.toFixed(2)} ms p95; ` +
+                `frame interval ${stats.intervalMs.mean.toFixed(1)} ms mean; ${stats.drawCalls} draw calls; ` +
+                `${stats.width}x${stats.height}`);
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+// Progress as the game writes it: the page's parameters write it into the store (as --set does), the
+// store writes it to the browser's local storage, and a later visit, a reload after a throw, reads it back.
+describe('progress in the browser\'s storage', () => {
+  let context;
+
+  before(async () => {
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+  });
+
+  const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
+  const expected = { level: 1, number: 2, currency: 250.5 };
+
+  test('is written to local storage as each value is set', async () => {
+    const page = await openGame(context, '?set=level=1&set=currentLevel=1&set=Currency=250.5');
+    await waitForInput(page);
+    assert.deepEqual(progress(await state(page)), expected);
+    const items = await page.evaluate(() => Object.fromEntries(
+        Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/'))
+            .map((key) => [key, window.localStorage.getItem(key)])));
+    assert.deepEqual(items, { 'tenstack/level': 'i:1', 'tenstack/currentLevel': 'i:1', 'tenstack/Currency': 'f:437a8000' });
+    await page.close();
+  });
+
+  test('survives a closed tab and a reload after a throw', async () => {
+    const page = await openGame(context);
+    await waitForInput(page);
+    assert.deepEqual(progress(await state(page)), expected);
+    const saved = (await state(page)).store;
+    const before = (await state(page)).moves;
+    await dragCurrentCellToLane(page, await touchPointer(page));
+    await waitForMoves(page, before - 1);
+    await page.reload();
+    await waitForGame(page);
+    await waitForInput(page);
+    const reloaded = await state(page);
+    assert.deepEqual(progress(reloaded), expected);
+    assert.deepEqual(reloaded.store, saved);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('is left alone by a page that keeps nothing', async () => {
+    const page = await openGame(context, '?save=:memory:&set=level=3');
+    await waitForInput(page);
+    assert.equal((await state(page)).levelIndex, 3);
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('tenstack/level')), 'i:1');
+    await page.close();
+  });
+
+  test('refuses page parameters the game does not take', async () => {
+    const page = await context.newPage();
+    await page.goto(`${siteUrl}?frames=10`);
+    await page.waitForFunction(() => window.tenstackError, null, { timeout: kStartSeconds * 1000 });
+    assert.match(await page.evaluate(() => window.tenstackError), /frames: not a parameter/);
+    assert.match(await page.textContent('#message'), /cannot start/);
+    await page.close();
+  });
+});
