@@ -236,6 +236,17 @@ describe('the web page on a phone', () => {
     assert.deepEqual(after_, { marker: 'still here', scrollY: 0, scale: 1 });
   });
 
+  test('the onboarding\'s first step, done by that throw, stays done after a reload', async () => {
+    await waitForInput(page);
+    assert.equal((await state(page)).store.TUTORIAL1, 1);
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('tenstack/TUTORIAL1')), 'i:1');
+    await page.reload();
+    await waitForGame(page);
+    const where = await waitForInput(page);
+    assert.deepEqual(where.acceptedLanes, [], 'every lane takes the throw again');
+    assert.equal((await state(page)).store.TUTORIAL1, 1);
+  });
+
   test('a mouse drag throws too', async () => {
     const before = (await state(page)).moves;
     await dragCurrentCellToLane(page, mousePointer(page));
@@ -253,6 +264,21 @@ describe('the web page on a phone', () => {
                 `frame interval ${stats.intervalMs.mean.toFixed(1)} ms mean; ${stats.drawCalls} draw calls; ` +
                 `${stats.width}x${stats.height}`);
     assert.deepEqual(page.problems, []);
+  });
+
+  test('follows the phone turned to landscape', async () => {
+    await page.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
+    await page.waitForFunction((wanted) => window.tenstack.stats().width === wanted,
+                               phone.viewport.height * phone.deviceScaleFactor, { timeout: kTurnSeconds * 1000 });
+    await nextFrame(page);
+    await nextFrame(page);
+    const png = await page.screenshot();
+    writeFileSync(path.join(outputDir, 'landscape.png'), png);
+    const spread = await colourSpread(page, png);
+    assert.ok(spread.colours > 50 && spread.commonestShare < 0.8, JSON.stringify(spread));
+    const where = await waitForInput(page);
+    assert.ok(where.cell.x > 0 && where.cell.x < phone.viewport.height && where.cell.y < phone.viewport.width,
+              `the current cell is on the screen: ${JSON.stringify(where.cell)}`);
   });
 });
 
