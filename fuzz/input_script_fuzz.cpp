@@ -65,6 +65,7 @@ std::string Print(const ScriptCommand& command) {
     case ScriptCommandKind::Until:
       return std::string("until ") + app::ScriptEventName(command.event) + " " + Number(command.seconds);
     case ScriptCommandKind::Dump: return "dump " + command.path;
+    case ScriptCommandKind::Screenshot: return "screenshot " + command.path;
     case ScriptCommandKind::Next: return "next";
     case ScriptCommandKind::Restart: return "restart";
   }
