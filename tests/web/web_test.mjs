@@ -280,6 +280,21 @@ describe('the web page on a phone', () => {
     assert.ok(where.cell.x > 0 && where.cell.x < phone.viewport.height && where.cell.y < phone.viewport.width,
               `the current cell is on the screen: ${JSON.stringify(where.cell)}`);
   });
+
+  test('starts afresh when the browser gives back a lost GL context', async () => {
+    await page.evaluate(() => { window.pageMarker = 'before the loss'; });
+    const reloaded = page.waitForEvent('load', { timeout: kStartSeconds * 1000 });
+    await page.evaluate(() => {
+      const lose = window.Module.ctx.getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 200);
+    });
+    await reloaded;
+    await waitForGame(page);
+    await waitForInput(page);
+    assert.equal(await page.evaluate(() => window.pageMarker), undefined);
+    assert.equal((await state(page)).store.TUTORIAL1, 1, 'the progress came through');
+  });
 });
 
 // Progress as the game writes it: the page's parameters write it into the store (as --set does), the
