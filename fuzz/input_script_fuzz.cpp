@@ -95,6 +95,7 @@ void CheckLimits(const ScriptCommand& command, const std::string& line) {
       FUZZ_CHECK(command.lane >= 0, line);
       break;
     case ScriptCommandKind::Dump:
+    case ScriptCommandKind::Screenshot:
       // A file name, one word: a NUL would cut it short where the file is opened.
       FUZZ_CHECK(!command.path.empty() && Printable(command.path) && command.path.find_first_of(" #") == std::string::npos,
                  line);
