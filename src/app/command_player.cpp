@@ -57,21 +57,29 @@ class Aim {
 };
 }  // namespace
 
-std::string CommandContext(const ScriptCommand& command) {
-  std::string context = "line " + std::to_string(command.line) + ": ";
+namespace {
+// "throw 7": the command as the messages about it name it.
+std::string CommandName(const ScriptCommand& command) {
   switch (command.kind) {
-    case ScriptCommandKind::Wait: return context + "wait";
-    case ScriptCommandKind::Down: return context + "down";
-    case ScriptCommandKind::Move: return context + "move";
-    case ScriptCommandKind::Up: return context + "up";
-    case ScriptCommandKind::Throw: return context + "throw " + std::to_string(command.lane);
-    case ScriptCommandKind::Until: return context + "until " + ScriptEventName(command.event);
-    case ScriptCommandKind::Dump: return context + "dump " + command.path;
-    case ScriptCommandKind::Screenshot: return context + "screenshot " + command.path;
-    case ScriptCommandKind::Next: return context + "next";
-    case ScriptCommandKind::Restart: return context + "restart";
+    case ScriptCommandKind::Wait: return "wait";
+    case ScriptCommandKind::Down: return "down";
+    case ScriptCommandKind::Move: return "move";
+    case ScriptCommandKind::Up: return "up";
+    case ScriptCommandKind::Throw: return "throw " + std::to_string(command.lane);
+    case ScriptCommandKind::Until: return std::string("until ") + ScriptEventName(command.event);
+    case ScriptCommandKind::Dump: return "dump " + command.path;
+    case ScriptCommandKind::Screenshot: return "screenshot " + command.path;
+    case ScriptCommandKind::Next: return "next";
+    case ScriptCommandKind::Restart: return "restart";
   }
-  return context;
+  return {};
+}
+}  // namespace
+
+std::string CommandPlayer::Context(const ScriptCommand& command) const {
+  // As the script's parse errors put it: "FILE:LINE: ..."
+  const std::string line = std::to_string(command.line);
+  return (source_.empty() ? "line " + line : source_ + ":" + line) + ": " + CommandName(command);
 }
 
 RunStatus CommandPlayer::Failed(RunStatus failure) const {
@@ -106,17 +114,17 @@ RunStatus CommandPlayer::Touch(engine::PointerAction action, const ScriptCommand
 RunStatus CommandPlayer::Throw(const ScriptCommand& command) {
   if (!session_.StepUntil([this] { return InputAccepted() || FinishSeen(session_); }, kDefaultUntilSeconds) ||
       !InputAccepted())
-    return Failed({RunStatus::kExpectationFailed, CommandContext(command) + ": the level is over, input stays closed"});
+    return Failed({RunStatus::kExpectationFailed, Context(command) + ": the level is over, input stays closed"});
   std::optional<engine::Vec3> lane = LanePosition(command.lane);
   if (!lane)
-    return RunStatus::BadInput(CommandContext(command) + ": the board has " + std::to_string(LaneCount()) + " lanes");
+    return RunStatus::BadInput(Context(command) + ": the board has " + std::to_string(LaneCount()) + " lanes");
   return Drag(command, lane->x);
 }
 
 RunStatus CommandPlayer::Drag(const ScriptCommand& command, float laneX) {
   const engine::Camera* camera = engine::Camera::main;
   const InteractionController* input = InteractionController::instance;
-  if (!camera || !input) return RunStatus::Broken(CommandContext(command) + ": the game scene has no camera or input");
+  if (!camera || !input) return RunStatus::Broken(Context(command) + ": the game scene has no camera or input");
   const engine::Vec3 cell = CurrentCell()->transform()->position();
   const engine::Vec3 start = camera->WorldToScreenPoint(cell);
   const engine::Vec3 over = camera->WorldToScreenPoint({laneX, cell.y, cell.z});
@@ -145,7 +153,7 @@ RunStatus CommandPlayer::Drag(const ScriptCommand& command, float laneX) {
   touches.QueueTouch(kFinger, engine::PointerAction::Up, finger_.x, finger_.y);
   if (!session_.Step()) return session_.status();
   if (GameFinished()) return RunStatus::Ok();
-  return RunStatus::Broken(CommandContext(command) + ": the current cell did not follow the finger to x " +
+  return RunStatus::Broken(Context(command) + ": the current cell did not follow the finger to x " +
                            std::to_string(laneX) + " within " + std::to_string(kDragSeconds) + " s");
 }
 
@@ -162,16 +170,16 @@ RunStatus CommandPlayer::Until(const ScriptCommand& command) {
   };
   if (!session_.StepUntil(reached, command.seconds))
     return Failed({RunStatus::kExpectationFailed,
-                   CommandContext(command) + ": not reached within " + std::to_string(command.seconds) + " s"});
+                   Context(command) + ": not reached within " + std::to_string(command.seconds) + " s"});
   const bool wantWin = command.event == ScriptEvent::Win;
   if ((wantWin || command.event == ScriptEvent::Fail) && *checker.finishResult() != wantWin)
-    return {RunStatus::kExpectationFailed, CommandContext(command) + ": the level was " + (wantWin ? "lost" : "won")};
+    return {RunStatus::kExpectationFailed, Context(command) + ": the level was " + (wantWin ? "lost" : "won")};
   return RunStatus::Ok();
 }
 
 RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
   EventManager* hub = EventManager::instance;
-  if (!hub) return {RunStatus::kExpectationFailed, CommandContext(command) + ": the game scene is not loaded"};
+  if (!hub) return {RunStatus::kExpectationFailed, Context(command) + ": the game scene is not loaded"};
   if (command.kind == ScriptCommandKind::Next)
     hub->ClickNextButton();
   else
@@ -183,15 +191,15 @@ RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
 
 RunStatus CommandPlayer::Screenshot(const ScriptCommand& command) const {
   FrameHost* host = session_.host();
-  if (!host) return RunStatus::BadInput(CommandContext(command) + ": " + kScreenshotNeedsAWindow);
-  if (!host->WriteScreenshot(command.path)) return RunStatus::BadInput(CommandContext(command) + ": cannot write the file");
+  if (!host) return RunStatus::BadInput(Context(command) + ": " + kScreenshotNeedsAWindow);
+  if (!host->WriteScreenshot(command.path)) return RunStatus::BadInput(Context(command) + ": cannot write the file");
   return RunStatus::Ok();
 }
 
 RunStatus CommandPlayer::Dump(const ScriptCommand& command) const {
   std::ofstream out(command.path);
   out << DumpState(session_.engine()).dump(2) << "\n";
-  if (!out) return RunStatus::BadInput(CommandContext(command) + ": cannot write the file");
+  if (!out) return RunStatus::BadInput(Context(command) + ": cannot write the file");
   return RunStatus::Ok();
 }
 

@@ -2,6 +2,9 @@
 // Carries out script commands on a game session, stepping frames as each command needs: raw touches of
 // the first finger, throws into a lane, waits for events, dumps and the finish controls. The scripted
 // run, the bot and the terminal game all play through it, so they all touch the game the same way.
+#include <string>
+#include <utility>
+
 #include "app/game_session.hpp"
 #include "app/input_script.hpp"
 #include "engine/math.hpp"
@@ -13,7 +16,9 @@ class CommandPlayer {
   // Longest a throw drags before it gives up on the current cell reaching the lane.
   static constexpr double kDragSeconds = 5.0;
 
-  explicit CommandPlayer(GameSession& session) : session_(session) {}
+  // `source` names where the commands come from (the script file) in the messages about them.
+  explicit CommandPlayer(GameSession& session, std::string source = {})
+      : session_(session), source_(std::move(source)) {}
 
   // Runs the command to its end. Not ok when the command cannot be carried out (exit 1, the message
   // names the script line), when an `until` is not met (exit 2), or when the run broke (exit 3).
@@ -27,17 +32,17 @@ class CommandPlayer {
   RunStatus PressFinishControl(const ScriptCommand& command);
   RunStatus Dump(const ScriptCommand& command) const;
   RunStatus Screenshot(const ScriptCommand& command) const;
+  // "FILE:12: throw 7" for a message about the command, or "line 12: throw 7" without a source.
+  std::string Context(const ScriptCommand& command) const;
   // The session's status when it broke, or the given failure.
   RunStatus Failed(RunStatus failure) const;
 
   GameSession& session_;
+  std::string source_;
   engine::Vec2 finger_{0.0f, 0.0f};
 };
 
 // Why a headless run cannot take a script's screenshot.
 inline constexpr const char* kScreenshotNeedsAWindow = "needs a window (run without --headless or --text)";
-
-// "line 12: throw 7: ..." for a message about a command.
-std::string CommandContext(const ScriptCommand& command);
 
 }  // namespace tenstack::app

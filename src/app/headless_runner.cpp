@@ -36,8 +36,8 @@ SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput) {
   return settings;
 }
 
-RunStatus RunScript(GameSession& session, const ParsedScript& script) {
-  CommandPlayer player(session);
+RunStatus RunScript(GameSession& session, const ParsedScript& script, const std::string& path) {
+  CommandPlayer player(session, path);
   for (const ScriptCommand& command : script.commands)
     if (RunStatus status = player.Execute(command); !status.ok()) return status;
   return RunStatus::Ok();
@@ -137,7 +137,7 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
   else if (options.autoplay)
     status = Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
   else if (!options.script.empty())
-    status = RunScript(session, script);
+    status = RunScript(session, script, options.script);
   else
     status = RunTimed(session, options, out);
   return Finish(session, RunOutTheLength(session, options, status), options, err);

@@ -175,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"ScriptRunsThrough", {}, "wait 0.5\nuntil input\n", 0, ""},
         ExitCase{"BadScriptLine", {}, "wait 1\n\nthrow left\n", 1, "case.txt:3: expected \"throw LANE\""},
-        ExitCase{"LaneOffTheBoard", {}, "# five lanes\nthrow 5\n", 1, "line 2: throw 5: the board has 5 lanes"},
+        ExitCase{"LaneOffTheBoard", {}, "# five lanes\nthrow 5\n", 1, "case.txt:2: throw 5: the board has 5 lanes"},
         ExitCase{"BadSetValue", {"--set", "Currency=lots"}, nullptr, 1, "--set Currency=lots: the value is not a number"},
         ExitCase{"MissingLevels", {"--levels", "/nonexistent/levels"}, nullptr, 1, "/nonexistent/levels"},
-        ExitCase{"UntilNotReached", {}, "until win 1\n", 2, "line 1: until win: not reached within"},
+        ExitCase{"UntilNotReached", {}, "until win 1\n", 2, "case.txt:1: until win: not reached within"},
         ExitCase{"ScreenshotNeedsAWindow", {}, "wait 0.5\nscreenshot shot.png\n", 1,
                  "case.txt:2: screenshot needs a window"},
         ExitCase{"StallDumpsTheState", {"--stall-seconds", "0.2"}, "wait 3\n", 3,
@@ -315,7 +315,7 @@ TEST_F(DrivenRunTest, AScreenshotThatCannotBeWrittenStopsTheRunAsBadInput) {
   window.writable = false;
   RunResult run = Show({"--script", File("shot.txt", "wait 0.1\nscreenshot /nowhere/shot.png\nwait 1\n")}, window);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("line 2: screenshot /nowhere/shot.png: cannot write the file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("shot.txt:2: screenshot /nowhere/shot.png: cannot write the file"), std::string::npos) << run.err;
   EXPECT_EQ(window.shown, 6);
 }
 
