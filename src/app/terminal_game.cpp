@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/game_queries.hpp"
+#include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/onboarding_steps.hpp"
 
 namespace tenstack::app {
 
@@ -13,6 +15,13 @@ constexpr double kLongestWait = 61.0;
 
 bool IsLane(const std::string& word) {
   return !word.empty() && word.size() < 4 && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The one lane the scripted first throw may go into; none once that throw is done.
+std::optional<int> OnboardingLane() {
+  const std::vector<int> lanes = LanesTheOnboardingAccepts();
+  if (lanes.empty()) return std::nullopt;
+  return lanes.front();
 }
 
 std::string Trimmed(const std::string& text) {
@@ -27,6 +36,10 @@ void TerminalGame::ShowBoard() {
   if (const CanvasController* canvas = CanvasController::instance)
     level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
+  if (const std::optional<int> lane = OnboardingLane()) {
+    const std::string message(onboarding::Message(onboarding::OnboardingType::TUTORIAL1).value_or(""));
+    out_ << engine::RichText(message).VisibleText() << ": throw into lane " << *lane << ".\n";
+  }
 }
 
 void TerminalGame::ShowResult() {
@@ -53,9 +66,16 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
   if (!levelOver && IsLane(text)) {
     command.kind = ScriptCommandKind::Throw;
     command.lane = std::stoi(text);
-    if (command.lane < LaneCount()) return Answer::Command;
-    out_ << "There are lanes 0 to " << LaneCount() - 1 << ".\n";
-    return Answer::Retry;
+    if (command.lane >= LaneCount()) {
+      out_ << "There are lanes 0 to " << LaneCount() - 1 << ".\n";
+      return Answer::Retry;
+    }
+    // The onboarding would hand the cell back without a word; say which lane it waits for.
+    if (const std::optional<int> lane = OnboardingLane(); lane && command.lane != *lane) {
+      out_ << "The first throw goes into lane " << *lane << ".\n";
+      return Answer::Retry;
+    }
+    return Answer::Command;
   }
   ParsedLine parsed = ParseScriptLine(text, line_);
   if (parsed.command && !(levelOver && parsed.command->kind == ScriptCommandKind::Throw)) {

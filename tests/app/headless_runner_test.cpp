@@ -148,6 +148,18 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameThrowsTheTypedLanesAndQuitsAtTheEndOfI
   EXPECT_NE(run.out.find("moves 18"), std::string::npos) << run.out;
 }
 
+TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) {
+  // A first run: the onboarding takes its scripted throw over lane 3 only.
+  RunResult run = Start({"--headless", "--seed", "3", "--save", ":memory:", "--text"}, "0\n3\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("form stacks of 10 or more to collect them: throw into lane 3."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("The first throw goes into lane 3."), std::string::npos) << run.out;
+  // Lane 0 spent nothing; lane 3 spent the first move, and the hint is gone with the step.
+  const std::size_t afterThrow = run.out.find("moves 19");
+  ASSERT_NE(afterThrow, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("throw into lane", afterThrow), std::string::npos) << run.out;
+}
+
 struct ExitCase {
   const char* name;
   std::vector<std::string> args;
