@@ -40,15 +40,21 @@ bool TablesInside(const std::vector<unsigned char>& data) {
 }  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error) {
+  error.clear();
   for (const std::string& path : paths) {
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::unique_ptr<Font> font(new Font(std::move(data), atlas));
-    if (font->info_) return font;
-    error = path + ": not a TrueType font";
-    return nullptr;
+    if (font->info_) {
+      if (!error.empty()) error += "; " + path + " is drawn instead";
+      return font;
+    }
+    // A broken file does not stand in the way of the next face.
+    if (!error.empty()) error += "; ";
+    error += path + ": not a TrueType font";
   }
+  if (!error.empty()) return nullptr;
   error = "no font file found among";
   for (const std::string& path : paths) error += std::string(" ") += path;
   return nullptr;

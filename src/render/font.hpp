@@ -33,7 +33,8 @@ class Font {
   static constexpr int kEdgeValue = 160;
   static constexpr float kValuePerPixel = 20.0f;
 
-  // The first readable file of the list; none when there is none.
+  // The first file of the list that is a font; none when there is none. `error` names each file passed
+  // over as not a font (also when a later one is taken), or says that no file of the list was found.
   static std::unique_ptr<Font> Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error);
   ~Font();
   Font(const Font&) = delete;

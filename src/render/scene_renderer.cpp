@@ -72,7 +72,10 @@ bool SceneRenderer::Init(const Settings& settings, std::string& error) {
   atlas_ = std::make_unique<TextureAtlas>();
   std::string fontError;
   font_ = Font::Load(settings.fontPaths, *atlas_, fontError);
-  if (!font_) engine::Log::Write(std::string("render: ") += fontError + "; text is not drawn");
+  if (!font_)
+    engine::Log::Write(std::string("render: ") += fontError + "; text is not drawn");
+  else if (!fontError.empty())
+    engine::Log::Write(std::string("render: ") += fontError);
   sprites_ = std::make_unique<SpriteLibrary>(*atlas_, font_.get(), settings.contentDirectory, settings.nameColour);
   collector_ = std::make_unique<SceneCollector>(*sprites_, font_.get());
   textures_ = std::make_unique<TextureLibrary>(settings.contentDirectory);

@@ -73,6 +73,19 @@ TEST(FontFileTest, NoFileOfTheListIsNamedAsSuch) {
   EXPECT_EQ(error, "no font file found among /no/such/font.ttf /no/such/other.ttf");
 }
 
+TEST(FontFileTest, ABrokenFaceGivesWayToTheNextOne) {
+  if (!fs::exists(kInstalledFont)) GTEST_SKIP() << kInstalledFont << " is not installed";
+  const fs::path broken = fs::temp_directory_path() / "tenstack_font_broken_first.ttf";
+  std::ofstream(broken, std::ios::binary) << Noise(20000);
+  TextureAtlas atlas{1024};
+  std::string error;
+  std::unique_ptr<Font> font = Font::Load({broken.string(), kInstalledFont.string()}, atlas, error);
+  fs::remove(broken);
+  ASSERT_NE(font, nullptr) << error;
+  EXPECT_TRUE(font->GetGlyph(U'7').visible);
+  EXPECT_EQ(error, broken.string() + ": not a TrueType font; " + kInstalledFont.string() + " is drawn instead");
+}
+
 TEST(FontFileTest, TheInstalledFontIsTaken) {
   if (!fs::exists(kInstalledFont)) GTEST_SKIP() << kInstalledFont << " is not installed";
   TextureAtlas atlas{1024};
@@ -80,6 +93,7 @@ TEST(FontFileTest, TheInstalledFontIsTaken) {
   std::unique_ptr<Font> font = Font::Load({"/no/such/font.ttf", kInstalledFont.string()}, atlas, error);
   ASSERT_NE(font, nullptr) << error;
   EXPECT_TRUE(font->GetGlyph(U'7').visible);
+  EXPECT_EQ(error, "");
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ no_window_reason() {
 }
 reason="$(no_window_reason)"
 if [ -n "$reason" ]; then
-  echo "skipped: a missing font and a bad font file ($reason)"
-  skipped=$((skipped + 2))
+  echo "skipped: a missing font and two bad font files ($reason)"
+  skipped=$((skipped + 3))
 else
   # with FOLDER: the game is started in a window, with FOLDER in place of the font folder. The GL driver
   # keeps memory that leak detection cannot tell from the game's, as in the window tests.
@@ -160,6 +160,11 @@ else
   run "a font file that is not a font" 0 "render: $fonts/DejaVuSans-Bold.ttf: not a TrueType font; text is not drawn" \
     --save "$work/font.db" --frames 30 --screenshot "$work/bad-font.png" &&
     check "the game plays on without text, bad font" png "$work/bad-font.png"
+  cp "$fonts/DejaVuSans.ttf" "$work/bad-fonts/"
+  with "$work/bad-fonts"
+  run "a bold face that is not a font, beside the regular one" 0 \
+    "render: $fonts/DejaVuSans-Bold.ttf: not a TrueType font; $fonts/DejaVuSans.ttf is drawn instead" \
+    --save "$work/font.db" --frames 30 && passed=$((passed + 1))
   prefix=()
 fi
 
