@@ -120,7 +120,9 @@ void AddGamePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasControll
   goals.movesText = Label(Element(scene, moves, "MovesText", kBottom, {0.0f, 8.0f}, {190.0f, 78.0f}), "", 66.0f);
 
   goals.goalGrid = Element(scene, card, "GoalGrid", kFill, {110.0f, 0.0f}, {-240.0f, 0.0f});
-  goals.goalGrid->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 40.0f;
+  auto* goalRow = goals.goalGrid->AddComponent<engine::HorizontalLayoutGroup>();
+  goalRow->spacing = 40.0f;
+  goalRow->shrinkToFit = true;  // more goals than the card holds at full size: smaller tiles
   goals.goalImage = MakeGoalTile;
 
   AddTipButton(scene, row, canvas);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/camera.hpp"
 #include "engine/interface/horizontal_layout_group.hpp"
@@ -171,6 +172,30 @@ TEST_F(LayoutTest, AHorizontalGroupCentresItsActiveChildrenInARow) {
   hidden->node()->SetActive(true);
   engine.Step();
   EXPECT_NEAR(first->ScreenRect().min.x, 380 - 60, 1e-3f) << "laid out again every frame";
+}
+
+TEST_F(LayoutTest, AGroupThatShrinksToFitScalesAWideRowIntoItsRectangle) {
+  Canvas* canvas = MakeCanvas();
+  // 300 wide, from x = 390 to 690.
+  RectTransform* group = MakeRect(canvas->node(), {390, 900}, {300, 120}, "row");
+  auto* row = group->node()->AddComponent<HorizontalLayoutGroup>();
+  row->spacing = 20;
+  row->shrinkToFit = true;
+  std::vector<RectTransform*> tiles;
+  for (const char* name : {"a", "b", "c"}) tiles.push_back(MakeRect(group->node(), {0, 0}, {100, 100}, name));
+  tiles[1]->node()->SetLocalScale({1.5f, 1.5f, 1.0f});  // a tile in the middle of its own animation
+  row->Arrange();
+  // 3 x 100 + 2 x 20 = 340 units shown in 300 pixels, edge to edge.
+  EXPECT_NEAR(tiles.front()->ScreenRect().min.x, 390, 1e-3f);
+  EXPECT_NEAR(tiles.back()->ScreenRect().max.x, 690, 1e-3f);
+  EXPECT_NEAR(tiles.front()->ScreenRect().size().y, 100 * 300.0f / 340.0f, 1e-3f);
+  EXPECT_NEAR(tiles.front()->ScreenRect().center().y, 960, 1e-3f) << "still in the middle of the rectangle";
+  EXPECT_EQ(tiles[1]->node()->localScale().x, 1.5f) << "the children's own scales are theirs";
+  // A row that fits again is shown at its own size.
+  tiles[2]->node()->SetActive(false);
+  row->Arrange();
+  ExpectRect(tiles.front()->ScreenRect(), {{430, 910}, {530, 1010}});
+  EXPECT_EQ(group->node()->localScale().x, 1.0f);
 }
 
 }  // namespace
