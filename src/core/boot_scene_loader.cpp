@@ -17,6 +17,9 @@ void BootSceneLoader::Start() {
   (void)StartRoutine(InitilaizeScene());
 }
 
+// Deactivating the node stops the wait by itself; disabling just the component must stop it too.
+void BootSceneLoader::OnDisable() { StopAllRoutines(); }
+
 void BootSceneLoader::LoadScene(bool, bool) { RequestGameScene(); }
 
 engine::Routine BootSceneLoader::InitilaizeScene() {

@@ -16,6 +16,8 @@ class BootSceneLoader : public engine::Component {
 
  protected:
   void Start() override;
+  // A disabled loader no longer opens the game scene on its own; the package's report still does.
+  void OnDisable() override;
   void OnDestroy() override { *alive_ = false; }
 
  private:

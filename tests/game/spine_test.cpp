@@ -101,6 +101,28 @@ TEST(BootScene, OpensTheGameSceneOnceWhicheverComesFirst) {
   }
 }
 
+TEST(BootScene, ADisabledLoaderStopsItsWaitButStillOpensTheGameOnThePackagesReport) {
+  struct Case {
+    double reportAt;
+    int gameSceneFrame;  // -1: the boot scene stays
+  };
+  // Disabled in frame 30, half way through the one-second wait.
+  const std::vector<Case> cases{{-1.0, -1}, {1.5, 90}};
+  for (const Case& c : cases) {
+    SpineGame game;
+    game.publisher->reportAt = c.reportAt;
+    game.Open(scenes::kBootScene);
+    game.Step(30);
+    game.engine->activeScene()->Find("BootSceneLoader")->GetComponent<BootSceneLoader>()->SetEnabled(false);
+    int openedAt = -1;
+    for (int frame = 31; frame <= 150; ++frame) {
+      game.Step();
+      if (openedAt < 0 && game.engine->activeScene()->buildIndex() == scenes::kGameScene) openedAt = frame;
+    }
+    EXPECT_EQ(openedAt, c.gameSceneFrame) << c.reportAt;
+  }
+}
+
 class LevelRuleTest : public ::testing::Test {
  protected:
   void Next() {
