@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/enums.hpp"
@@ -38,6 +39,11 @@ class JsonFieldReader {
                                             std::int64_t max);
   std::optional<ItemType> DiskColourMember(const Json& object, std::string_view field,
                                            std::string_view key);
+  // Every element of the array member `key`, each read by `readElement(reader, element, path)`, which
+  // reports its own problems; nothing unless all of them are good.
+  template <typename T, typename ReadElement>
+  std::optional<std::vector<T>> ArrayElements(const Json& object, std::string_view field,
+                                              std::string_view key, ReadElement readElement);
 
   // An integer from min to max, both included; min and max lie within 32 bits.
   std::optional<std::int32_t> Integer(const Json& value, std::string_view field, std::int64_t min,
@@ -59,5 +65,26 @@ class JsonFieldReader {
   std::vector<std::string> problems_;
   std::size_t reported_ = 0;
 };
+
+template <typename T, typename ReadElement>
+std::optional<std::vector<T>> JsonFieldReader::ArrayElements(const Json& object,
+                                                             std::string_view field,
+                                                             std::string_view key,
+                                                             ReadElement readElement) {
+  const Json* array = ArrayMember(object, field, key);
+  if (array == nullptr) return std::nullopt;
+  const std::string path = FieldPath(field, key);
+  std::vector<T> elements;
+  bool allRead = true;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    if (std::optional<T> element = readElement(*this, (*array)[i], ElementPath(path, i))) {
+      elements.push_back(std::move(*element));
+    } else {
+      allRead = false;
+    }
+  }
+  if (!allRead) return std::nullopt;
+  return elements;
+}
 
 }  // namespace tenstack

@@ -54,29 +54,6 @@ std::string ColourList(const std::vector<ItemType>& colours) {
   return text;
 }
 
-// Reads every element of the array `key` of `object`; nothing unless all of them are good.
-template <typename T, typename ReadElement>
-std::optional<std::vector<T>> ReadArray(JsonFieldReader& reader, const Json& object,
-                                        std::string_view field, std::string_view key,
-                                        ReadElement readElement) {
-  const Json* array = reader.ArrayMember(object, field, key);
-  if (array == nullptr) return std::nullopt;
-  const std::string path = JsonFieldReader::FieldPath(field, key);
-  std::vector<T> elements;
-  bool allRead = true;
-  for (std::size_t i = 0; i < array->size(); ++i) {
-    std::optional<T> element =
-        readElement(reader, (*array)[i], JsonFieldReader::ElementPath(path, i));
-    if (element) {
-      elements.push_back(*element);
-    } else {
-      allRead = false;
-    }
-  }
-  if (!allRead) return std::nullopt;
-  return elements;
-}
-
 std::optional<GoalDefinition> ReadGoal(JsonFieldReader& reader, const Json& value,
                                        const std::string& field) {
   if (!reader.Record(value, field, {"ItemType", "Value"})) return std::nullopt;
@@ -123,7 +100,7 @@ bool CheckGoals(JsonFieldReader& reader, const std::vector<GoalDefinition>& goal
 }
 
 std::optional<std::vector<GoalDefinition>> ReadGoals(JsonFieldReader& reader, const Json& level) {
-  auto goals = ReadArray<GoalDefinition>(reader, level, "", "goals", ReadGoal);
+  auto goals = reader.ArrayElements<GoalDefinition>(level, "", "goals", ReadGoal);
   if (!goals || !CheckGoals(reader, *goals)) return std::nullopt;
   return goals;
 }
@@ -131,7 +108,7 @@ std::optional<std::vector<GoalDefinition>> ReadGoals(JsonFieldReader& reader, co
 std::optional<std::vector<BaseObjectDefinition>> ReadGridObjects(JsonFieldReader& reader,
                                                                  const Json& level) {
   auto gridObjects =
-      ReadArray<BaseObjectDefinition>(reader, level, "", "gridObjects", ReadGridObject);
+      reader.ArrayElements<BaseObjectDefinition>(level, "", "gridObjects", ReadGridObject);
   if (!gridObjects) return std::nullopt;
   // The goal-weighted colour draw falls back to this list and cannot do without it.
   if (gridObjects->empty()) {
@@ -167,7 +144,7 @@ std::optional<StageDefinition> ReadStage(JsonFieldReader& reader, const Json& le
       reader.IntegerMember(*value, key, "maxCount", std::numeric_limits<std::int32_t>::min(),
                            std::numeric_limits<std::int32_t>::max());
   const auto possibilities =
-      ReadArray<std::int32_t>(reader, *value, key, "possibilities", ReadPossibility);
+      reader.ArrayElements<std::int32_t>(*value, key, "possibilities", ReadPossibility);
   if (!maxCount || !possibilities) return std::nullopt;
   // Entries are at most 100 each, so the sum cannot overflow.
   const std::int64_t total =

@@ -101,23 +101,16 @@ std::optional<std::string> ReadName(JsonFieldReader& reader, const Json& value, 
   return value.get<std::string>();
 }
 
-// Every element of the array `key`, read by readElement; nothing unless all of them are good, and, with
-// `needsOne`, unless there is at least one.
+// Every element of the array `key`, as JsonFieldReader::ArrayElements reads them, and nothing for an
+// empty array either.
 template <typename T, typename ReadElement>
-std::optional<std::vector<T>> ReadElements(JsonFieldReader& reader, const Json& object, std::string_view field,
-                                           std::string_view key, bool needsOne, ReadElement readElement) {
-  const Json* array = reader.ArrayMember(object, field, key);
-  if (array == nullptr) return std::nullopt;
-  const std::string path = JsonFieldReader::FieldPath(field, key);
-  if (needsOne && array->empty()) {
-    reader.Report(path, "[] is empty, at least one entry is needed");
+std::optional<std::vector<T>> ReadNonEmpty(JsonFieldReader& reader, const Json& object, std::string_view field,
+                                           std::string_view key, ReadElement readElement) {
+  std::optional<std::vector<T>> elements = reader.ArrayElements<T>(object, field, key, readElement);
+  if (elements && elements->empty()) {
+    reader.Report(JsonFieldReader::FieldPath(field, key), "[] is empty, at least one entry is needed");
     return std::nullopt;
   }
-  std::vector<T> elements;
-  for (std::size_t i = 0; i < array->size(); ++i)
-    if (std::optional<T> element = readElement((*array)[i], JsonFieldReader::ElementPath(path, i)))
-      elements.push_back(std::move(*element));
-  if (elements.size() != array->size()) return std::nullopt;
   return elements;
 }
 
@@ -126,18 +119,18 @@ std::optional<engine::Gradient> ReadGradient(JsonFieldReader& reader, const Json
   const Json* value = reader.Member(object, field, key);
   const std::string path = JsonFieldReader::FieldPath(field, key);
   if (value == nullptr || !reader.Record(*value, path, {"colorKeys", "alphaKeys"})) return std::nullopt;
-  auto colourKeys = ReadElements<engine::GradientColorKey>(
-      reader, *value, path, "colorKeys", true,
-      [&reader](const Json& entry, const std::string& at) -> std::optional<engine::GradientColorKey> {
+  auto colourKeys = ReadNonEmpty<engine::GradientColorKey>(
+      reader, *value, path, "colorKeys",
+      [](JsonFieldReader& reader, const Json& entry, const std::string& at) -> std::optional<engine::GradientColorKey> {
         if (!reader.Record(entry, at, {"color", "time"})) return std::nullopt;
         const auto colour = ReadColour(reader, entry, at, "color");
         const auto time = ReadFraction(reader, entry, at, "time");
         if (!colour || !time) return std::nullopt;
         return engine::GradientColorKey{*colour, *time};
       });
-  auto alphaKeys = ReadElements<engine::GradientAlphaKey>(
-      reader, *value, path, "alphaKeys", true,
-      [&reader](const Json& entry, const std::string& at) -> std::optional<engine::GradientAlphaKey> {
+  auto alphaKeys = ReadNonEmpty<engine::GradientAlphaKey>(
+      reader, *value, path, "alphaKeys",
+      [](JsonFieldReader& reader, const Json& entry, const std::string& at) -> std::optional<engine::GradientAlphaKey> {
         if (!reader.Record(entry, at, {"alpha", "time"})) return std::nullopt;
         const auto alpha = ReadFraction(reader, entry, at, "alpha");
         const auto time = ReadFraction(reader, entry, at, "time");
@@ -221,15 +214,10 @@ std::optional<ColorPreset> ReadColourPreset(JsonFieldReader& reader, const Json&
 std::optional<Theme> ReadTheme(JsonFieldReader& reader, const Json& document) {
   if (!reader.Record(document, "", {"themePresets", "colorPresets", "baseCornerSprites", "baseShadows"}))
     return std::nullopt;
-  const auto readName = [&reader](const Json& value, const std::string& field) {
-    return ReadName(reader, value, field);
-  };
   auto themePresets = ReadThemePresets(reader, document);
-  auto colorPresets = ReadElements<ColorPreset>(
-      reader, document, "", "colorPresets", true,
-      [&reader](const Json& value, const std::string& field) { return ReadColourPreset(reader, value, field); });
-  auto baseCornerSprites = ReadElements<std::string>(reader, document, "", "baseCornerSprites", false, readName);
-  auto baseShadows = ReadElements<std::string>(reader, document, "", "baseShadows", false, readName);
+  auto colorPresets = ReadNonEmpty<ColorPreset>(reader, document, "", "colorPresets", ReadColourPreset);
+  auto baseCornerSprites = reader.ArrayElements<std::string>(document, "", "baseCornerSprites", ReadName);
+  auto baseShadows = reader.ArrayElements<std::string>(document, "", "baseShadows", ReadName);
   // Unknown fields were reported without stopping the reading.
   if (!themePresets || !colorPresets || !baseCornerSprites || !baseShadows || reader.HasProblems())
     return std::nullopt;
