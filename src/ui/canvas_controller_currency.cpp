@@ -1,7 +1,5 @@
 // Currency of the canvas controller: the count-up of the amount, and what the tip and the clear-cards
 // panel cost.
-#include <string>
-
 #include "core/event_manager.hpp"
 #include "engine/time.hpp"
 #include "ui/canvas_controller.hpp"
@@ -25,9 +23,8 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
     // No time at all lands the whole value in the first frame (without dividing by it).
     t = time > 0.0f ? t + engine::Time::deltaTime() / time : 1.0f;
     counted = static_cast<float>(value) * engine::mathf::Clamp01(t);
-    const int shown = base + static_cast<int>(counted);
-    if (currencyText != nullptr) currencyText->SetText(std::to_string(shown));
-    Currency(static_cast<float>(shown));
+    // Writing the currency shows it on the amount as well.
+    Currency(static_cast<float>(base + static_cast<int>(counted)));
     co_await engine::NextFrame{};
   }
   if (amount != nullptr) amount->SetLocalScale({kCurrencyRestScale, kCurrencyRestScale, kCurrencyRestScale});
