@@ -34,11 +34,10 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
 
 void CanvasController::OnClickTipButton() {
   if (Currency() < kSpendPrice) return;
-  // A tip is only sold when there is a throw to advise on.
+  // A tip is only sold when it shows a lane, which needs a throw to advise on.
   LaneHintHandler* hint = LaneHintHandler::instance;
-  if (hint != nullptr && !hint->CanAdvise()) return;
+  if (hint != nullptr && !hint->ShowHint()) return;
   Currency(Currency() - kSpendPrice);
-  if (hint != nullptr) hint->ShowHint();
 }
 
 void CanvasController::OpenClearCardsPanel(float waitTime) {

@@ -43,8 +43,6 @@ engine::Vec3 LanePoint(int lane, int column) {
 }
 }  // namespace
 
-bool LaneHintHandler::CanAdvise() const { return hintedLane < 0 && AwaitingThrow() && RecommendedLane() >= 0; }
-
 std::vector<int> LaneHintHandler::AllowedLanes() const {
   if (onboarding::FirstStepDone()) return {};
   const GridManager* board = GridManager::instance;
@@ -59,14 +57,15 @@ int LaneHintHandler::RecommendedLane() const {
   return ThrowAdvisor(seed).RecommendedLane(board, static_cast<std::uint64_t>(std::max(board.moves, 0)), AllowedLanes());
 }
 
-void LaneHintHandler::ShowHint() {
-  if (!AwaitingThrow()) return;
+bool LaneHintHandler::ShowHint() {
+  if (hintedLane >= 0 || !AwaitingThrow()) return false;
   const int lane = RecommendedLane();
-  if (lane < 0) return;
+  if (lane < 0) return false;
   hintedLane = lane;
   hintedCell_ = StackSlotManager::Instance->CurrentMultiObjectController;
   movesAtHint_ = MovesLeft();
   PlaceOver(lane);
+  return true;
 }
 
 void LaneHintHandler::PlaceOver(int lane) {

@@ -27,12 +27,12 @@ class LaneHintHandler : public engine::Component {
   // The lane shown, or -1.
   int hintedLane = -1;
 
-  // Whether a tip would show something: the current cell waits for a throw and no hint is up yet.
-  bool CanAdvise() const;
   // The advisor's lane for the current cell; during the first onboarding step only the lane it accepts.
   // -1 when there is nothing to advise on.
   int RecommendedLane() const;
-  void ShowHint();
+  // Lights the recommended lane; false, showing nothing, unless the current cell waits for a throw that
+  // has a lane to advise and no hint is up yet.
+  bool ShowHint();
   void HideHint();
 
  protected:
