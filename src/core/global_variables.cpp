@@ -10,10 +10,6 @@ const std::string GlobalVariables::BaseObjectTag = "BaseObject";
 const std::string GlobalVariables::ObstacleObjectTag = "ObstacleObject";
 const std::string GlobalVariables::MinusObjectTag = "MinusObject";
 
-}  // namespace tenstack
-
-namespace tenstack {
-
 namespace {
 struct Registries {
   std::map<ItemType, engine::Material> materials;

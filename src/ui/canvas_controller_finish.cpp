@@ -28,9 +28,6 @@ constexpr float kWordSliderHeight = 23.88f;
 constexpr int kShortestWord = 2;
 constexpr std::array<float, 8> kWordSliderWidths{156, 237, 330, 400, 470, 560, 627, 709};
 
-void Show(engine::Node* node) {
-  if (node != nullptr) node->SetActive(true);
-}
 void SetText(engine::TextLabel* label, std::string text) {
   if (label != nullptr) label->SetText(std::move(text));
 }
@@ -60,13 +57,13 @@ engine::Routine CanvasController::ShowWin() {
   if (confetti) scene()->Instantiate(confetti, engine::Vec3{0.0f, 3.0f, 0.0f}, glm::identity<engine::Quat>());
   Currency(Currency() + kWinReward);
   co_await engine::WaitSeconds{kWinPanelDelay};
-  Show(finishPanel);
-  Show(winPanel);
+  ActivateObject(finishPanel, true);
+  ActivateObject(winPanel, true);
   SetText(winCurrencyText, FormatNumber(Currency() - lastLevelCurreny));
   SetText(levelCompletedLabel, LevelLine(currentLevel));
-  if (hasAccuracySlider) Show(accuracySliderGroup);
+  if (hasAccuracySlider) ActivateObject(accuracySliderGroup, true);
   if (hasStars) {
-    Show(starGroup);
+    ActivateObject(starGroup, true);
     co_await engine::WaitSeconds{kStarInterval};
     AnimateStar(0);
     if (MovesLeft() >= 2) {
@@ -86,8 +83,8 @@ engine::Routine CanvasController::ShowFail() {
   SetText(levelFailedLabel, LevelLine(currentLevel));
   SetText(introFailedLabel, MovesLeft() == 0 ? "Out of moves" : "Circle is full");
   co_await engine::WaitSeconds{kFailPanelDelay};
-  Show(finishPanel);
-  Show(failPanel);
+  ActivateObject(finishPanel, true);
+  ActivateObject(failPanel, true);
   engine::PublisherPackage::Current().LevelFinish(false, 0, std::to_string(currentLevel + 1));
 }
 
