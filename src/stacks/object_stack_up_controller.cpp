@@ -5,8 +5,8 @@
 #include "board/object_pooling.hpp"
 #include "core/global_variables.hpp"
 #include "movement/movement_manager.hpp"
+#include "stacks/base_object_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
-#include "stacks/sphere_object_controller.hpp"
 
 namespace tenstack {
 
