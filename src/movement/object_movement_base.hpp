@@ -1,6 +1,7 @@
 #pragma once
-// What both movement handlers do the same way: the three motions the board waits on through flags and
-// counters are tweens awaited by their routine, and the circle helper.
+// What both movement handlers do the same way: the jump, the slide along a lane and the flight to a goal
+// are tweens that their routine waits for before it sets the landing flag, counts the arrival or ends;
+// and the circle helper.
 #include "movement/i_object_movement.hpp"
 
 namespace tenstack {

@@ -5,17 +5,10 @@
 #include "board/object_pooling.hpp"
 #include "core/global_variables.hpp"
 #include "movement/movement_manager.hpp"
+#include "stacks/base_object_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
-#include "stacks/sphere_object_controller.hpp"
 
 namespace tenstack {
-
-namespace {
-void ReleaseDisk(engine::Node* disk) {
-  disk->SetParent(nullptr, true);
-  if (auto* controller = disk->GetComponent<BaseObjectController>()) controller->ReleaseToPool();
-}
-}  // namespace
 
 void ObjectStackUpController::Value(int count) {
   value = count;
@@ -79,7 +72,7 @@ engine::Routine ObjectStackUpController::InitalizeStackedItems(int prevCount, te
 
 engine::Routine ObjectStackUpController::ClearStack() {
   HideParentText();
-  for (engine::Node* disk : *stackedDisks) ReleaseDisk(disk);
+  for (engine::Node* disk : *stackedDisks) ReturnDisk(disk);
   Value(0);
   co_await engine::NextFrame{};
 }
@@ -93,7 +86,7 @@ engine::Routine ObjectStackUpController::SetStackedItemValue(int count, float sp
       engine::Node* disk = stackedDisks->Pop();
       const engine::Vec3 from = disk->position();
       co_await StartMoveAtSpeed(disk, from, from - stackedUpVector, speedDown);
-      ReleaseDisk(disk);
+      ReturnDisk(disk);
     }
   } else {
     for (int i = 0; i < diff; ++i) {
@@ -103,7 +96,7 @@ engine::Routine ObjectStackUpController::SetStackedItemValue(int count, float sp
       co_await StartMoveAtSpeed(disk, start, start + stackedUpVector, speedUp);
     }
   }
-  if (!stackedDisks->Empty()) stackedDisks->Peek()->GetComponent<BaseObjectController>()->SetValue(count);
+  SetTopDiskValue(count);
   Value(count);
   co_await engine::NextFrame{};
 }
@@ -114,7 +107,7 @@ engine::Routine ObjectStackUpController::IncreaseItem(engine::Node* insertedDisk
   stackedDisks->Push(insertedDisk);
   Value(stackedDisks->Count());
   co_await StartMoveAtSpeed(insertedDisk, insertedDisk->position(), base + stackedUpVector, speedSharing);
-  stackedDisks->Peek()->GetComponent<BaseObjectController>()->SetValue(stackedDisks->Count());
+  SetTopDiskValue(stackedDisks->Count());
   insertedDisk->SetParent(transform(), true);
 }
 
@@ -141,6 +134,15 @@ engine::Node* ObjectStackUpController::TakeDisk(tenstack::ItemType itemType, int
   disk->SetPosition(transform()->position());
   disk->SetParent(transform(), true);
   return disk;
+}
+
+void ObjectStackUpController::ReturnDisk(engine::Node* disk) {
+  disk->SetParent(nullptr, true);
+  if (auto* controller = disk->GetComponent<BaseObjectController>()) controller->ReleaseToPool();
+}
+
+void ObjectStackUpController::SetTopDiskValue(int count) const {
+  if (!stackedDisks->Empty()) stackedDisks->Peek()->GetComponent<BaseObjectController>()->SetValue(count);
 }
 
 engine::RoutineHandle ObjectStackUpController::StartMoveAtSpeed(engine::Node* disk, engine::Vec3 start,

@@ -88,6 +88,10 @@ class ObjectStackUpController : public engine::Component {
   engine::Vec3 TopPosition() const;
   // A disk from the pool, coloured and valued, standing at the stack's node as its child.
   engine::Node* TakeDisk(tenstack::ItemType itemType, int count);
+  // Detaches a disk that leaves the board and gives it back to its pool.
+  static void ReturnDisk(engine::Node* disk);
+  // The top disk carries the count of its stack; an empty stack has none to set.
+  void SetTopDiskValue(int count) const;
   engine::RoutineHandle StartMoveAtSpeed(engine::Node* disk, engine::Vec3 start, engine::Vec3 end, float speed);
 };
 

@@ -18,11 +18,6 @@ bool AllLanded(const std::vector<SphereObjectController*>& disks) {
   return true;
 }
 
-void ReturnDisk(engine::Node* disk) {
-  disk->SetParent(nullptr, true);
-  if (auto* controller = disk->GetComponent<BaseObjectController>()) controller->ReleaseToPool();
-}
-
 // A group shrinks away where it stands when nobody is collecting its colour any more.
 void BurstInPlace(ObjectStackUpController& stack, engine::Node* carrier, float scaleDuration) {
   if (VFXController::instance) VFXController::instance->ShowExplosion(carrier->position(), stack.ItemType);
@@ -104,7 +99,7 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   carrier->SetLocalRotation(engine::Quat(1, 0, 0, 0));
   for (engine::Node* disk : group)
     if (disk != carrier) disk->SetParent(carrier, true);
-  if (!stackedDisks->Empty()) stackedDisks->Peek()->GetComponent<BaseObjectController>()->SetValue(remainingValue);
+  SetTopDiskValue(remainingValue);
 
   const bool flies = isItemTypeInTheGoals && !UIController::instance->IsCompletedGoal(static_cast<int>(ItemType));
   engine::Vec3 endPoint = carrier->position();

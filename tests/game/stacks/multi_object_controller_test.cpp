@@ -138,6 +138,75 @@ TEST_F(CellTest, DiskCountsRunFromThreeToSixAndFromFourToSevenUnderFiveMoves) {
   }
 }
 
+TEST_F(CellTest, EachGoalColourWeighsItsCountPlusOneAndTheColourListWeighsTheRest) {
+  // The draw r runs from 1 to k * L + T, T being the goal tiles' counts plus one each and L the length of
+  // the colour list; k is 1 below a T of 10 and T / 5 from there.
+  struct Segment {
+    int upTo;
+    std::optional<ItemType> colour;  // none: any entry of the colour list
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::pair<ItemType, int>> goals;
+    std::vector<ItemType> colours;
+    int top;
+    std::vector<Segment> segments;
+  };
+  const std::vector<Case> cases{
+      {"small total", {{ItemType::Red, 2}, {ItemType::Blue, 0}}, {ItemType::Green}, 5,
+       {{3, ItemType::Red}, {4, ItemType::Blue}, {5, ItemType::Green}}},
+      {"total of ten doubles the list", {{ItemType::Red, 9}}, {ItemType::Green}, 12,
+       {{10, ItemType::Red}, {12, ItemType::Green}}},
+      {"larger total, longer list", {{ItemType::Red, 4}, {ItemType::Blue, 6}}, {ItemType::Green, ItemType::Yellow}, 16,
+       {{5, ItemType::Red}, {12, ItemType::Blue}, {16, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::BoardScene scene;
+    for (const auto& [colour, value] : c.goals) scene.AddGoal(colour, value);
+    scene.level().gridObjects.clear();
+    for (ItemType colour : c.colours) scene.level().gridObjects.push_back({colour});
+    MultiObjectController* cell = scene.NewCell(0, 0);
+    std::set<std::size_t> seen;
+    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+      engine::Random::InitState(seed);
+      const int r = engine::Random::Range(1, c.top);
+      engine::Random::InitState(seed);
+      const ItemType drawn = cell->GetItemTypeWithObjectPossiblity(false);
+      std::size_t segment = 0;
+      while (r > c.segments[segment].upTo) ++segment;
+      seen.insert(segment);
+      if (const std::optional<ItemType> expected = c.segments[segment].colour)
+        EXPECT_EQ(drawn, *expected) << "r " << r;
+      else
+        EXPECT_NE(std::find(c.colours.begin(), c.colours.end(), drawn), c.colours.end()) << "r " << r;
+    }
+    EXPECT_EQ(seen.size(), c.segments.size()) << "every weight was drawn";
+  }
+}
+
+TEST_F(CellTest, AFirstColourGrowsARunOfItsOwnAndEndsARunOfAnotherWithoutRecordingItself) {
+  struct Case {
+    std::vector<ItemType> before;
+    std::vector<ItemType> after;
+  };
+  // Every draw gives Red.
+  board.AddGoal(ItemType::Red, 999);
+  SetLevel({ItemType::Red}, {100});
+  MultiObjectController* cell = board.NewCell(0, 0);
+  const std::vector<Case> cases{{{}, {ItemType::Red}},
+                                {{ItemType::Red}, {ItemType::Red, ItemType::Red}},
+                                {{ItemType::Red, ItemType::Red, ItemType::Red}, std::vector<ItemType>(4, ItemType::Red)},
+                                {{ItemType::Blue}, {}},
+                                {{ItemType::Blue, ItemType::Blue, ItemType::Blue}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.size());
+    board.grid->gridItemTypes = c.before;
+    EXPECT_EQ(cell->GetItemTypeWithObjectPossiblity(true), ItemType::Red);
+    EXPECT_EQ(board.grid->gridItemTypes, c.after);
+  }
+}
+
 TEST_F(CellTest, AFifthFirstColourAfterARunOfFourIsForcedToAnotherGoalColour) {
   // Red outweighs Blue a thousand to one, so the run forms; only the forced change gives Blue.
   board.AddGoal(ItemType::Red, 999);
