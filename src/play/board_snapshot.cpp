@@ -33,13 +33,6 @@ void ReadGrid(const Grid& grid, BoardSnapshot& board) {
 }
 }  // namespace
 
-int BoardSnapshot::PendingGroups(ItemType colour) const {
-  int pending = 0;
-  for (const GoalSnapshot& goal : goals)
-    if (goal.colour == colour && goal.pending > 0) pending += goal.pending;
-  return pending;
-}
-
 BoardSnapshot BoardSnapshot::Read() {
   BoardSnapshot board;
   if (GridManager* gridManager = GridManager::instance; gridManager && gridManager->grid)

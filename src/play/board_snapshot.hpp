@@ -44,8 +44,6 @@ struct BoardSnapshot {
 
   const CellSnapshot& At(int row, int column) const { return cells[static_cast<std::size_t>(row * height + column)]; }
   CellSnapshot& At(int row, int column) { return cells[static_cast<std::size_t>(row * height + column)]; }
-  // Groups of ten the goals of this colour still wait for (0 for a colour without a goal).
-  int PendingGroups(ItemType colour) const;
 
   // The board of the running game scene; empty (width 0) while there is none.
   static BoardSnapshot Read();

@@ -118,9 +118,10 @@ engine::Routine StackSlotManager::StartActionByFindRowIndex(float target) {
   co_await engine::NextFrame{};
 }
 
-// Throwing. Every case takes the current cell's top stack before its first wait.
+// Throwing. Every case takes the current cell's top stack before its own first wait.
 
 engine::Routine StackSlotManager::CheckCurrentMultiObjectController() {
+  while (MergesIntoAHeldStack()) co_await engine::NextFrame{};
   MultiObjectController* current = CurrentMultiObjectController;
   const ObjectStackUpController* thrown = current ? current->GetTopFromObjectStackUpControllerStack() : nullptr;
   if (thrown == nullptr) {
@@ -139,6 +140,14 @@ engine::Routine StackSlotManager::CheckCurrentMultiObjectController() {
     co_await PileOntoEntry(current, entry);
   }
   co_await CheckCurrentMultiObjectController();
+}
+
+bool StackSlotManager::MergesIntoAHeldStack() const {
+  const MultiObjectController* current = CurrentMultiObjectController;
+  const ObjectStackUpController* thrown = current ? current->GetTopFromObjectStackUpControllerStack() : nullptr;
+  const MultiObjectController* entry = thrown ? EntryCell(currentRowIndex) : nullptr;
+  const ObjectStackUpController* entryTop = entry ? entry->GetTopFromObjectStackUpControllerStack() : nullptr;
+  return entryTop && entryTop->ItemType == thrown->ItemType && StackSlotSequenceController::IsHeld(entryTop);
 }
 
 engine::Routine StackSlotManager::ThrowIntoEmptyLane(MultiObjectController* current, MultiObjectController* emptyEntry) {

@@ -7,7 +7,8 @@
 //
 // Progress between its routines lives in the counters below, which waiting routines poll once a frame.
 // Several throw runs may be alive at once (a chain sequence's first jump or completion starts one); each
-// takes the current cell's top stack before its first wait, so no stack is thrown twice.
+// takes the current cell's top stack in the same step in which it chooses how to throw it, so no stack
+// is thrown twice.
 #include <memory>
 
 #include "board/grid.hpp"
@@ -79,6 +80,10 @@ class StackSlotManager : public engine::Component {
   Grid& Board() const;
   MultiObjectController* EntryCell(int row) const;
   MultiObjectController* NewCell(int row, int column, engine::Vec3 localPosition) const;
+  // The current cell's top stack would merge into an entry stack that a chain sequence is working on: one
+  // whose disks are jumping away, which is then returned to its pool with whatever landed on it, or one
+  // being consumed or shared out. The throw waits until the chain has let it go, and then looks afresh.
+  bool MergesIntoAHeldStack() const;
   // Case A: a new entry cell takes the thrown stack in place of an empty one.
   engine::Routine ThrowIntoEmptyLane(MultiObjectController* current, MultiObjectController* emptyEntry);
   // Returns a cell that has left the grid to its pool once no stack stands on it any more.

@@ -6,8 +6,8 @@
 //
 // Several chain sequences can run at once, and one run's cascade consumes several stacks side by side.
 // A stack that some run is working on (on its path, receiving disks, being consumed) is held: no run
-// enters it, sends disks to it or shares out into it until it is let go, so no stack is emptied or
-// returned under another routine's feet.
+// enters it, sends disks to it or shares out into it, and no throw merges into it, until it is let go, so
+// no stack is emptied or returned under another routine's feet.
 #include <memory>
 #include <set>
 #include <utility>

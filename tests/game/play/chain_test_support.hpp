@@ -101,10 +101,6 @@ struct ChainBoard {
   ObjectStackUpController* Top(int lane, int column) const {
     return Cell(lane, column)->GetTopFromObjectStackUpControllerStack();
   }
-  int TopCount(int lane, int column) const {
-    ObjectStackUpController* top = Top(lane, column);
-    return top ? top->stackedDisks->Count() : 0;
-  }
   // The top stack's colour and count as a token ("R4"), "-" for an empty cell.
   std::string TopToken(int lane, int column) const {
     static const char letters[] = "RBGCYPUOLD";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/object_pooling.hpp"
 #include "game/play/turn_test_support.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
@@ -209,6 +210,34 @@ TEST(TurnMerge, TheTidyUpWaitsForTheLastOfSeveralChainSequences) {
   EXPECT_EQ(mostSequences, 2);
   EXPECT_EQ(tidyUps, 1);
   EXPECT_EQ(turns.SequenceControllerCount, 0);
+}
+
+TEST(TurnMerge, AStackWaitsForTheChainSequenceThatIsEmptyingTheEntryStackItWouldMergeInto) {
+  // The Red merge's chain jumps on, a group of ten leaves and it completes quickly. Meanwhile the first
+  // Blue merges into the Blue below and its chain jumps off to lane 0. The second Blue, thrown when the
+  // Red chain completes, finds that emptied Blue stack still on top of the entry cell: merging into it
+  // would leave its disks landing on a stack that is about to go back to its pool.
+  Layout layout = Filled(3, 2);
+  layout[0] = {{{kBlue, 2}}, {{kGreen, 2}}};
+  layout[1] = {{{kBlue, 1}, {kRed, 3}}, {{kPurple, 2}, {kRed, 6}}};
+  TurnBoard board(layout);
+  board.board.AddGoal(kRed, 3);
+  board.MakeCurrent({{kBlue, 1}, {kBlue, 1}, {kRed, 1}});
+  board.Throw(1);
+
+  ASSERT_GE(board.StepUntilInputReopens(), 0) << "the turn never ended";
+  EXPECT_EQ(TurnBoard::Contents(*board.Cell(0, 0)), (Stacks{{kBlue, 4}}));
+  EXPECT_EQ(TurnBoard::Contents(*board.Cell(1, 0)), (Stacks{{kBlue, 1}}));
+  EXPECT_EQ(TurnBoard::Contents(*board.Cell(1, 1)), (Stacks{{kPurple, 2}}));
+  std::vector<const MultiObjectController*> cells{board.board.turns->CurrentMultiObjectController};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 2; ++column) cells.push_back(board.Cell(row, column));
+  int onStacks = 0;
+  for (const MultiObjectController* cell : cells) {
+    TurnBoard::ExpectDisksInPlace(*cell);
+    for (const auto& [colour, count] : TurnBoard::Contents(*cell)) onStacks += count;
+  }
+  EXPECT_EQ(ObjectPooling::instance->baseObjectPool->CountActive(), onStacks) << "a disk was left off the stacks";
 }
 
 // ---- Tidying the board ----
