@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "engine/app_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/interface/button.hpp"
 #include "engine/interface/interface_raycaster.hpp"
@@ -115,7 +116,7 @@ bool Input::ApplyPointerEvent(const QueuedEvent& event) {
 
 bool Input::PressFinger(int fingerId, const Vec2& position) {
   bool first = !AnyFingerDown();
-  if (!first && !multiTouchEnabled_) {
+  if (!first && !AppSettings::Current().MultiTouchEnabled()) {
     ignoredFingers_.push_back(fingerId);
     return true;
   }
