@@ -174,8 +174,13 @@ void Input::RefreshInterfaceHits(const Scene* scene) {
   fingersOverInterface_.clear();
   if (!scene) return;
   pointerOverInterface_ = pointerKnown_ && InterfaceRaycaster::Topmost(*scene, pointerPosition_) != nullptr;
-  for (const Touch& touch : touches_)
-    if (InterfaceRaycaster::Topmost(*scene, touch.position)) fingersOverInterface_.push_back(touch.fingerId);
+  for (const Touch& touch : touches_) {
+    // The finger that drives the pointer stands where the pointer does: its answer is the pointer's.
+    const bool over = pointerKnown_ && touch.position == pointerPosition_
+                          ? pointerOverInterface_
+                          : InterfaceRaycaster::Topmost(*scene, touch.position) != nullptr;
+    if (over) fingersOverInterface_.push_back(touch.fingerId);
+  }
 }
 
 void Input::DispatchButtonClick(const Scene* scene) {
