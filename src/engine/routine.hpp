@@ -202,17 +202,18 @@ class RoutineScheduler {
   // Marks a record suspended for a new wait; false when it was asked to stop and has been destroyed.
   bool BeginWait(RoutineRecord& record);
   bool IsCurrent(const WaitEntry& entry) const;
+  bool IsDue(const WaitEntry& entry, bool endOfFrame) const;
   void Resume(RoutineRecord& record);
   void TransferTo(coro::coroutine_handle<> next);
   RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
-  void RunWaitList(std::vector<WaitEntry>& list, bool secondsAware);
+  void RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame);
 
   SlotTable<RoutineRecord> records_;
   std::size_t running_ = 0;
   std::vector<WaitEntry> frameWaiters_;
   std::vector<WaitEntry> endOfFrameWaiters_;
+  // The list being run, swapped out of its place so that the waits it resumes begin anew there.
   std::vector<WaitEntry> processing_;
-  std::vector<WaitEntry> kept_;
   coro::coroutine_handle<> transfer_;
   int frameCount_ = 0;
   double time_ = 0.0;
