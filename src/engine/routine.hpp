@@ -66,10 +66,11 @@ class [[nodiscard]] Routine {
     void await_resume() const noexcept {}
   };
 
-  // Awaiting a Routine object starts it as a child and waits for it.
+  // Awaiting a Routine object starts it as a child and waits for it. One that holds nothing (already
+  // awaited, or moved from) is like a finished routine: it does not suspend.
   struct ChildAwaiter {
     Handle child;
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return !child; }
     void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };

@@ -144,6 +144,26 @@ TEST_F(RoutineTest, AwaitingAChildThatNeverWaitsContinuesAtOnce) {
   EXPECT_FALSE(handle.IsRunning());
 }
 
+Routine AwaitTheSameChildTwice(std::vector<std::string>* log) {
+  Routine child = Child(log, 1);
+  co_await std::move(child);
+  // Awaited once, the object holds nothing any more: like an already finished routine, it does not suspend.
+  co_await std::move(child);
+  log->push_back("parent after " + std::to_string(Time::frameCount()));
+  co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, AwaitingAnEmptyRoutineContinuesAtOnce) {
+  std::vector<std::string> log;
+  auto handle = host->StartRoutine(AwaitTheSameChildTwice(&log));
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"child start 0", "child end 1", "parent after 1"}));
+  EXPECT_EQ(engine.routines().RunningCount(), 1u);
+  node->SetActive(false);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(engine.routines().RunningCount(), 0u);
+}
+
 Routine AwaitHandle(RoutineHandle other, int* resumedAt) {
   co_await other;
   *resumedAt = Time::frameCount();
