@@ -39,7 +39,7 @@ bool CounterSeesAllocations() {
 
 // Steps the engine through its warm-up, then one frame per iteration with the counter on, and reports the
 // allocations per frame and the routines alive.
-void MeasureSteadyFrames(benchmark::State& state, engine::Engine& engine, int warmUpFrames) {
+[[maybe_unused]] void MeasureSteadyFrames(benchmark::State& state, engine::Engine& engine, int warmUpFrames) {
   for (int i = 0; i < warmUpFrames; ++i) engine.Step();
   gAllocations = 0;
   for (auto _ : state) {

@@ -63,7 +63,6 @@ class Component {
   bool enabledNotified_ = false;
   bool updateIsEmpty_ = false;
   bool lateUpdateIsEmpty_ = false;
-  std::uint64_t creationOrder_ = 0;
 };
 
 }  // namespace engine

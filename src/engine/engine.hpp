@@ -42,7 +42,6 @@ class Engine {
   void LoadScene(int buildIndex);
   // Replaces the scene now; for start-up and tests, never from inside a frame.
   void LoadSceneImmediately(int buildIndex);
-  bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
   Scene* activeScene() const { return scene_.get(); }
   int sceneLoadCount() const { return sceneLoads_; }
 

@@ -23,7 +23,6 @@ class Event {
   }
   void Clear() { handlers_.clear(); }
   bool HasSubscribers() const { return !handlers_.empty(); }
-  std::size_t SubscriberCount() const { return handlers_.size(); }
 
   // Handlers added while raising are called from the next raise on.
   void Invoke(Args... args) {

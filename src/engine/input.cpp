@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "engine/app_settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/interface/button.hpp"
 #include "engine/interface/interface_raycaster.hpp"
@@ -115,7 +116,7 @@ bool Input::ApplyPointerEvent(const QueuedEvent& event) {
 
 bool Input::PressFinger(int fingerId, const Vec2& position) {
   bool first = !AnyFingerDown();
-  if (!first && !multiTouchEnabled_) {
+  if (!first && !AppSettings::Current().MultiTouchEnabled()) {
     ignoredFingers_.push_back(fingerId);
     return true;
   }
@@ -173,8 +174,13 @@ void Input::RefreshInterfaceHits(const Scene* scene) {
   fingersOverInterface_.clear();
   if (!scene) return;
   pointerOverInterface_ = pointerKnown_ && InterfaceRaycaster::Topmost(*scene, pointerPosition_) != nullptr;
-  for (const Touch& touch : touches_)
-    if (InterfaceRaycaster::Topmost(*scene, touch.position)) fingersOverInterface_.push_back(touch.fingerId);
+  for (const Touch& touch : touches_) {
+    // The finger that drives the pointer stands where the pointer does: its answer is the pointer's.
+    const bool over = pointerKnown_ && touch.position == pointerPosition_
+                          ? pointerOverInterface_
+                          : InterfaceRaycaster::Topmost(*scene, touch.position) != nullptr;
+    if (over) fingersOverInterface_.push_back(touch.fingerId);
+  }
 }
 
 void Input::DispatchButtonClick(const Scene* scene) {

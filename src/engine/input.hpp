@@ -11,6 +11,9 @@
 //
 // The pointer is the primary button of a mouse, or, as on a phone, the first finger: a finger that goes
 // down while no other is down drives the pointer until it lifts.
+//
+// With multi-touch off (AppSettings, which the game switches at start) only one finger is followed: one
+// that goes down while another is down is ignored until it lifts.
 #include <vector>
 
 #include "engine/math.hpp"
@@ -61,10 +64,6 @@ class Input {
   bool IsPointerOverInterface() const { return pointerOverInterface_; }
   bool IsFingerOverInterface(int fingerId) const;
 
-  // Off: only one finger is followed; fingers that go down while another is down are ignored until they lift.
-  bool multiTouchEnabled() const { return multiTouchEnabled_; }
-  void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
-
  private:
   struct QueuedEvent {
     bool isTouch;
@@ -96,7 +95,6 @@ class Input {
   std::vector<int> fingersOverInterface_;
   // The finger that drives the pointer, or -1.
   int pointerFinger_ = -1;
-  bool multiTouchEnabled_ = true;
 
   Vec2 pointerPosition_{0, 0};
   bool pointerKnown_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 // The platform's log output: lines to standard error when enabled, and kept for state dumps and tests.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

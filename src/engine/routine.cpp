@@ -1,7 +1,6 @@
 #include "engine/routine.hpp"
 
 #include <cassert>
-#include <cstdio>
 #include <exception>
 
 #include "engine/component.hpp"
@@ -266,32 +265,24 @@ bool RoutineScheduler::IsCurrent(const WaitEntry& entry) const {
   return record && record->suspended && record->waitSerial == entry.serial;
 }
 
-void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool secondsAware) {
-  processing_.clear();
+bool RoutineScheduler::IsDue(const WaitEntry& entry, bool endOfFrame) const {
+  // End-of-frame waits are due in the frame they began in, the others from the next frame on.
+  return endOfFrame || (entry.frame < frameCount_ && time_ + kTimeTolerance >= entry.wakeTime);
+}
+
+void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame) {
+  // The list starts again with the waits not due yet, in their order; routines resumed here that wait
+  // again are added behind them, for a later frame. Nothing is moved about, however many resume.
   processing_.swap(list);
-  kept_.clear();
-  for (const WaitEntry& entry : processing_) {
-    if (!IsCurrent(entry)) continue;
-    bool due = entry.frame < frameCount_ && (!secondsAware || time_ + kTimeTolerance >= entry.wakeTime);
-    if (!due) {
-      kept_.push_back(entry);
-      continue;
-    }
-    Resume(records_[entry.index]);
-  }
-  // Waits that began while this list ran come after the ones kept from before.
-  kept_.insert(kept_.end(), list.begin(), list.end());
-  list.swap(kept_);
-}
-
-void RoutineScheduler::RunFrameWaiters() { RunWaitList(frameWaiters_, true); }
-
-void RoutineScheduler::RunEndOfFrameWaiters() {
-  // End-of-frame waits are due in the frame they began in.
-  processing_.clear();
-  processing_.swap(endOfFrameWaiters_);
   for (const WaitEntry& entry : processing_)
-    if (IsCurrent(entry)) Resume(records_[entry.index]);
+    if (!IsDue(entry, endOfFrame) && IsCurrent(entry)) list.push_back(entry);
+  for (const WaitEntry& entry : processing_)
+    if (IsDue(entry, endOfFrame) && IsCurrent(entry)) Resume(records_[entry.index]);
+  processing_.clear();
 }
+
+void RoutineScheduler::RunFrameWaiters() { RunWaitList(frameWaiters_, false); }
+
+void RoutineScheduler::RunEndOfFrameWaiters() { RunWaitList(endOfFrameWaiters_, true); }
 
 }  // namespace engine

@@ -66,10 +66,11 @@ class [[nodiscard]] Routine {
     void await_resume() const noexcept {}
   };
 
-  // Awaiting a Routine object starts it as a child and waits for it.
+  // Awaiting a Routine object starts it as a child and waits for it. One that holds nothing (already
+  // awaited, or moved from) is like a finished routine: it does not suspend.
   struct ChildAwaiter {
     Handle child;
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return !child; }
     void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };
@@ -202,17 +203,18 @@ class RoutineScheduler {
   // Marks a record suspended for a new wait; false when it was asked to stop and has been destroyed.
   bool BeginWait(RoutineRecord& record);
   bool IsCurrent(const WaitEntry& entry) const;
+  bool IsDue(const WaitEntry& entry, bool endOfFrame) const;
   void Resume(RoutineRecord& record);
   void TransferTo(coro::coroutine_handle<> next);
   RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
-  void RunWaitList(std::vector<WaitEntry>& list, bool secondsAware);
+  void RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame);
 
   SlotTable<RoutineRecord> records_;
   std::size_t running_ = 0;
   std::vector<WaitEntry> frameWaiters_;
   std::vector<WaitEntry> endOfFrameWaiters_;
+  // The list being run, swapped out of its place so that the waits it resumes begin anew there.
   std::vector<WaitEntry> processing_;
-  std::vector<WaitEntry> kept_;
   coro::coroutine_handle<> transfer_;
   int frameCount_ = 0;
   double time_ = 0.0;

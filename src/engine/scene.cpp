@@ -49,7 +49,6 @@ Node* Scene::Find(const std::string& name) const {
 }
 
 void Scene::Register(Component* component) {
-  component->creationOrder_ = nextCreationOrder_++;
   components_.push_back(component);
   pendingStart_.push_back(component);
   updaters_.push_back(component);

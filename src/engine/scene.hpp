@@ -38,7 +38,6 @@ class Scene {
   Node* Find(const std::string& name) const;
   const std::vector<Node*>& roots() const { return roots_; }
   std::size_t NodeCount() const { return nodes_.size(); }
-  bool unloading() const { return unloading_; }
 
   // Frame phases, called by the engine.
   void RunStart();
@@ -59,7 +58,6 @@ class Scene {
   int buildIndex_;
   bool unloading_ = false;
   bool componentsDirty_ = false;
-  std::uint64_t nextCreationOrder_ = 0;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
   std::vector<Component*> components_;

@@ -311,8 +311,6 @@ TweenManager::~TweenManager() {
   if (gCurrent == this) gCurrent = previous_;
 }
 
-TweenManager* TweenManager::Current() { return gCurrent; }
-
 TweenRecord& TweenManager::At(std::uint32_t index) const { return records_[index]; }
 
 TweenRecord* TweenManager::Lookup(TweenHandle handle) const {

@@ -50,7 +50,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/coroutine.hpp"
 #include "engine/math.hpp"
 #include "engine/slot_table.hpp"
 #include "engine/routine.hpp"
@@ -147,8 +146,6 @@ class TweenManager {
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
-
-  static TweenManager* Current();
 
   // The frame loop's tween phase.
   void Advance(float dt);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_settings.hpp"
 #include "engine/interface/button.hpp"
 #include "interface/interface_fixture.hpp"
 
@@ -39,6 +40,15 @@ void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
 class InputTest : public InterfaceFixture {
  protected:
+  // The switch is the application's, shared by every engine: each test starts from, and leaves, the default.
+  void SetUp() override {
+    InterfaceFixture::SetUp();
+    AppSettings::Current().SetMultiTouchEnabled(true);
+  }
+  void TearDown() override {
+    AppSettings::Current().SetMultiTouchEnabled(true);
+    InterfaceFixture::TearDown();
+  }
   Input& input() { return engine.input(); }
   void Queue(const std::vector<FingerEvent>& events) {
     for (const FingerEvent& e : events) input().QueueTouch(e.finger, e.action, e.x, e.y);
@@ -122,8 +132,8 @@ TEST_F(InputTest, MovesWithinOneFrameAddUpToItsDelta) {
   EXPECT_EQ(input().GetTouch(0).deltaPosition, Vec2(0, 0));
 }
 
-TEST_F(InputTest, WithMultiTouchOffOnlyTheFirstFingerIsFollowed) {
-  input().SetMultiTouchEnabled(false);
+TEST_F(InputTest, WithMultiTouchSwitchedOffInTheAppSettingsOnlyTheFirstFingerIsFollowed) {
+  AppSettings::Current().SetMultiTouchEnabled(false);
   StepWith({{0, Down, 100, 100}, {1, Down, 500, 500}});
   EXPECT_EQ(FingerIds(), std::vector<int>{0});
   StepWith({{1, Move, 600, 600}, {0, Up, 100, 100}});

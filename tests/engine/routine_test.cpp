@@ -84,6 +84,38 @@ TEST_F(RoutineTest, WaitSecondsResumesInTheFirstFrameAtOrPastItsEnd) {
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(frames[i], cases[i].frame) << cases[i].seconds;
 }
 
+// Logs its name each time it resumes, after a first wait of `firstWait` seconds (0: the next frame), then
+// every frame; with endOfFrame, every wait is for the end of the frame.
+Routine LogResumes(std::vector<std::string>* log, std::string name, float firstWait, bool endOfFrame) {
+  if (endOfFrame)
+    co_await EndOfFrame{};
+  else
+    co_await WaitSeconds{firstWait};
+  while (true) {
+    log->push_back(name + " " + std::to_string(Time::frameCount()));
+    if (endOfFrame)
+      co_await EndOfFrame{};
+    else
+      co_await NextFrame{};
+  }
+}
+
+TEST_F(RoutineTest, WaitsResumeInTheOrderTheyBegan) {
+  // Frame 1 resumes only the frame waits of a and of c; b's wait, the oldest, is still due in frame 2
+  // before the ones a and c began in frame 1. End-of-frame waits keep their order as well.
+  std::vector<std::string> log;
+  (void)host->StartRoutine(LogResumes(&log, "b", 2.0f / 60.0f, false));
+  (void)host->StartRoutine(LogResumes(&log, "a", 0.0f, false));
+  (void)host->StartRoutine(LogResumes(&log, "e", 0.0f, true));
+  (void)host->StartRoutine(LogResumes(&log, "c", 0.0f, false));
+  (void)host->StartRoutine(LogResumes(&log, "d", 0.0f, true));
+  engine.Step();
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a 1", "c 1", "e 1", "d 1", "b 2", "a 2", "c 2", "e 2", "d 2", "b 3",
+                                           "a 3", "c 3", "e 3", "d 3"}));
+}
+
 Routine Child(std::vector<std::string>* log, int waits) {
   log->push_back("child start " + std::to_string(Time::frameCount()));
   for (int i = 0; i < waits; ++i) co_await NextFrame{};
@@ -110,6 +142,26 @@ TEST_F(RoutineTest, AwaitingAChildThatNeverWaitsContinuesAtOnce) {
   std::vector<std::string> expected{"parent start 0", "child start 0", "child end 0", "parent after 0"};
   EXPECT_EQ(log, expected);
   EXPECT_FALSE(handle.IsRunning());
+}
+
+Routine AwaitTheSameChildTwice(std::vector<std::string>* log) {
+  Routine child = Child(log, 1);
+  co_await std::move(child);
+  // Awaited once, the object holds nothing any more: like an already finished routine, it does not suspend.
+  co_await std::move(child);
+  log->push_back("parent after " + std::to_string(Time::frameCount()));
+  co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, AwaitingAnEmptyRoutineContinuesAtOnce) {
+  std::vector<std::string> log;
+  auto handle = host->StartRoutine(AwaitTheSameChildTwice(&log));
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"child start 0", "child end 1", "parent after 1"}));
+  EXPECT_EQ(engine.routines().RunningCount(), 1u);
+  node->SetActive(false);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(engine.routines().RunningCount(), 0u);
 }
 
 Routine AwaitHandle(RoutineHandle other, int* resumedAt) {

@@ -120,8 +120,9 @@ Vec3 RectTransform::WorldPosition() const {
 }
 
 bool RectTransform::ContainsScreenPoint(const Vec2& screen) const {
-  if (!OnWorldCanvas()) return PlaneRect().Contains(screen);
+  // Asked for every element under a resting finger every frame: the canvas is looked up once.
   Canvas* c = canvas();
+  if (!c || c->renderMode != CanvasRenderMode::WorldSpace) return PlaneRect().Contains(screen);
   Camera* camera = c->EventCamera();
   if (!camera) return false;
   Node* canvasNode = c->node();
