@@ -57,6 +57,7 @@ class InvariantChecker {
   static std::optional<std::string> CheckCounts();
   static std::optional<std::string> CheckGridSlots();
 
+  const Settings& settings() const { return settings_; }
   int finishEvents() const { return finishEvents_; }
   // The last finish event's result, if one was raised since the scene loaded.
   std::optional<bool> finishResult() const { return finishResult_; }
