@@ -100,7 +100,6 @@ class GameSession {
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
-  bool inputWasOpen_ = false;
   int turnsSeen_ = 0;
 };
 

@@ -184,6 +184,7 @@ void InvariantChecker::OnSceneLoaded() {
   finishEvents_ = 0;
   finishResult_.reset();
   inputWasOpen_ = false;
+  inputOpened_ = false;
   closedFrames_ = 0;
   if (EventManager* hub = EventManager::instance)
     hub->OnFinishLevel.Subscribe([this](bool isWin) {
@@ -271,6 +272,7 @@ std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Eng
   const bool inputOpen = InputAccepted();
   const bool turnEnded = inputOpen && !inputWasOpen_;
   inputWasOpen_ = inputOpen;
+  inputOpened_ = turnEnded;
   closedFrames_ = inputOpen || finishEvents_ > 0 ? 0 : closedFrames_ + 1;
   if (closedFrames_ > static_cast<std::int64_t>(settings_.stallSeconds * kFramesPerSecond + 1e-6))
     return Violation(engine, kInputReopens,
