@@ -158,7 +158,7 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   style.wrap = false;
   std::size_t first = scratch_.worldQuads.size() / 4;
   QuadWriter(scratch_, QuadSpace::World, true)
-      .AddGlyphs(TextLayout::Layout(*font_, text.runs(), style, engine::Rect{}),
+      .AddGlyphs(layout_.Arrange(*font_, text.runs(), style, engine::Rect{}),
                  [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); },
                  kWorldTextOutline);
   EndItem(first, origin);

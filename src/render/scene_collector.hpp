@@ -10,6 +10,7 @@
 #include "render/draw_list.hpp"
 #include "render/interface_painter.hpp"
 #include "render/particle_simulator.hpp"
+#include "render/text_layout.hpp"
 
 namespace engine {
 class Camera;
@@ -80,6 +81,7 @@ class SceneCollector {
   std::vector<const engine::Graphic*> graphics_;
   DrawList scratch_;
   std::vector<WorldItem> items_;
+  TextLayout layout_;
 };
 
 }  // namespace render
