@@ -122,8 +122,8 @@ TEST(InvariantCheckerTest, InputThatStaysClosedPastTheLimitIsAStall) {
       << game.session->status().message;
 }
 
-// The bot and the terminal game wait for input as long as --stall-seconds allows, so that input that
-// never opens is the invariant's stall and not their own time-out.
+// The bot, the terminal game and a script's throw wait for input as long as --stall-seconds allows, so
+// that input that never opens is the invariant's stall and not their own time-out.
 TEST(InvariantCheckerTest, WhatDrivesTheGameWaitsForInputAsLongAsTheStallLimitAllows) {
   const std::vector<std::pair<const char*, std::function<RunStatus(GameSession&)>>> drivers{
       {"bot", [](GameSession& session) {
@@ -134,6 +134,11 @@ TEST(InvariantCheckerTest, WhatDrivesTheGameWaitsForInputAsLongAsTheStallLimitAl
          std::istringstream typed("0\n");
          std::ostringstream shown;
          return TerminalGame(session, typed, shown, {}).Play();
+       }},
+      {"script's throw", [](GameSession& session) {
+         ScriptCommand throwIt;
+         throwIt.kind = ScriptCommandKind::Throw;
+         return CommandPlayer(session).Execute(throwIt);
        }}};
   for (const auto& [name, play] : drivers) {
     app::SessionSettings settings = testing_support::QuietSettings();
