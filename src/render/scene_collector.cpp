@@ -83,19 +83,38 @@ void SceneCollector::Walk(const engine::Node& node) {
   for (const engine::Node* child : node.children()) Walk(*child);
 }
 
+SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
+  // A failed dynamic_cast walks the type's bases comparing their names, and most components of a frame
+  // (the game's own) fail them all: each type is asked once. Two records of one type (from two
+  // libraries) only make two entries that say the same.
+  const std::type_info* type = &typeid(component);
+  if (auto it = drawnByType_.find(type); it != drawnByType_.end()) return it->second;
+  Drawn drawn = Drawn::Nothing;
+  if (dynamic_cast<const engine::Graphic*>(&component)) drawn = Drawn::Graphic;
+  else if (dynamic_cast<const engine::ParticleSystem*>(&component)) drawn = Drawn::Particles;
+  else if (dynamic_cast<const engine::MeshRenderer*>(&component)) drawn = Drawn::Mesh;
+  else if (dynamic_cast<const engine::SpriteRenderer*>(&component)) drawn = Drawn::Sprite;
+  else if (dynamic_cast<const engine::WorldText*>(&component)) drawn = Drawn::WorldText;
+  drawnByType_.emplace(type, drawn);
+  return drawn;
+}
+
 void SceneCollector::Visit(const engine::Component& component) {
-  if (const auto* graphic = dynamic_cast<const engine::Graphic*>(&component)) {
-    graphics_.push_back(graphic);
-    return;
+  // The casts below hold: DrawnAs found the component to be of that class.
+  switch (DrawnAs(component)) {
+    case Drawn::Nothing: return;
+    case Drawn::Graphic: graphics_.push_back(static_cast<const engine::Graphic*>(&component)); return;
+    case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
+    case Drawn::Mesh:
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component));
+      return;
+    case Drawn::Sprite:
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component));
+      return;
+    case Drawn::WorldText:
+      if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));
+      return;
   }
-  if (const auto* system = dynamic_cast<const engine::ParticleSystem*>(&component)) {
-    systems_.push_back(system);
-    return;
-  }
-  if (!camera_) return;
-  if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&component)) AddMesh(*mesh);
-  else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&component)) AddSprite(*sprite);
-  else if (const auto* text = dynamic_cast<const engine::WorldText*>(&component)) AddWorldText(*text);
 }
 
 float SceneCollector::DepthOf(const Vec3& world) const { return glm::dot(world - cameraPosition_, cameraForward_); }

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "render/draw_list.hpp"
@@ -51,8 +53,11 @@ class SceneCollector {
     std::size_t quadCount;
   };
   using BatchKey = std::tuple<bool, int, std::string, std::string>;
+  // What a component is drawn as, by the engine class it is of.
+  enum class Drawn { Nothing, Graphic, Particles, Mesh, Sprite, WorldText };
 
   void Walk(const engine::Node& node);
+  Drawn DrawnAs(const engine::Component& component);
   void Visit(const engine::Component& component);
   void AddMesh(const engine::MeshRenderer& renderer);
   void AddSprite(const engine::SpriteRenderer& sprite);
@@ -69,6 +74,7 @@ class SceneCollector {
   InterfacePainter interface_;
   ParticleSimulator particles_;
   int seenSceneLoads_ = -1;
+  std::unordered_map<const std::type_info*, Drawn> drawnByType_;
 
   // Per frame.
   const engine::Camera* camera_ = nullptr;
