@@ -66,7 +66,7 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   scratch_.Clear();
   items_.clear();
   if (scene)
-    for (const engine::Node* root : scene->roots()) Walk(*root);
+    for (const engine::Node* root : scene->roots()) Walk(*root, nullptr);
   particles_.Simulate(systems_, engine.time().deltaTime);
   if (camera_) {
     AddParticles();
@@ -76,11 +76,14 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-void SceneCollector::Walk(const engine::Node& node) {
+void SceneCollector::Walk(const engine::Node& node, const engine::Mat4* parentToWorld) {
   if (!node.activeInHierarchy()) return;
+  // Made on the way down, once a node, as Node::LocalToWorldMatrix makes it (the same products in the
+  // same order), which would otherwise build every ancestor's matrix again for each renderer.
+  const engine::Mat4 toWorld = parentToWorld ? *parentToWorld * node.LocalMatrix() : node.LocalMatrix();
   for (const auto& component : node.components())
-    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component);
-  for (const engine::Node* child : node.children()) Walk(*child);
+    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component, toWorld);
+  for (const engine::Node* child : node.children()) Walk(*child, &toWorld);
 }
 
 SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
@@ -99,17 +102,17 @@ SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component
   return drawn;
 }
 
-void SceneCollector::Visit(const engine::Component& component) {
+void SceneCollector::Visit(const engine::Component& component, const engine::Mat4& toWorld) {
   // The casts below hold: DrawnAs found the component to be of that class.
   switch (DrawnAs(component)) {
     case Drawn::Nothing: return;
     case Drawn::Graphic: graphics_.push_back(static_cast<const engine::Graphic*>(&component)); return;
     case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
     case Drawn::Mesh:
-      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component));
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), toWorld);
       return;
     case Drawn::Sprite:
-      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component));
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), toWorld);
       return;
     case Drawn::WorldText:
       if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));
@@ -127,7 +130,7 @@ Vec3 SceneCollector::TowardsCamera(const Vec3& world, float distance) const {
   return cameraPosition_ + fromEye * std::max(0.1f, 1.0f - distance / length);
 }
 
-void SceneCollector::AddMesh(const engine::MeshRenderer& renderer) {
+void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld) {
   const engine::Material& material = *renderer.material;
   bool transparent = material.color.a < 0.999f;
   if (material.color.a <= 0.0f) return;
@@ -139,7 +142,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer) {
     batch.meshName = std::get<2>(key);
     batch.texture = material.mainTexture;
   }
-  batch.instances.push_back({renderer.node()->LocalToWorldMatrix(), material.color});
+  batch.instances.push_back({toWorld, material.color});
 }
 
 void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
@@ -147,11 +150,9 @@ void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
   if (count > 0) items_.push_back({DepthOf(at), firstQuad, count});
 }
 
-void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite) {
-  const engine::Node& node = *sprite.node();
+void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld) {
   const std::string& name = sprite.sprite.empty() ? sprite.material->mainTexture : sprite.sprite;
   const SpriteFrame& frame = sprites_.Get(name);
-  engine::Mat4 toWorld = node.LocalToWorldMatrix();
   Vec3 centre = Vec3(toWorld[3]);
   Vec3 right = Vec3(toWorld[0]) * (sprite.size.x * 0.5f);
   Vec3 up = Vec3(toWorld[1]) * (sprite.size.y * 0.5f);

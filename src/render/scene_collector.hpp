@@ -56,11 +56,12 @@ class SceneCollector {
   // What a component is drawn as, by the engine class it is of.
   enum class Drawn { Nothing, Graphic, Particles, Mesh, Sprite, WorldText };
 
-  void Walk(const engine::Node& node);
+  // `parentToWorld` is none for a root.
+  void Walk(const engine::Node& node, const engine::Mat4* parentToWorld);
   Drawn DrawnAs(const engine::Component& component);
-  void Visit(const engine::Component& component);
-  void AddMesh(const engine::MeshRenderer& renderer);
-  void AddSprite(const engine::SpriteRenderer& sprite);
+  void Visit(const engine::Component& component, const engine::Mat4& toWorld);
+  void AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld);
+  void AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld);
   void AddWorldText(const engine::WorldText& text);
   void AddParticles();
   void FinishBatches(DrawList& list);
