@@ -13,9 +13,6 @@
 namespace tenstack::app {
 
 namespace {
-// A little more than the invariant's own stall limit, so that a stall is reported by the invariant.
-constexpr double kLongestWait = 61.0;
-
 const engine::LocalEventsPublisher* LocalPublisher() {
   return dynamic_cast<const engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
 }
@@ -65,9 +62,10 @@ RunStatus Autoplayer::PlayLevel(LevelResult& result) {
   const std::size_t reportsBefore = ReportsSent();
   const InvariantChecker& checker = session_.invariants();
   int refusedInARow = 0;
+  const double longestWait = session_.LongestInputWait();
   while (checker.finishEvents() == 0) {
-    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, kLongestWait))
-      return session_.status().ok() ? RunStatus::Broken("the bot waited " + std::to_string(kLongestWait) +
+    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, longestWait))
+      return session_.status().ok() ? RunStatus::Broken("the bot waited " + std::to_string(longestWait) +
                                                         " s for input or the level's end")
                                     : session_.status();
     if (checker.finishEvents() > 0) break;

@@ -112,7 +112,8 @@ RunStatus CommandPlayer::Touch(engine::PointerAction action, const ScriptCommand
 }
 
 RunStatus CommandPlayer::Throw(const ScriptCommand& command) {
-  if (!session_.StepUntil([this] { return InputAccepted() || FinishSeen(session_); }, kDefaultUntilSeconds) ||
+  // Input that never opens is the stall it is (exit 3), not an expectation of the script's (exit 2).
+  if (!session_.StepUntil([this] { return InputAccepted() || FinishSeen(session_); }, session_.LongestInputWait()) ||
       !InputAccepted())
     return Failed({RunStatus::kExpectationFailed, Context(command) + ": the level is over, input stays closed"});
   std::optional<engine::Vec3> lane = LanePosition(command.lane);

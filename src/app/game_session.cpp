@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <variant>
 
-#include "app/game_queries.hpp"
 #include "core/level_loader.hpp"
 #include "effects/theme_loader.hpp"
 #include "engine/local_events_publisher.hpp"
@@ -83,7 +82,6 @@ GameSession::~GameSession() {
 
 void GameSession::OnSceneLoaded() {
   sceneStartFrame_ = frame();
-  inputWasOpen_ = false;
   invariants_.OnSceneLoaded();
 }
 
@@ -107,12 +105,10 @@ bool GameSession::Step() {
     violation_ = std::move(violation);
     return false;
   }
-  const bool inputOpen = InputAccepted();
-  if (inputOpen && !inputWasOpen_) {
+  if (invariants_.inputOpened()) {
     ++turnsSeen_;
     if (onInputOpened) onInputOpened();
   }
-  inputWasOpen_ = inputOpen;
   return true;
 }
 

@@ -82,6 +82,10 @@ class GameSession {
   // Frames since the current scene was loaded.
   std::int64_t framesInScene() const { return frame() - sceneStartFrame_; }
 
+  // How long a driver of the game waits for input: a little past the stall limit, so that input that
+  // never opens is reported as the stall it is, however long --stall-seconds allows.
+  double LongestInputWait() const { return invariants_.settings().stallSeconds + 1.0; }
+
   // Called after each frame in which input opened again: the first current cell, or the end of a turn.
   std::function<void()> onInputOpened;
   int turnsSeen() const { return turnsSeen_; }
@@ -96,7 +100,6 @@ class GameSession {
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
-  bool inputWasOpen_ = false;
   int turnsSeen_ = 0;
 };
 

@@ -169,6 +169,11 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  // Asked for by name, a picture that cannot be taken is refused rather than left out without a word.
+  if (!options.screenshot.empty()) {
+    err << "tenstack: --screenshot " << kScreenshotNeedsAWindow << "\n";
+    return RunStatus::kBadInput;
+  }
   if (options.soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
   std::optional<ParsedScript> script = ReadScript(options, err);
   if (!script) return RunStatus::kBadInput;
@@ -189,6 +194,7 @@ int RunWithoutWindow(const Options& options, const std::string& why) {
   const bool plainPlay = options.script.empty() && !options.autoplay && !options.frames && !options.seconds &&
                          options.screenshot.empty();
   if (plainPlay) run.text = true;
+  run.screenshot.clear();  // refused once the run is over, below
   std::cerr << "tenstack: no window (" << why << "); " << (plainPlay ? "playing in the terminal" : "running headless")
             << (options.screenshot.empty() ? "" : ", so no screenshot is written") << "\n";
   const int status = RunHeadless(run);

@@ -207,12 +207,11 @@ ParsedScript ParseScript(std::istream& in) {
 
 ParsedScript ParseScriptFile(const std::filesystem::path& path) {
   std::ifstream in(path);
-  if (!in) {
-    ParsedScript script;
-    script.error = ScriptError{0, "cannot read the script"};
-    return script;
-  }
-  return ParseScript(in);
+  ParsedScript script;
+  if (in) script = ParseScript(in);
+  // A folder opens as a file that fails at its first read; it must not pass for an empty script.
+  if (!in.is_open() || in.bad()) script = {{}, ScriptError{0, "cannot read the script"}};
+  return script;
 }
 
 std::string Describe(const ScriptError& error, const std::string& source) {

@@ -184,6 +184,7 @@ void InvariantChecker::OnSceneLoaded() {
   finishEvents_ = 0;
   finishResult_.reset();
   inputWasOpen_ = false;
+  inputOpened_ = false;
   closedFrames_ = 0;
   if (EventManager* hub = EventManager::instance)
     hub->OnFinishLevel.Subscribe([this](bool isWin) {
@@ -225,19 +226,14 @@ std::optional<std::string> InvariantChecker::CheckCounts() {
 std::optional<std::string> InvariantChecker::CheckGridSlots() {
   const GridManager* gridManager = GridManager::instance;
   if (!gridManager || !gridManager->grid) return std::nullopt;
+  // A cell that says its own slot is in no other: the same cell in two slots would say two.
   const Grid& grid = *gridManager->grid;
-  std::vector<const IBaseGridObject*> seen;
-  seen.reserve(static_cast<std::size_t>(grid.width * grid.height));
   for (int row = 0; row < grid.width; ++row)
     for (int column = 0; column < grid.height; ++column) {
       const IBaseGridObject* object = grid.At(row, column);
-      if (!object) continue;
-      const auto slot = [row, column] { return "slot (" + std::to_string(row) + ", " + std::to_string(column) + ")"; };
-      if (object->RowIndex() != row || object->ColumnIndex() != column)
-        return slot() + " holds a cell that says row " + std::to_string(object->RowIndex()) + ", column " +
-               std::to_string(object->ColumnIndex());
-      if (std::find(seen.begin(), seen.end(), object) != seen.end()) return slot() + " holds a cell of another slot";
-      seen.push_back(object);
+      if (object && (object->RowIndex() != row || object->ColumnIndex() != column))
+        return "slot (" + std::to_string(row) + ", " + std::to_string(column) + ") holds a cell that says row " +
+               std::to_string(object->RowIndex()) + ", column " + std::to_string(object->ColumnIndex());
     }
   return std::nullopt;
 }
@@ -271,6 +267,7 @@ std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Eng
   const bool inputOpen = InputAccepted();
   const bool turnEnded = inputOpen && !inputWasOpen_;
   inputWasOpen_ = inputOpen;
+  inputOpened_ = turnEnded;
   closedFrames_ = inputOpen || finishEvents_ > 0 ? 0 : closedFrames_ + 1;
   if (closedFrames_ > static_cast<std::int64_t>(settings_.stallSeconds * kFramesPerSecond + 1e-6))
     return Violation(engine, kInputReopens,

@@ -57,6 +57,9 @@ class InvariantChecker {
   static std::optional<std::string> CheckCounts();
   static std::optional<std::string> CheckGridSlots();
 
+  const Settings& settings() const { return settings_; }
+  // Whether input opened again in the last frame checked: the first current cell, or the end of a turn.
+  bool inputOpened() const { return inputOpened_; }
   int finishEvents() const { return finishEvents_; }
   // The last finish event's result, if one was raised since the scene loaded.
   std::optional<bool> finishResult() const { return finishResult_; }
@@ -69,6 +72,7 @@ class InvariantChecker {
   int finishEvents_ = 0;
   std::optional<bool> finishResult_;
   bool inputWasOpen_ = false;
+  bool inputOpened_ = false;
   // Frames in a row without open input while the level had not finished.
   std::int64_t closedFrames_ = 0;
 };

@@ -11,8 +11,6 @@
 namespace tenstack::app {
 
 namespace {
-constexpr double kLongestWait = 61.0;
-
 bool IsLane(const std::string& word) {
   return !word.empty() && word.size() < 4 && word.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -89,9 +87,10 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
 
 RunStatus TerminalGame::Play() {
   const InvariantChecker& checker = session_.invariants();
+  const double longestWait = session_.LongestInputWait();
   for (;;) {
-    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, kLongestWait))
-      return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(kLongestWait) + " s")
+    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, longestWait))
+      return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(longestWait) + " s")
                                     : session_.status();
     const bool levelOver = checker.finishEvents() > 0;
     if (levelOver)

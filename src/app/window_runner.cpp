@@ -56,8 +56,9 @@ class FramePacer {
 // times after. The run ends when the window is closed.
 class WindowFrames final : public FrameHost {
  public:
-  WindowFrames(render::Window& window, render::SceneRenderer& renderer, bool paced)
-      : window_(window), renderer_(renderer), paced_(paced) {}
+  // `recordStats` keeps every frame's times for --stats; without it nothing grows as the game is played.
+  WindowFrames(render::Window& window, render::SceneRenderer& renderer, bool paced, bool recordStats)
+      : window_(window), renderer_(renderer), paced_(paced), recordStats_(recordStats) {}
 
   // A script or the bot drives the game: the mouse is not heard.
   void Attach(engine::Engine& engine) override { Attach(engine, nullptr); }
@@ -88,8 +89,9 @@ class WindowFrames final : public FrameHost {
   void AfterFrame() override {
     renderer_.Present();
     window_.SwapBuffers();
-    stats_.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu_, rendererCpu_,
-                    render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame());
+    if (recordStats_)
+      stats_.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu_, rendererCpu_,
+                      render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame());
     if (paced_) pacer_.Wait();
   }
 
@@ -111,6 +113,7 @@ class WindowFrames final : public FrameHost {
   render::Window& window_;
   render::SceneRenderer& renderer_;
   const bool paced_;
+  const bool recordStats_;
   engine::Engine* engine_ = nullptr;
   FramePacer pacer_;
   render::FrameStats stats_;
@@ -132,7 +135,7 @@ int PlayWithMouse(const Options& options, WindowFrames& frames) {
 
 int Play(const Options& options, const ParsedScript& script, bool driven, render::Window& window,
          render::SceneRenderer& renderer, bool paced) {
-  WindowFrames frames(window, renderer, paced);
+  WindowFrames frames(window, renderer, paced, options.stats);
   int status = driven ? RunDriven(options, script, frames) : PlayWithMouse(options, frames);
   if (!options.screenshot.empty() && !frames.WriteScreenshot(options.screenshot)) {
     std::cerr << "tenstack: cannot write the screenshot to " << options.screenshot << "\n";

@@ -143,9 +143,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   RefreshActiveInHierarchy();
 }
 
+Mat4 Node::LocalMatrix() const {
+  return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+}
+
 Mat4 Node::LocalToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = LocalMatrix();
   return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 

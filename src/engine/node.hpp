@@ -61,6 +61,8 @@ class Node {
   Vec3 eulerAngles() const { return mathf::QuatToEuler(rotation()); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(mathf::EulerToQuat(degrees)); }
   Vec3 lossyScale() const;
+  // Position, rotation and scale in the parent's space, as one matrix.
+  Mat4 LocalMatrix() const;
   Mat4 LocalToWorldMatrix() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;

@@ -32,11 +32,6 @@ struct InterfacePainter::Placement {
 
 namespace {
 
-struct Ordered {
-  const engine::Graphic* graphic;
-  const engine::Canvas* canvas;
-};
-
 Color Tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
 
 // The depth of a camera canvas's plane in normalised device units.
@@ -95,18 +90,17 @@ void AddRadial(QuadWriter& writer, const engine::Rect& rect, const AtlasRegion& 
 
 void InterfacePainter::Paint(const std::vector<const engine::Graphic*>& graphics, const engine::Camera* camera,
                              DrawList& list) {
-  std::vector<Ordered> ordered;
-  ordered.reserve(graphics.size());
+  ordered_.clear();
   for (const engine::Graphic* graphic : graphics) {
     const engine::RectTransform* rect = graphic->rectTransform();
     const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-    if (canvas && canvas->isActiveAndEnabled()) ordered.push_back({graphic, canvas});
+    if (canvas && canvas->isActiveAndEnabled()) ordered_.push_back({graphic, canvas});
   }
   auto key = [](const Ordered& o) {
     return std::tuple(o.canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay, o.canvas->sortingOrder);
   };
-  std::stable_sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) { return key(a) < key(b); });
-  for (const Ordered& o : ordered) PaintGraphic(*o.graphic, camera, list);
+  std::stable_sort(ordered_.begin(), ordered_.end(), [&](const Ordered& a, const Ordered& b) { return key(a) < key(b); });
+  for (const Ordered& o : ordered_) PaintGraphic(*o.graphic, camera, list);
 }
 
 void InterfacePainter::PaintGraphic(const engine::Graphic& graphic, const engine::Camera* camera, DrawList& list) {
@@ -172,7 +166,7 @@ void InterfacePainter::PaintText(const engine::TextLabel& label, const Placement
   style.em = label.fontSize * placement.scale;
   style.alignment = label.alignment;
   style.colour = label.color;
-  writer.AddGlyphs(TextLayout::Layout(*font_, label.runs(), style, placement.rect), placement.place, kTextOutline);
+  writer.AddGlyphs(layout_.Arrange(*font_, label.runs(), style, placement.rect), placement.place, kTextOutline);
 }
 
 }  // namespace render

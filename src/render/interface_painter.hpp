@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "render/draw_list.hpp"
+#include "render/text_layout.hpp"
 
 namespace engine {
 class Camera;
+class Canvas;
 class Graphic;
 class Image;
 class TextLabel;
@@ -33,12 +35,20 @@ class InterfacePainter {
 
  private:
   struct Placement;
+  struct Ordered {
+    const engine::Graphic* graphic;
+    const engine::Canvas* canvas;
+  };
   void PaintGraphic(const engine::Graphic& graphic, const engine::Camera* camera, DrawList& list);
   void PaintImage(const engine::Image& image, const Placement& placement, QuadWriter& writer);
   void PaintText(const engine::TextLabel& label, const Placement& placement, QuadWriter& writer);
 
   SpriteLibrary& sprites_;
   Font* font_;
+  // The graphics of the frame being painted, in drawing order, and the text's layout: kept from frame to
+  // frame, so that their storage is reused.
+  std::vector<Ordered> ordered_;
+  TextLayout layout_;
 };
 
 }  // namespace render

@@ -36,22 +36,21 @@ engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
 }  // namespace
 
 void ParticleSimulator::Simulate(const std::vector<const engine::ParticleSystem*>& active, float dt) {
-  std::unordered_map<const engine::ParticleSystem*, Emitter> kept;
-  kept.reserve(active.size());
+  // The emitters stay where they are from frame to frame, their particles' storage with them; those of
+  // systems not active this frame are dropped afterwards.
+  ++frame_;
   for (const engine::ParticleSystem* system : active) {
-    auto it = emitters_.find(system);
-    Emitter emitter;
-    if (it != emitters_.end()) {
-      emitter = std::move(it->second);
-    } else {
+    auto [it, added] = emitters_.try_emplace(system);
+    Emitter& emitter = it->second;
+    if (added) {
       emitter.random = nextSeed_;
       nextSeed_ = nextSeed_ * 6364136223846793005ull + 1442695040888963407ull;
     }
+    emitter.activeFrame = frame_;
     Advance(emitter, dt);
     Emit(*system, emitter);
-    kept.emplace(system, std::move(emitter));
   }
-  emitters_ = std::move(kept);
+  std::erase_if(emitters_, [this](const auto& entry) { return entry.second.activeFrame != frame_; });
 }
 
 void ParticleSimulator::Clear() { emitters_.clear(); }

@@ -47,6 +47,8 @@ class ParticleSimulator {
     double lastTime = 0.0;
     long long emitted = 0;
     std::uint64_t random = 0;
+    // The last frame its system was active in.
+    std::uint64_t activeFrame = 0;
   };
 
   void Advance(Emitter& emitter, float dt) const;
@@ -55,6 +57,7 @@ class ParticleSimulator {
 
   std::unordered_map<const engine::ParticleSystem*, Emitter> emitters_;
   std::uint64_t nextSeed_ = 0x9E3779B97F4A7C15ull;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace render

@@ -22,14 +22,16 @@ std::size_t QuadWriter::quadCount() const {
 void QuadWriter::Add(const std::array<engine::Vec3, 4>& corners, const std::array<engine::Vec2, 4>& uvs,
                      const engine::Color& colour, QuadStyle style) {
   if (colour.a <= 0.0f) return;
-  QuadVertex four[4];
+  // The four corners share the colour and the style.
+  QuadVertex corner;
+  corner.colour[0] = Byte(colour.r), corner.colour[1] = Byte(colour.g), corner.colour[2] = Byte(colour.b),
+  corner.colour[3] = Byte(colour.a);
+  corner.style[0] = style.glyph ? 255 : 0;
+  corner.style[1] = Byte(style.outline);
+  QuadVertex four[4] = {corner, corner, corner, corner};
   for (std::size_t i = 0; i < 4; ++i) {
-    QuadVertex& v = four[i];
-    v.position = corners[i];
-    v.uv = uvs[i];
-    v.colour[0] = Byte(colour.r), v.colour[1] = Byte(colour.g), v.colour[2] = Byte(colour.b), v.colour[3] = Byte(colour.a);
-    v.style[0] = style.glyph ? 255 : 0;
-    v.style[1] = Byte(style.outline);
+    four[i].position = corners[i];
+    four[i].uv = uvs[i];
   }
   Append(four);
 }

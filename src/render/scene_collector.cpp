@@ -66,7 +66,7 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   scratch_.Clear();
   items_.clear();
   if (scene)
-    for (const engine::Node* root : scene->roots()) Walk(*root);
+    for (const engine::Node* root : scene->roots()) Walk(*root, nullptr);
   particles_.Simulate(systems_, engine.time().deltaTime);
   if (camera_) {
     AddParticles();
@@ -76,26 +76,48 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-void SceneCollector::Walk(const engine::Node& node) {
+void SceneCollector::Walk(const engine::Node& node, const engine::Mat4* parentToWorld) {
   if (!node.activeInHierarchy()) return;
+  // Made on the way down, once a node, as Node::LocalToWorldMatrix makes it (the same products in the
+  // same order), which would otherwise build every ancestor's matrix again for each renderer.
+  const engine::Mat4 toWorld = parentToWorld ? *parentToWorld * node.LocalMatrix() : node.LocalMatrix();
   for (const auto& component : node.components())
-    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component);
-  for (const engine::Node* child : node.children()) Walk(*child);
+    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component, toWorld);
+  for (const engine::Node* child : node.children()) Walk(*child, &toWorld);
 }
 
-void SceneCollector::Visit(const engine::Component& component) {
-  if (const auto* graphic = dynamic_cast<const engine::Graphic*>(&component)) {
-    graphics_.push_back(graphic);
-    return;
+SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
+  // A failed dynamic_cast walks the type's bases comparing their names, and most components of a frame
+  // (the game's own) fail them all: each type is asked once. Two records of one type (from two
+  // libraries) only make two entries that say the same.
+  const std::type_info* type = &typeid(component);
+  if (auto it = drawnByType_.find(type); it != drawnByType_.end()) return it->second;
+  Drawn drawn = Drawn::Nothing;
+  if (dynamic_cast<const engine::Graphic*>(&component)) drawn = Drawn::Graphic;
+  else if (dynamic_cast<const engine::ParticleSystem*>(&component)) drawn = Drawn::Particles;
+  else if (dynamic_cast<const engine::MeshRenderer*>(&component)) drawn = Drawn::Mesh;
+  else if (dynamic_cast<const engine::SpriteRenderer*>(&component)) drawn = Drawn::Sprite;
+  else if (dynamic_cast<const engine::WorldText*>(&component)) drawn = Drawn::WorldText;
+  drawnByType_.emplace(type, drawn);
+  return drawn;
+}
+
+void SceneCollector::Visit(const engine::Component& component, const engine::Mat4& toWorld) {
+  // The casts below hold: DrawnAs found the component to be of that class.
+  switch (DrawnAs(component)) {
+    case Drawn::Nothing: return;
+    case Drawn::Graphic: graphics_.push_back(static_cast<const engine::Graphic*>(&component)); return;
+    case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
+    case Drawn::Mesh:
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), toWorld);
+      return;
+    case Drawn::Sprite:
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), toWorld);
+      return;
+    case Drawn::WorldText:
+      if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));
+      return;
   }
-  if (const auto* system = dynamic_cast<const engine::ParticleSystem*>(&component)) {
-    systems_.push_back(system);
-    return;
-  }
-  if (!camera_) return;
-  if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&component)) AddMesh(*mesh);
-  else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&component)) AddSprite(*sprite);
-  else if (const auto* text = dynamic_cast<const engine::WorldText*>(&component)) AddWorldText(*text);
 }
 
 float SceneCollector::DepthOf(const Vec3& world) const { return glm::dot(world - cameraPosition_, cameraForward_); }
@@ -108,7 +130,7 @@ Vec3 SceneCollector::TowardsCamera(const Vec3& world, float distance) const {
   return cameraPosition_ + fromEye * std::max(0.1f, 1.0f - distance / length);
 }
 
-void SceneCollector::AddMesh(const engine::MeshRenderer& renderer) {
+void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld) {
   const engine::Material& material = *renderer.material;
   bool transparent = material.color.a < 0.999f;
   if (material.color.a <= 0.0f) return;
@@ -120,7 +142,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer) {
     batch.meshName = std::get<2>(key);
     batch.texture = material.mainTexture;
   }
-  batch.instances.push_back({renderer.node()->LocalToWorldMatrix(), material.color});
+  batch.instances.push_back({toWorld, material.color});
 }
 
 void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
@@ -128,11 +150,9 @@ void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
   if (count > 0) items_.push_back({DepthOf(at), firstQuad, count});
 }
 
-void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite) {
-  const engine::Node& node = *sprite.node();
+void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld) {
   const std::string& name = sprite.sprite.empty() ? sprite.material->mainTexture : sprite.sprite;
   const SpriteFrame& frame = sprites_.Get(name);
-  engine::Mat4 toWorld = node.LocalToWorldMatrix();
   Vec3 centre = Vec3(toWorld[3]);
   Vec3 right = Vec3(toWorld[0]) * (sprite.size.x * 0.5f);
   Vec3 up = Vec3(toWorld[1]) * (sprite.size.y * 0.5f);
@@ -158,7 +178,7 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   style.wrap = false;
   std::size_t first = scratch_.worldQuads.size() / 4;
   QuadWriter(scratch_, QuadSpace::World, true)
-      .AddGlyphs(TextLayout::Layout(*font_, text.runs(), style, engine::Rect{}),
+      .AddGlyphs(layout_.Arrange(*font_, text.runs(), style, engine::Rect{}),
                  [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); },
                  kWorldTextOutline);
   EndItem(first, origin);

@@ -5,11 +5,14 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "render/draw_list.hpp"
 #include "render/interface_painter.hpp"
 #include "render/particle_simulator.hpp"
+#include "render/text_layout.hpp"
 
 namespace engine {
 class Camera;
@@ -50,11 +53,15 @@ class SceneCollector {
     std::size_t quadCount;
   };
   using BatchKey = std::tuple<bool, int, std::string, std::string>;
+  // What a component is drawn as, by the engine class it is of.
+  enum class Drawn { Nothing, Graphic, Particles, Mesh, Sprite, WorldText };
 
-  void Walk(const engine::Node& node);
-  void Visit(const engine::Component& component);
-  void AddMesh(const engine::MeshRenderer& renderer);
-  void AddSprite(const engine::SpriteRenderer& sprite);
+  // `parentToWorld` is none for a root.
+  void Walk(const engine::Node& node, const engine::Mat4* parentToWorld);
+  Drawn DrawnAs(const engine::Component& component);
+  void Visit(const engine::Component& component, const engine::Mat4& toWorld);
+  void AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld);
+  void AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld);
   void AddWorldText(const engine::WorldText& text);
   void AddParticles();
   void FinishBatches(DrawList& list);
@@ -68,6 +75,7 @@ class SceneCollector {
   InterfacePainter interface_;
   ParticleSimulator particles_;
   int seenSceneLoads_ = -1;
+  std::unordered_map<const std::type_info*, Drawn> drawnByType_;
 
   // Per frame.
   const engine::Camera* camera_ = nullptr;
@@ -80,6 +88,7 @@ class SceneCollector {
   std::vector<const engine::Graphic*> graphics_;
   DrawList scratch_;
   std::vector<WorldItem> items_;
+  TextLayout layout_;
 };
 
 }  // namespace render

@@ -7,14 +7,16 @@ namespace render {
 using engine::TextAlignment;
 using engine::Vec2;
 
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  out.reserve(text.size());
+namespace {
+
+// Hands each code point of the text to `take`; a byte that starts no valid sequence is U+FFFD.
+template <typename Take>
+void ForEachCodepoint(std::string_view text, Take take) {
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
     int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-      out.push_back(U'\uFFFD');
+      take(U'\uFFFD');
       ++i;
       continue;
     }
@@ -25,32 +27,32 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
       if ((next & 0xC0) != 0x80) valid = false;
       cp = (cp << 6) | (next & 0x3F);
     }
-    out.push_back(valid ? cp : U'\uFFFD');
+    take(valid ? cp : U'\uFFFD');
     i += valid ? static_cast<std::size_t>(extra) + 1 : 1;
   }
+}
+
+}  // namespace
+
+std::vector<char32_t> DecodeUtf8(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  ForEachCodepoint(text, [&out](char32_t cp) { out.push_back(cp); });
   return out;
 }
 
 namespace {
 
-struct Letter {
-  char32_t codepoint;
-  engine::Color colour;
-};
+using Letter = TextLayout::Letter;
+using Line = TextLayout::Line;
 
-struct Line {
-  std::size_t begin;
-  std::size_t end;
-  float width;
-};
-
-std::vector<Letter> Letters(const std::vector<engine::TextRun>& runs, const engine::Color& labelColour) {
-  std::vector<Letter> letters;
+void DecodeLetters(const std::vector<engine::TextRun>& runs, const engine::Color& labelColour,
+                   std::vector<Letter>& letters) {
+  letters.clear();
   for (const engine::TextRun& run : runs) {
-    engine::Color colour = engine::RunColor(run, labelColour);
-    for (char32_t cp : DecodeUtf8(run.text)) letters.push_back({cp, colour});
+    const engine::Color colour = engine::RunColor(run, labelColour);
+    ForEachCodepoint(run.text, [&letters, &colour](char32_t cp) { letters.push_back({cp, colour}); });
   }
-  return letters;
 }
 
 class LineBreaker {
@@ -71,8 +73,8 @@ class LineBreaker {
     return width;
   }
 
-  std::vector<Line> Break(float maxWidth) {
-    std::vector<Line> lines;
+  void Break(float maxWidth, std::vector<Line>& lines) {
+    lines.clear();
     std::size_t begin = 0, lastSpace = 0;
     float pen = 0;
     for (std::size_t i = 0; i < letters_.size(); ++i) {
@@ -95,7 +97,6 @@ class LineBreaker {
       }
     }
     lines.push_back({begin, letters_.size(), Width(begin, letters_.size())});
-    return lines;
   }
 
  private:
@@ -125,14 +126,21 @@ int Vertical(TextAlignment a) {
 
 std::vector<GlyphQuad> TextLayout::Layout(Font& font, const std::vector<engine::TextRun>& runs, const TextStyle& style,
                                           const engine::Rect& box) {
-  std::vector<Letter> letters = Letters(runs, style.colour);
-  LineBreaker breaker(font, letters, style.em);
+  TextLayout layout;
+  layout.Arrange(font, runs, style, box);
+  return std::move(layout.quads_);
+}
+
+const std::vector<GlyphQuad>& TextLayout::Arrange(Font& font, const std::vector<engine::TextRun>& runs,
+                                                  const TextStyle& style, const engine::Rect& box) {
+  DecodeLetters(runs, style.colour, letters_);
+  LineBreaker breaker(font, letters_, style.em);
   float boxWidth = box.max.x - box.min.x;
-  std::vector<Line> lines = breaker.Break(style.wrap ? boxWidth : 0.0f);
+  breaker.Break(style.wrap ? boxWidth : 0.0f, lines_);
 
   const float lineHeight = font.lineHeight() * style.em;
   const float ascent = font.ascent() * style.em;
-  const float blockHeight = static_cast<float>(lines.size() - 1) * lineHeight + (font.ascent() - font.descent()) * style.em;
+  const float blockHeight = static_cast<float>(lines_.size() - 1) * lineHeight + (font.ascent() - font.descent()) * style.em;
   float firstBaseline = 0;
   switch (Vertical(style.alignment)) {
     case 1: firstBaseline = box.max.y - ascent; break;
@@ -140,26 +148,25 @@ std::vector<GlyphQuad> TextLayout::Layout(Font& font, const std::vector<engine::
     default: firstBaseline = box.center().y + blockHeight * 0.5f - ascent; break;
   }
 
-  std::vector<GlyphQuad> quads;
-  quads.reserve(letters.size());
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const Line& line = lines[n];
+  quads_.clear();
+  for (std::size_t n = 0; n < lines_.size(); ++n) {
+    const Line& line = lines_[n];
     int h = Horizontal(style.alignment);
     float pen = h < 0 ? box.min.x : h > 0 ? box.max.x - line.width : box.center().x - line.width * 0.5f;
     float baseline = firstBaseline - static_cast<float>(n) * lineHeight;
     for (std::size_t i = line.begin; i < line.end; ++i) {
-      const Glyph& glyph = font.GetGlyph(letters[i].codepoint);
-      if (glyph.visible && letters[i].codepoint != U' ') {
+      const Glyph& glyph = font.GetGlyph(letters_[i].codepoint);
+      if (glyph.visible && letters_[i].codepoint != U' ') {
         Vec2 topLeft = Vec2(pen, baseline) + glyph.offset * style.em;
         Vec2 size = glyph.size * style.em;
-        quads.push_back({{topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y},
+        quads_.push_back({{topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y},
                          {glyph.region.uvMin.x, glyph.region.uvMax.y}, {glyph.region.uvMax.x, glyph.region.uvMin.y},
-                         letters[i].colour});
+                         letters_[i].colour});
       }
       pen += breaker.Advance(i);
     }
   }
-  return quads;
+  return quads_;
 }
 
 }  // namespace render

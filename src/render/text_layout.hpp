@@ -35,9 +35,29 @@ struct TextStyle {
 
 class TextLayout {
  public:
+  // The working arrays of a layout: the decoded letters and the lines they are broken into.
+  struct Letter {
+    char32_t codepoint;
+    engine::Color colour;
+  };
+  struct Line {
+    std::size_t begin;
+    std::size_t end;
+    float width;
+  };
+
   // A box without area pins the text to a point: centred on it, or hanging from it by the alignment.
   static std::vector<GlyphQuad> Layout(Font& font, const std::vector<engine::TextRun>& runs, const TextStyle& style,
                                        const engine::Rect& box);
+  // The same into this layout's own storage, valid until its next call. Labels are laid out every frame;
+  // a layout kept from frame to frame reuses its arrays instead of making new ones for each label.
+  const std::vector<GlyphQuad>& Arrange(Font& font, const std::vector<engine::TextRun>& runs, const TextStyle& style,
+                                        const engine::Rect& box);
+
+ private:
+  std::vector<Letter> letters_;
+  std::vector<Line> lines_;
+  std::vector<GlyphQuad> quads_;
 };
 
 }  // namespace render

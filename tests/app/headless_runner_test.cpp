@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UntilNotReached", {}, "until win 1\n", 2, "case.txt:1: until win: not reached within"},
         ExitCase{"ScreenshotNeedsAWindow", {}, "wait 0.5\nscreenshot shot.png\n", 1,
                  "case.txt:2: screenshot needs a window"},
+        ExitCase{"ScreenshotOptionNeedsAWindow", {"--screenshot", "shot.png"}, nullptr, 1,
+                 "--screenshot needs a window"},
         ExitCase{"StallDumpsTheState", {"--stall-seconds", "0.2"}, "wait 3\n", 3,
                  "input reopens after every turn"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });

@@ -168,11 +168,13 @@ TEST(InputScriptTest, AFileNameWithAControlByteIsRefused) {
   }
 }
 
-TEST(InputScriptTest, AMissingFileIsReportedWithoutALine) {
-  ParsedScript script = ParseScriptFile("/nonexistent/folder/script.txt");
-  ASSERT_TRUE(script.error);
-  EXPECT_EQ(script.error->line, 0);
-  EXPECT_EQ(Describe(*script.error, "script.txt"), "script.txt: cannot read the script");
+TEST(InputScriptTest, AFileThatCannotBeReadIsReportedWithoutALine) {
+  for (const char* path : {"/nonexistent/folder/script.txt", "/"}) {
+    ParsedScript script = ParseScriptFile(path);
+    ASSERT_TRUE(script.error) << path;
+    EXPECT_EQ(script.error->line, 0) << path;
+    EXPECT_EQ(Describe(*script.error, "script.txt"), "script.txt: cannot read the script") << path;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_test_support.hpp"
+#include "app/autoplayer.hpp"
+#include "app/terminal_game.hpp"
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "core/event_manager.hpp"
@@ -118,6 +120,39 @@ TEST(InvariantCheckerTest, InputThatStaysClosedPastTheLimitIsAStall) {
   EXPECT_NE(game.session->status().message.find("input reopens after every turn: input has stayed closed for 7 frames"),
             std::string::npos)
       << game.session->status().message;
+}
+
+// The bot, the terminal game and a script's throw wait for input as long as --stall-seconds allows, so
+// that input that never opens is the invariant's stall and not their own time-out.
+TEST(InvariantCheckerTest, WhatDrivesTheGameWaitsForInputAsLongAsTheStallLimitAllows) {
+  const std::vector<std::pair<const char*, std::function<RunStatus(GameSession&)>>> drivers{
+      {"bot", [](GameSession& session) {
+         LevelResult result;
+         return Autoplayer(session, 1).PlayLevel(result);
+       }},
+      {"terminal game", [](GameSession& session) {
+         std::istringstream typed("0\n");
+         std::ostringstream shown;
+         return TerminalGame(session, typed, shown, {}).Play();
+       }},
+      {"script's throw", [](GameSession& session) {
+         ScriptCommand throwIt;
+         throwIt.kind = ScriptCommandKind::Throw;
+         return CommandPlayer(session).Execute(throwIt);
+       }}};
+  for (const auto& [name, play] : drivers) {
+    app::SessionSettings settings = testing_support::QuietSettings();
+    settings.invariants.stallSeconds = 62.0;
+    HeadlessGame game(testing_support::SmallContent(), settings);
+    ASSERT_TRUE(game.StepUntilInput()) << name << ": " << game.session->status().message;
+    // The cell looks let go: input stays closed from now on.
+    InteractionController::instance->isMousedUp = true;
+    const RunStatus status = play(*game.session);
+    EXPECT_EQ(status.exitCode, RunStatus::kBroken) << name;
+    EXPECT_NE(status.message.find("input reopens after every turn: input has stayed closed for 3721 frames"),
+              std::string::npos)
+        << name << ": " << status.message;
+  }
 }
 
 TEST(InvariantCheckerTest, AFinishedLevelIsNoStall) {

@@ -72,6 +72,13 @@ run "a bad script line" 1 "tenstack: $work/script.txt:3: expected \"throw LANE\"
   --script "$work/script.txt" --save "$work/script.db" &&
   check "a bad script opens no save" missing "$work/script.db"
 
+run "a folder as the script" 1 "tenstack: $work: cannot read the script" --script "$work" --save :memory: &&
+  passed=$((passed + 1))
+
+run "--screenshot without a window" 1 "tenstack: --screenshot needs a window (run without --headless or --text)" \
+  --headless --screenshot "$work/never.png" --save :memory: &&
+  check "no picture is written headless" missing "$work/never.png"
+
 printf 'until input\ndow\001n 1 2\n' >"$work/control.txt"
 run "a script line with a control byte" 1 "tenstack: $work/control.txt:2: unknown command \"dow\\x01n\"" \
   --script "$work/control.txt" --save :memory: && passed=$((passed + 1))
