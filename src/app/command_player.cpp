@@ -55,9 +55,7 @@ class Aim {
   float sampleScreen_ = 0.0f;
   float sampleWorld_ = 0.0f;
 };
-}  // namespace
 
-namespace {
 // "throw 7": the command as the messages about it name it.
 std::string CommandName(const ScriptCommand& command) {
   switch (command.kind) {

@@ -17,7 +17,6 @@ namespace tenstack::app {
 namespace {
 // The first onboarding step accepts a throw only at this x.
 constexpr float kOnboardingLaneX = 1.0f;
-constexpr const char* kFirstOnboardingKey = "TUTORIAL1";
 // A panel of the interface over the current cell takes a touch there before the board does (the one that
 // keeps touches off the board while the header comes in, say).
 bool InterfaceOver(const MultiObjectController& cell) {
@@ -61,7 +60,7 @@ std::optional<engine::Vec3> LanePosition(int lane) {
 }
 
 std::vector<int> LanesTheOnboardingAccepts() {
-  if (engine::Storage::Current().GetInt(kFirstOnboardingKey, 0) == 1) return {};
+  if (engine::Storage::Current().GetInt(onboarding::kFirstStepKey, 0) == 1) return {};
   for (int lane = 0; lane < LaneCount(); ++lane)
     if (std::abs(LanePosition(lane)->x - kOnboardingLaneX) < 1e-4f) return {lane};
   return {};

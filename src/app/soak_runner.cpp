@@ -7,14 +7,12 @@
 #include "app/autoplayer.hpp"
 #include "app/soak_progress.hpp"
 #include "engine/random.hpp"
+#include "core/enums.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack::app {
 
 namespace {
-// Every level past the first is reached by a player who has done the first onboarding step.
-constexpr const char* kFirstOnboardingKey = "TUTORIAL1";
-
 SoakLevel::Problem ProblemOf(const GameSession& session) {
   if (session.status().ok()) return SoakLevel::Problem::Stall;  // the bot could not go on
   const std::optional<InvariantViolation>& violation = session.violation();
@@ -59,7 +57,8 @@ void SoakRunner::PrepareStore(int level) {
   store.DeleteAll();
   store.SetInt("level", level);
   store.SetInt("currentLevel", level);
-  if (level > 0) store.SetInt(kFirstOnboardingKey, 1);
+  // Every level past the first is reached by a player who has done the first onboarding step.
+  if (level > 0) store.SetInt(onboarding::kFirstStepKey, 1);
 }
 
 SoakLevel SoakRunner::PlayRun(std::uint64_t run) {

@@ -27,7 +27,7 @@ constexpr float kOnboardingLaneX = 1.0f;
 constexpr float kOnboardingRestX = 0.0f;
 
 // 1 once the first onboarding step has been done.
-bool FirstOnboardingDone() { return engine::Storage::Current().GetInt("TUTORIAL1") == 1; }
+bool FirstOnboardingDone() { return engine::Storage::Current().GetInt(onboarding::kFirstStepKey) == 1; }
 
 // The border puts the current cell exactly at the outermost lanes (cell size 1); other lane counts keep
 // the authored border.

@@ -19,7 +19,7 @@ namespace tenstack {
 
 namespace {
 // 1 once the first onboarding step has been done; until then the opening layout is scripted.
-bool FirstOnboardingDone() { return engine::Storage::Current().GetInt("TUTORIAL1") == 1; }
+bool FirstOnboardingDone() { return engine::Storage::Current().GetInt(onboarding::kFirstStepKey) == 1; }
 
 bool Holds(const std::vector<ItemType>& colours, ItemType colour) {
   return std::find(colours.begin(), colours.end(), colour) != colours.end();

@@ -28,6 +28,6 @@ std::optional<std::string> Key(OnboardingType type) {
   return key;
 }
 
-bool FirstStepDone() { return engine::Storage::Current().GetInt(*Key(OnboardingType::TUTORIAL1)) == 1; }
+bool FirstStepDone() { return engine::Storage::Current().GetInt(kFirstStepKey) == 1; }
 
 }  // namespace tenstack::onboarding

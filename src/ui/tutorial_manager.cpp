@@ -1,11 +1,12 @@
 #include "ui/tutorial_manager.hpp"
 
+#include "core/enums.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack {
 
 void TutorialManager::Awake() {
-  if (!hasTutorial) engine::Storage::Current().SetInt("TUTORIAL1", 1);
+  if (!hasTutorial) engine::Storage::Current().SetInt(onboarding::kFirstStepKey, 1);
 }
 
 void TutorialManager::StartHandAnimation() {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/app_settings.hpp"
+
 namespace tenstack::app {
 namespace {
 
@@ -13,7 +15,13 @@ using engine::TouchPhase;
 // A phone in portrait: 390 x 844 CSS pixels drawn at a pixel ratio of 3.
 class PageInputTest : public ::testing::Test {
  protected:
-  PageInputTest() { page.SetView(390, 844, 1170, 2532); }
+  // The page hands on every contact; the input follows them all with multi-touch on (the game scene
+  // turns it off for the whole process, so a test that ran one before leaves it off).
+  PageInputTest() : multiTouchBefore_(engine::AppSettings::Current().MultiTouchEnabled()) {
+    engine::AppSettings::Current().SetMultiTouchEnabled(true);
+    page.SetView(390, 844, 1170, 2532);
+  }
+  ~PageInputTest() override { engine::AppSettings::Current().SetMultiTouchEnabled(multiTouchBefore_); }
 
   // The touches of the next frame, as the game reads them.
   const std::vector<engine::Touch>& Frame() {
@@ -21,6 +29,7 @@ class PageInputTest : public ::testing::Test {
     return input.touches();
   }
 
+  bool multiTouchBefore_;
   engine::Input input;
   PageInput page{input};
 };
