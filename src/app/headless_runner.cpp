@@ -174,6 +174,8 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
     err << "tenstack: --screenshot " << kScreenshotNeedsAWindow << "\n";
     return RunStatus::kBadInput;
   }
+  // Frame times are the window's; the run itself goes on.
+  if (options.stats) err << "tenstack: --stats measures the window; a run without one has no frame times to print\n";
   if (options.soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
   std::optional<ParsedScript> script = ReadScript(options, err);
   if (!script) return RunStatus::kBadInput;

@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "case.txt:2: screenshot needs a window"},
         ExitCase{"ScreenshotOptionNeedsAWindow", {"--screenshot", "shot.png"}, nullptr, 1,
                  "--screenshot needs a window"},
+        ExitCase{"StatsWithoutAWindowSaySo", {"--stats", "--frames", "2"}, nullptr, 0,
+                 "--stats measures the window; a run without one has no frame times to print"},
         ExitCase{"StallDumpsTheState", {"--stall-seconds", "0.2"}, "wait 3\n", 3,
                  "input reopens after every turn"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
