@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "board/grid_manager.hpp"
-#include "core/enums.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "core/level_controller.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/interface_raycaster.hpp"
-#include "engine/storage.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
@@ -15,8 +14,6 @@
 namespace tenstack::app {
 
 namespace {
-// The first onboarding step accepts a throw only at this x.
-constexpr float kOnboardingLaneX = 1.0f;
 // A panel of the interface over the current cell takes a touch there before the board does (the one that
 // keeps touches off the board while the header comes in, say).
 bool InterfaceOver(const MultiObjectController& cell) {
@@ -60,9 +57,9 @@ std::optional<engine::Vec3> LanePosition(int lane) {
 }
 
 std::vector<int> LanesTheOnboardingAccepts() {
-  if (engine::Storage::Current().GetInt(onboarding::kFirstStepKey, 0) == 1) return {};
+  if (onboarding::FirstStepDone()) return {};
   for (int lane = 0; lane < LaneCount(); ++lane)
-    if (std::abs(LanePosition(lane)->x - kOnboardingLaneX) < 1e-4f) return {lane};
+    if (std::abs(LanePosition(lane)->x - onboarding::kFirstThrowLaneX) < 1e-4f) return {lane};
   return {};
 }
 

@@ -6,8 +6,8 @@
 
 #include "app/autoplayer.hpp"
 #include "app/soak_progress.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "engine/random.hpp"
-#include "core/enums.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack::app {

@@ -45,10 +45,6 @@ enum class OnboardingType : std::int32_t {
   TUTORIAL6 = 5,
   TUTORIAL7 = 6,
 };
-
-// The store key that marks the scripted first throw as done: the stack cells, the input, the tutorial
-// and the tools all read or write it.
-inline constexpr const char* kFirstStepKey = "TUTORIAL1";
 }  // namespace onboarding
 
 // The ten colours a disk can have, Red to DarkBlue; they index every per-colour asset table.

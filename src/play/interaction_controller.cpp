@@ -1,11 +1,11 @@
 #include "play/interaction_controller.hpp"
 
 #include "board/grid_manager.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
-#include "engine/storage.hpp"
 #include "engine/time.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
@@ -22,12 +22,8 @@ constexpr float kSnapTolerance = 0.01f;
 constexpr float kSnapSpeed = 30.0f;
 // The lane marker floats this far above the entry cell.
 constexpr float kMarkerLift = 0.05f;
-// During the first onboarding step only the lane at this x is accepted; any other release goes back here.
-constexpr float kOnboardingLaneX = 1.0f;
+// During the first onboarding step a release away from the one lane it takes goes back here.
 constexpr float kOnboardingRestX = 0.0f;
-
-// 1 once the first onboarding step has been done.
-bool FirstOnboardingDone() { return engine::Storage::Current().GetInt(onboarding::kFirstStepKey) == 1; }
 
 // The border puts the current cell exactly at the outermost lanes (cell size 1); other lane counts keep
 // the authored border.
@@ -168,10 +164,10 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
   const engine::Vec3 start = stackTransform->position();
   engine::Vec3 target{SnappedX(start.x), start.y, start.z};
   // Read at the release: the onboarding stores the key only once its panel has closed.
-  const bool onboardingDone = FirstOnboardingDone();
+  const bool onboardingDone = onboarding::FirstStepDone();
   bool completesOnboarding = false;
   if (isUp && !onboardingDone) {
-    if (target.x == kOnboardingLaneX) {
+    if (target.x == onboarding::kFirstThrowLaneX) {
       completesOnboarding = true;
       EndFirstOnboardingStep();
     } else {

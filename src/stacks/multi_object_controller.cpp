@@ -6,10 +6,10 @@
 
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "core/level_manager.hpp"
 #include "core/speed_manager.hpp"
 #include "engine/random.hpp"
-#include "engine/storage.hpp"
 #include "movement/movement_manager.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
@@ -19,7 +19,6 @@ namespace tenstack {
 
 namespace {
 // 1 once the first onboarding step has been done; until then the opening layout is scripted.
-bool FirstOnboardingDone() { return engine::Storage::Current().GetInt(onboarding::kFirstStepKey) == 1; }
 
 bool Holds(const std::vector<ItemType>& colours, ItemType colour) {
   return std::find(colours.begin(), colours.end(), colour) != colours.end();
@@ -166,7 +165,7 @@ void MultiObjectController::InitializeStackUpController(const Level& level, int 
   const ItemType first = GetItemTypeWithObjectPossiblity(true);
   std::vector<ItemType> colours;
   std::vector<int> counts;
-  const bool scripted = !FirstOnboardingDone() && row == 2 && (column == 0 || column == 1);
+  const bool scripted = !onboarding::FirstStepDone() && row == 2 && (column == 0 || column == 1);
   if (scripted) {
     colours.push_back(ItemType::Blue);
     counts.push_back(column == 0 ? 5 : 4);
@@ -207,7 +206,7 @@ engine::Routine MultiObjectController::InitializeCenterController(std::vector<It
   ItemType colour = UniformEntry(itemTypes);
   std::vector<ItemType> colours;
   std::vector<int> counts;
-  if (FirstOnboardingDone()) {
+  if (onboarding::FirstStepDone()) {
     for (int i = 0; i < GetStageCount(level.centerStage); ++i) {
       bool newColourFound = true;
       while (!colours.empty() && Holds(colours, colour)) {

@@ -16,8 +16,6 @@
 namespace tenstack {
 
 namespace {
-// During the first onboarding step the input takes only the lane at this x.
-constexpr float kOnboardingLaneX = 1.0f;
 // The strip lies just above the floor and the cells' tiles, the marker this high over the entry cell's top disk.
 constexpr float kStripLift = 0.06f;
 constexpr float kMarkerLift = 0.9f;
@@ -47,7 +45,7 @@ std::vector<int> LaneHintHandler::AllowedLanes() const {
   if (onboarding::FirstStepDone()) return {};
   const GridManager* board = GridManager::instance;
   for (int lane = 0; lane < board->grid->width; ++lane)
-    if (std::abs(LanePoint(lane, 0).x - kOnboardingLaneX) < 1e-3f) return {lane};
+    if (std::abs(LanePoint(lane, 0).x - onboarding::kFirstThrowLaneX) < 1e-3f) return {lane};
   return {};
 }
 

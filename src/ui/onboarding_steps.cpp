@@ -1,7 +1,5 @@
 #include "ui/onboarding_steps.hpp"
 
-#include "engine/storage.hpp"
-
 namespace tenstack::onboarding {
 
 std::optional<std::string_view> Message(OnboardingType type) {
@@ -27,7 +25,5 @@ std::optional<std::string> Key(OnboardingType type) {
   key += std::to_string(index + 1);
   return key;
 }
-
-bool FirstStepDone() { return engine::Storage::Current().GetInt(kFirstStepKey) == 1; }
 
 }  // namespace tenstack::onboarding

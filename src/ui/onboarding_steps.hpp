@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/enums.hpp"
+#include "core/first_onboarding_step.hpp"
 
 namespace tenstack::onboarding {
 
@@ -12,7 +13,5 @@ namespace tenstack::onboarding {
 std::optional<std::string_view> Message(OnboardingType type);
 // The store key that marks the step done ("TUTORIAL1" ...); none for the last step, which is never kept.
 std::optional<std::string> Key(OnboardingType type);
-// Whether the first step, the scripted first throw, has been done on this installation.
-bool FirstStepDone();
 
 }  // namespace tenstack::onboarding

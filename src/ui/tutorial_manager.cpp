@@ -1,6 +1,6 @@
 #include "ui/tutorial_manager.hpp"
 
-#include "core/enums.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack {
