@@ -7,6 +7,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -172,6 +178,158 @@ void BM_NearlyOneColour7x8(benchmark::State& state) {
 }
 BENCHMARK(BM_NearlyOneColour7x8)->ArgName("holes")->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// --boards FILE: the boards of a text file, one a line: "LANES CELLS LANE CELL" (the size and the start),
+// then the board lane by lane, each lane CELLS characters from the front cell back ('.' empty, 'a' to 'j'
+// the ten colours), lanes separated by '/'. Blank lines and lines starting with '#' are skipped. Each
+// board is searched from its start, aiming at the start cell's colour, as the chain sequence would.
+struct FileBoard {
+  std::string text;
+  Start start;
+};
+
+std::optional<Start> ParseBoard(const std::string& line, std::string& error) {
+  std::istringstream in(line);
+  int lanes = 0;
+  int cells = 0;
+  int lane = 0;
+  int cell = 0;
+  std::string layout;
+  std::string rest;
+  if (!(in >> lanes >> cells >> lane >> cell >> layout) || (in >> rest)) {
+    error = "expected LANES CELLS LANE CELL BOARD";
+    return std::nullopt;
+  }
+  if (lanes < 1 || cells < 1 || lanes * cells > ColourBoard::kMaxCells) {
+    error = "a board of 1 to 64 cells";
+    return std::nullopt;
+  }
+  ColourBoard board(lanes, cells);
+  std::istringstream lanesIn(layout);
+  std::string laneText;
+  int row = 0;
+  while (std::getline(lanesIn, laneText, '/')) {
+    if (row >= lanes || static_cast<int>(laneText.size()) != cells) {
+      error = "the board must have LANES lanes of CELLS characters";
+      return std::nullopt;
+    }
+    for (int col = 0; col < cells; ++col) {
+      const char c = laneText[static_cast<std::size_t>(col)];
+      if (c != '.' && (c < 'a' || c > 'j')) {
+        error = std::string("a cell is '.' or 'a' to 'j', not '") + c + "'";
+        return std::nullopt;
+      }
+      board.SetColour(row, col, c == '.' ? ColourBoard::kNoColour : c - 'a');
+    }
+    ++row;
+  }
+  if (row != lanes) {
+    error = "the board must have LANES lanes of CELLS characters";
+    return std::nullopt;
+  }
+  if (board.Colour(lane, cell) == ColourBoard::kNoColour) {
+    error = "the start must be a cell with a colour";
+    return std::nullopt;
+  }
+  return Start{board, board.Colour(lane, cell), lane, cell};
+}
+
+std::vector<FileBoard> ReadBoards(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "longest_path_bench: cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::vector<FileBoard> boards;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::string error;
+    std::optional<Start> start = ParseBoard(line, error);
+    if (!start) {
+      std::fprintf(stderr, "longest_path_bench: %s:%d: %s\n", path.c_str(), number, error.c_str());
+      std::exit(1);
+    }
+    boards.push_back({line, *start});
+  }
+  return boards;
+}
+
+// The yardstick of the same run: the slowest start of the full one-colour 7 x 8 board, each start timed
+// as the fastest of several searches so that one interruption does not move it.
+double OneColourWorstStartSeconds() {
+  std::vector<Start> starts;
+  AddEveryStart(OneColour(7, 8), starts);
+  double worst = 0.0;
+  for (const Start& start : starts) {
+    double fastest = 1e9;
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      const Clock::time_point from = Clock::now();
+      benchmark::DoNotOptimize(FindLongestPath(start.board, start.target, start.row, start.col));
+      fastest = std::min(fastest, Seconds(from, Clock::now()));
+    }
+    worst = std::max(worst, fastest);
+  }
+  return worst;
+}
+
+void RegisterFileBoards(const std::string& path) {
+  static std::vector<FileBoard> boards;
+  static std::vector<Start> all;
+  static double yardstick = 0.0;
+  boards = ReadBoards(path);
+  for (const FileBoard& board : boards) all.push_back(board.start);
+  yardstick = OneColourWorstStartSeconds();
+  const auto timeWithYardstick = [](benchmark::State& state, const std::vector<Start>* starts) {
+    TimeEachSearch(state, *starts);
+    state.counters["one_colour_worst_us"] = yardstick * 1e6;
+    state.counters["slowest_to_one_colour_worst"] = state.counters["slowest_us"] / (yardstick * 1e6);
+  };
+  static std::vector<std::vector<Start>> singles;
+  singles.reserve(boards.size());
+  for (const FileBoard& board : boards) {
+    singles.push_back({board.start});
+    benchmark::RegisterBenchmark(("Boards/" + board.text).c_str(), timeWithYardstick, &singles.back())
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("Boards/all", timeWithYardstick, &all)->Unit(benchmark::kMillisecond);
+}
+
+// Takes "--boards FILE" or "--boards=FILE" out of the arguments.
+std::optional<std::string> TakeBoardsOption(int& argc, char** argv) {
+  std::optional<std::string> path;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--boards") == 0 && i + 1 < argc) {
+      path = argv[++i];
+    } else if (std::strncmp(argv[i], "--boards=", 9) == 0) {
+      path = argv[i] + 9;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return path;
+}
+
+bool HasFilter(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::optional<std::string> boardsFile = TakeBoardsOption(argc, argv);
+  // With a board file and no filter of its own, only the file's boards run.
+  std::vector<char*> args(argv, argv + argc);
+  static char boardsOnly[] = "--benchmark_filter=^Boards/";
+  if (boardsFile && !HasFilter(argc, argv)) args.push_back(boardsOnly);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  if (boardsFile) RegisterFileBoards(*boardsFile);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/level_loader.hpp"
+#include "play/longest_path_length.hpp"
 
 namespace tenstack {
 
@@ -34,6 +35,14 @@ void ColourBoard::SetColour(int row, int col, int colour) {
 // every cut tests "at most the best", never "less than". The bounds, cheapest first, are reach, parity
 // and dead ends (CheapBound), blocks (BlockBound) and links (LinkBound); proven bounds are kept
 // (BoundCache), and the search stops once the best path is as long as the bound at the start.
+//
+// On boards of almost one colour the bounds can stay a cell or two above the truth for tens of thousands
+// of path ends: the longest path is found early and the rest of the time goes into proving that none is
+// longer. A search still running after SweepLimits::exploresBeforeSweep path ends therefore asks the frontier sweep
+// (LongestPathLength) for the exact length. From then on it cuts every branch that cannot reach that
+// length, even one that could still beat the best path so far: the answer, the first path of the
+// greatest length in the enumeration's order, lies in no such branch. And it stops at the first path of
+// that length.
 
 namespace {
 
@@ -106,7 +115,9 @@ class BoundCache {
 
 class LongestPathSearch {
  public:
-  LongestPathSearch(const ColourBoard& board, int targetColour);
+  LongestPathSearch(const ColourBoard& board, int targetColour, SweepLimits limits);
+  LongestPathSearch(const LongestPathSearch&) = delete;
+  LongestPathSearch& operator=(const LongestPathSearch&) = delete;
   std::vector<PathCell> Run(int startRow, int startCol);
 
  private:
@@ -121,11 +132,27 @@ class LongestPathSearch {
   int LinkBound(int end, Mask reach, int enough) const;
   int Bound(int end, Mask reach);
 
+  // A branch whose paths are all at most this long is cut: at most the best so far, or, once the exact
+  // length is known, short of it.
+  int Enough() const { return exactLength_ ? std::max(bestLength_, rootBound_ - 1) : bestLength_; }
+  void LearnExactLength();
+  // Whether a path through the present one can still reach the exact length, by a sweep of the cells not
+  // on the path from `end`; the answer is kept in the cache.
+  bool CanReachExactLength(int end, Mask reach);
+
   void Enter(int cell);
   void Leave(int cell);
-  void Explore(int end);
+  void Explore(int end, bool askFirst = false);
   void ExplorePlain(int end, int limit);
 
+  const ColourBoard& colours_;
+  SweepLimits limits_;
+  int targetColour_;
+  int startRow_ = 0;
+  int startCol_ = 0;
+  int explores_ = 0;
+  // Whether rootBound_ is the exact length of the longest path rather than a bound.
+  bool exactLength_ = false;
   int height_;
   // With one lane the height can be 64, a shift the language does not define; there is no other lane to
   // reach anyway.
@@ -148,8 +175,8 @@ class LongestPathSearch {
   BoundCache cache_;
 };
 
-LongestPathSearch::LongestPathSearch(const ColourBoard& board, int targetColour)
-    : height_(board.Height()), severalLanes_(board.Width() > 1) {
+LongestPathSearch::LongestPathSearch(const ColourBoard& board, int targetColour, SweepLimits limits)
+    : colours_(board), limits_(limits), targetColour_(targetColour), height_(board.Height()), severalLanes_(board.Width() > 1) {
   // One lane's cells as they sit in the first lane, and those of them in even columns.
   const Mask lane = height_ >= 64 ? ~Mask{0} : Bit(height_) - 1;
   const Mask evenColumns = lane & 0x5555555555555555ULL;
@@ -367,19 +394,38 @@ int LongestPathSearch::LinkBound(int end, Mask reach, int enough) const {
 
 // The cells a path can still add after `end`, as tight as is worth proving against the best path so far.
 int LongestPathSearch::Bound(int end, Mask reach) {
+  const int enough = Enough();
   int bound = CheapBound(end, reach);
-  if (length_ + bound <= bestLength_) return bound;
+  if (length_ + bound <= enough) return bound;
   bound = std::min(bound, cache_.Find(end, reach));
-  const int gap = length_ + bound - bestLength_;
+  const int gap = length_ + bound - enough;
   if (gap <= 0 || gap > kProofGap) return bound;
   int proven = BlockBound(end, reach);
-  if (length_ + proven > bestLength_)
-    proven = std::min(proven, LinkBound(end, reach, bestLength_ - length_ + 1));
+  if (length_ + proven > enough) proven = std::min(proven, LinkBound(end, reach, enough - length_ + 1));
   if (proven < bound) {
     bound = proven;
     cache_.Store(end, reach, bound);
   }
   return bound;
+}
+
+void LongestPathSearch::LearnExactLength() {
+  rootBound_ = LongestPathLength(colours_, targetColour_, startRow_, startCol_, bestLength_);
+  exactLength_ = true;
+  done_ = bestLength_ >= rootBound_;
+}
+
+bool LongestPathSearch::CanReachExactLength(int end, Mask reach) {
+  ColourBoard rest(colours_.Width(), height_);
+  for (Mask cells = reach; cells != 0; cells &= cells - 1) {
+    const int cell = Lowest(cells);
+    rest.SetColour(cell / height_, cell % height_, targetColour_);
+  }
+  const int needed = rootBound_ - length_;
+  // The sweep counts the end cell, which is on the path already.
+  const int added = LongestPathLength(rest, targetColour_, end / height_, end % height_, needed) - 1;
+  cache_.Store(end, reach, added);
+  return added >= needed;
 }
 
 void LongestPathSearch::Enter(int cell) {
@@ -399,30 +445,39 @@ void LongestPathSearch::Leave(int cell) {
 }
 
 // One step of the enumeration with the cuts; the path ends at `end`, which is on it.
-void LongestPathSearch::Explore(int end) {
+void LongestPathSearch::Explore(int end, bool askFirst) {
   if (done_) return;
+  if (!exactLength_ && ++explores_ >= limits_.exploresBeforeSweep) LearnExactLength();
   const Mask open = target_ & ~visited_;
   const Mask next = Neighbours(end) & open;
   if (next == 0) return;
   const Mask reach = Flood(next, open);
   const int reachCount = Count(reach);
-  if (length_ + reachCount <= bestLength_) return;
+  if (length_ + reachCount <= Enough()) return;
   if (reachCount <= kPlainReach) {
     ExplorePlain(end, length_ + reachCount);
     return;
   }
   const int bound = Bound(end, reach);
-  if (length_ + bound <= bestLength_) return;
+  if (length_ + bound <= Enough()) return;
+  // Below a branch that turned out long, each neighbour is asked before it is entered.
+  if (askFirst && !CanReachExactLength(end, reach)) return;
+  const int exploredBefore = explores_;
+  bool asked = false;
   for (Mask rest = next; rest != 0; rest &= rest - 1) {
     const int cell = Lowest(rest);
     Enter(cell);
-    Explore(cell);
+    Explore(cell, asked);
     Leave(cell);
     // The remaining neighbours cannot lead past the bound, which the best path now reaches.
     if (done_ || bestLength_ >= length_ + bound) break;
+    if (exactLength_ && !asked && explores_ - exploredBefore >= limits_.exploresBeforeBranchSweep) {
+      asked = true;
+      if (!CanReachExactLength(end, reach)) return;
+    }
   }
-  // Whatever was not cut is now known: no path from here beats the best.
-  cache_.Store(end, reach, std::min(bound, bestLength_ - length_));
+  // Whatever was not cut is now known: no path from here is longer than Enough(), which only grows.
+  cache_.Store(end, reach, std::min(bound, Enough() - length_));
 }
 
 // The enumeration itself, for small regions; `limit` bounds the length of every path below.
@@ -437,6 +492,8 @@ void LongestPathSearch::ExplorePlain(int end, int limit) {
 }
 
 std::vector<PathCell> LongestPathSearch::Run(int startRow, int startCol) {
+  startRow_ = startRow;
+  startCol_ = startCol;
   const int start = startRow * height_ + startCol;
   Enter(start);
   const Mask open = target_ & ~visited_;
@@ -460,10 +517,10 @@ std::vector<PathCell> LongestPathSearch::Run(int startRow, int startCol) {
 
 }  // namespace
 
-std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow,
-                                      int startCol) {
+std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol,
+                                      SweepLimits limits) {
   if (!board.IsValidCoordinate(startRow, startCol)) return {};
-  return LongestPathSearch(board, targetColour).Run(startRow, startCol);
+  return LongestPathSearch(board, targetColour, limits).Run(startRow, startCol);
 }
 
 }  // namespace tenstack

@@ -61,9 +61,22 @@ class ColourBoard {
   std::array<int, kMaxCells> colours_;
 };
 
+// When a search that runs long asks the frontier sweep (longest_path_length.hpp) for help. The defaults
+// are what play uses; tests lower them to make small boards take the same route.
+struct SweepLimits {
+  // Path ends explored before the search asks for the exact length of the longest path: the sweep costs
+  // about as much as a thousand of them, so the short searches of play never pay for it.
+  int exploresBeforeSweep = 1024;
+  // Once that length is known, path ends explored under one branch before the branch asks whether it can
+  // reach that length at all; a branch that was asked has each further neighbour asked before it is
+  // entered.
+  int exploresBeforeBranchSweep = 512;
+};
+
 // The longest path of targetColour cells from (startRow, startCol), the start cell first and taken
 // whatever its colour. Empty when the start cell is off the board. Allocates the path it returns and, only
 // for the rare searches that run long (large regions of one colour), a table of proven bounds.
-std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol);
+std::vector<PathCell> FindLongestPath(const ColourBoard& board, int targetColour, int startRow, int startCol,
+                                      SweepLimits limits = {});
 
 }  // namespace tenstack

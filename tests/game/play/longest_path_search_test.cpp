@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <array>
 #include <ostream>
 #include <stdexcept>
@@ -11,6 +14,7 @@
 
 #include "engine/random.hpp"
 #include "game/play/exhaustive_path_search.hpp"
+#include "play/longest_path_length.hpp"
 
 namespace tenstack {
 
@@ -56,9 +60,14 @@ constexpr std::size_t kLongPath = 12;
 // an empty start).
 int OwnColour(int startColour) { return startColour == ColourBoard::kNoColour ? 0 : startColour; }
 
-// Compares the two searches from every start cell, aiming at targetFor(colour of the start), and counts
-// the starts whose best path is longer than kLongPath, so that a caller can tell the comparison reached
-// the cutting search at all.
+// A search that asks the frontier sweep at once, everywhere it may: the route that only long searches of
+// large boards take in play, here on boards the exhaustive search can check.
+constexpr SweepLimits kSweepAtOnce{1, 1};
+
+// Compares the searches from every start cell, aiming at targetFor(colour of the start): the exhaustive
+// one, the cutting one as play runs it and as it runs once the sweep has been asked, and the length the
+// sweep gives alone. Counts the starts whose best path is longer than kLongPath, so that a caller can
+// tell the comparison reached the cutting search at all.
 int ExpectSameFromEveryStart(const ColourBoard& board, int (*targetFor)(int) = OwnColour) {
   int longPaths = 0;
   for (int row = 0; row < board.Width(); ++row) {
@@ -67,7 +76,11 @@ int ExpectSameFromEveryStart(const ColourBoard& board, int (*targetFor)(int) = O
       const Path expected = ExhaustiveSearch(board, target).FindLongestPath(row, col);
       const Path found = FindLongestPath(board, target, row, col);
       EXPECT_EQ(found, expected) << "from (" << row << "," << col << ") on\n" << Picture(board);
-      if (found != expected) return longPaths;
+      EXPECT_EQ(FindLongestPath(board, target, row, col, kSweepAtOnce), expected)
+          << "asking the sweep, from (" << row << "," << col << ") on\n" << Picture(board);
+      EXPECT_EQ(LongestPathLength(board, target, row, col), static_cast<int>(expected.size()))
+          << "the sweep's length from (" << row << "," << col << ") on\n" << Picture(board);
+      if (found != expected || ::testing::Test::HasFailure()) return longPaths;
       if (expected.size() > kLongPath) ++longPaths;
     }
   }
@@ -207,6 +220,60 @@ TEST(FindLongestPathTest, MatchesTheExhaustiveSearchOnFullBoardsWithOneLargeColo
     longPaths += ExpectSameFromEveryStart(RandomBoard(7, 8, 4, 60));
   }
   EXPECT_GT(longPaths, 500) << longPaths;
+}
+
+TEST(LongestPathLengthTest, AKnownLengthIsKeptOnlyWhenNothingIsLonger) {
+  // A 3 x 3 board of one colour: from a corner every cell can be had.
+  const ColourBoard board = OneColour(3, 3);
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 0), 9);
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 0, 5), 9);
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 0, 9), 9);
+  // From an edge's middle (the minority checker colour) one cell is always left out.
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 1), 8);
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 1, 8), 8);
+}
+
+TEST(LongestPathLengthTest, CountsTheStartWhateverItsColourAndNothingOffTheBoard) {
+  const ColourBoard board = Parse({"BAA", "..A"});
+  EXPECT_EQ(LongestPathLength(board, 0, 0, 0), 4);  // B, A, A, A
+  EXPECT_EQ(LongestPathLength(board, 1, 0, 0), 1);  // no B beside the start
+  EXPECT_EQ(LongestPathLength(board, 0, 1, 0), 1);  // an empty start, no A beside it
+  EXPECT_EQ(LongestPathLength(board, 0, 2, 0), 0);
+  EXPECT_EQ(LongestPathLength(ColourBoard(0, 0), 0, 0, 0), 0);
+}
+
+// The slowest boards a seeded hunt found for the search: nearly one colour, where proving that no path is
+// longer took the plain cutting search tens of milliseconds. Asking the sweep must not change the path.
+TEST(FindLongestPathTest, AskingTheSweepGivesTheSamePathOnTheSlowestBoardsFound) {
+  std::ifstream file(std::string(TENSTACK_FIXTURES_DIR) + "/nearly_one_colour_7x8_boards.txt");
+  ASSERT_TRUE(file) << "the board file";
+  constexpr SweepLimits kNeverSweep{1 << 30, 1 << 30};
+  int boards = 0;
+  std::string line;
+  // The first few keep the test short; the bench times them all.
+  while (boards < 6 && std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    int width = 0;
+    int height = 0;
+    PathCell start;
+    std::string lanes;
+    ASSERT_TRUE(in >> width >> height >> start.row >> start.col >> lanes) << line;
+    ColourBoard board(width, height);
+    std::istringstream laneText(lanes);
+    std::string lane;
+    for (int row = 0; std::getline(laneText, lane, '/'); ++row)
+      for (int col = 0; col < height; ++col)
+        board.SetColour(row, col, lane[static_cast<std::size_t>(col)] == '.' ? ColourBoard::kNoColour
+                                                                              : lane[static_cast<std::size_t>(col)] - 'a');
+    const int target = board.Colour(start.row, start.col);
+    const Path unhelped = FindLongestPath(board, target, start.row, start.col, kNeverSweep);
+    EXPECT_EQ(FindLongestPath(board, target, start.row, start.col), unhelped) << line;
+    EXPECT_EQ(FindLongestPath(board, target, start.row, start.col, kSweepAtOnce), unhelped) << line;
+    EXPECT_EQ(LongestPathLength(board, target, start.row, start.col), static_cast<int>(unhelped.size())) << line;
+    ++boards;
+  }
+  EXPECT_EQ(boards, 6);
 }
 
 // --- Beyond the exhaustive search's reach: what any longest path must be ---
