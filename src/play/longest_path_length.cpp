@@ -53,59 +53,63 @@ class StateSet {
  public:
   void Clear() {
     ++step_;
-    states_.clear();
-    values_.clear();
+    count_ = 0;
   }
   void Offer(std::uint32_t state, int value) {
-    if (2 * (states_.size() + 1) > slots_.size()) Grow();
+    if (2 * (count_ + 1) > capacity_) Grow();
     std::size_t at = Home(state);
     while (marks_[at] == step_) {
-      const std::uint32_t index = slots_[at];
-      if (states_[index] == state) {
-        values_[index] = std::max(values_[index], static_cast<std::int8_t>(value));
+      Entry& entry = entries_[slots_[at]];
+      if (entry.state == state) {
+        entry.value = std::max(entry.value, static_cast<std::int8_t>(value));
         return;
       }
-      at = (at + 1) & (slots_.size() - 1);
+      at = (at + 1) & (capacity_ - 1);
     }
-    Place(at, state, static_cast<std::int8_t>(value));
+    Place(at, Entry{state, static_cast<std::int8_t>(value)});
   }
-  std::size_t Size() const { return states_.size(); }
-  std::uint32_t State(std::size_t i) const { return states_[i]; }
-  int Value(std::size_t i) const { return values_[i]; }
+  std::size_t Size() const { return count_; }
+  std::uint32_t State(std::size_t i) const { return entries_[i].state; }
+  int Value(std::size_t i) const { return entries_[i].value; }
 
  private:
+  struct Entry {
+    std::uint32_t state;
+    std::int8_t value;
+  };
+
   std::size_t Home(std::uint32_t state) const {
     return static_cast<std::size_t>((state * 0x9E3779B1U) >> (32 - bits_));
   }
-  void Place(std::size_t at, std::uint32_t state, std::int8_t value) {
+  void Place(std::size_t at, Entry entry) {
     marks_[at] = step_;
-    slots_[at] = static_cast<std::uint32_t>(states_.size());
-    states_.push_back(state);
-    values_.push_back(value);
+    slots_[at] = static_cast<std::uint32_t>(count_);
+    entries_[count_++] = entry;
   }
   // Twice the slots, the states of this step placed again.
   void Grow() {
-    bits_ = slots_.empty() ? 12 : bits_ + 1;
-    slots_.assign(std::size_t{1} << bits_, 0);
-    marks_.assign(std::size_t{1} << bits_, 0);
+    bits_ = capacity_ == 0 ? 12 : bits_ + 1;
+    capacity_ = std::size_t{1} << bits_;
+    std::vector<Entry> entries(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_));
+    slots_.assign(capacity_, 0);
+    marks_.assign(capacity_, 0);
+    entries_.resize(capacity_ / 2);
     step_ = 1;
-    std::vector<std::uint32_t> states = std::move(states_);
-    std::vector<std::int8_t> values = std::move(values_);
-    states_.clear();
-    values_.clear();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-      std::size_t at = Home(states[i]);
-      while (marks_[at] == step_) at = (at + 1) & (slots_.size() - 1);
-      Place(at, states[i], values[i]);
+    count_ = 0;
+    for (const Entry& entry : entries) {
+      std::size_t at = Home(entry.state);
+      while (marks_[at] == step_) at = (at + 1) & (capacity_ - 1);
+      Place(at, entry);
     }
   }
 
   int bits_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::uint32_t> slots_;
   std::vector<std::uint32_t> marks_;
   std::uint32_t step_ = 1;
-  std::vector<std::uint32_t> states_;
-  std::vector<std::int8_t> values_;
+  std::vector<Entry> entries_;
+  std::size_t count_ = 0;
 };
 
 class FrontierSweep {
