@@ -57,7 +57,7 @@ std::optional<engine::Vec3> LanePosition(int lane) {
 }
 
 std::vector<int> LanesTheOnboardingAccepts() {
-  if (onboarding::FirstStepDone()) return {};
+  if (!onboarding::FirstStepRuns()) return {};
   for (int lane = 0; lane < LaneCount(); ++lane)
     if (std::abs(LanePosition(lane)->x - onboarding::kFirstThrowLaneX) < 1e-4f) return {lane};
   return {};

@@ -1,6 +1,7 @@
 #include "app/invariant_checker.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr const char* kInputReopens = "input reopens after every turn";
 constexpr const char* kConserved = "disks, stacks and cells are neither lost nor duplicated";
 constexpr const char* kPoolOrUse = "no object is both stored in its pool and in use";
 constexpr const char* kCountsMatch = "every count matches what it counts";
+constexpr const char* kStacksInPlace = "every stack stands on its cell's column, at its height";
+// Positions are compared in the cell's own frame, to this distance.
+constexpr float kPlaceTolerance = 1e-3f;
 constexpr double kFramesPerSecond = 60.0;
 // Counts that start at this value have not been set yet.
 constexpr int kNotSet = -5;
@@ -238,6 +242,77 @@ std::optional<std::string> InvariantChecker::CheckGridSlots() {
   return std::nullopt;
 }
 
+namespace {
+std::string PointText(const engine::Vec3& point) {
+  std::string text("(");
+  text += std::to_string(point.x);
+  text += ", ";
+  text += std::to_string(point.y);
+  text += ", ";
+  text += std::to_string(point.z);
+  text += ')';
+  return text;
+}
+
+bool Near(float a, float b) { return std::abs(a - b) <= kPlaceTolerance; }
+
+// Where a node stands in the cell's own frame.
+engine::Vec3 InCell(const MultiObjectController& cell, const engine::Node& node) {
+  return cell.transform()->InverseTransformPoint(node.position());
+}
+
+// The stack's node at `base`, its lowest disk half a step (a stack built on the ground) or a full step
+// (disks thrown onto an empty stack) above it, each further disk a full step higher, all on the column.
+std::optional<std::string> CheckStackPlace(const MultiObjectController& cell, const ObjectStackUpController& stack,
+                                           const std::string& name, const engine::Vec3& base) {
+  const engine::Vec3 at = InCell(cell, *stack.transform());
+  if (!Near(at.x, base.x) || !Near(at.y, base.y) || !Near(at.z, base.z))
+  {
+    std::string problem = name;
+    problem += " stands at " + PointText(at);
+    problem += " in its cell, not at " + PointText(base);
+    return problem;
+  }
+  const float step = GlobalVariables::ObjectHeight;
+  // The pile lists its disks from the top.
+  std::vector<const engine::Node*> bottomUp(stack.stackedDisks->begin(), stack.stackedDisks->end());
+  std::reverse(bottomUp.begin(), bottomUp.end());
+  float below = at.y;
+  for (std::size_t i = 0; i < bottomUp.size(); ++i) {
+    const engine::Vec3 disk = InCell(cell, *bottomUp[i]);
+    const float rise = disk.y - below;
+    const bool risesRight = Near(rise, step) || (i == 0 && Near(rise, step * 0.5f));
+    if (!Near(disk.x, base.x) || !Near(disk.z, base.z) || !risesRight)
+    {
+      std::string problem = "disk " + std::to_string(i);
+      problem += " from the bottom of " + name;
+      problem += " stands at " + PointText(disk);
+      problem += " in its cell, off its place above " + PointText(engine::Vec3{base.x, below, base.z});
+      return problem;
+    }
+    below = disk.y;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> InvariantChecker::CheckStackPositions() {
+  for (const MultiObjectController* cell : CellsInPlay()) {
+    const auto& pile = cell->ObjectStackUpControllerStack;
+    std::vector<const ObjectStackUpController*> bottomUp(pile.begin(), pile.end());
+    std::reverse(bottomUp.begin(), bottomUp.end());
+    engine::Vec3 base{0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < bottomUp.size(); ++i) {
+      const ObjectStackUpController& stack = *bottomUp[i];
+      const std::string name = "stack " + std::to_string(bottomUp.size() - 1 - i) + " from the top of cell " + CellName(cell);
+      if (auto problem = CheckStackPlace(*cell, stack, name, base)) return problem;
+      // The next stack stands on this one's top disk.
+      base = InCell(*cell, *stack.GetLatestItemPosition());
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Problem> InvariantChecker::CheckInventory(const engine::Scene& scene, bool settled) {
   if (settled) {
     if (const GridManager* gridManager = GridManager::instance; gridManager && gridManager->grid) {
@@ -276,6 +351,8 @@ std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Eng
   const engine::Scene* scene = engine.activeScene();
   if (!scene || (!turnEnded && !settings_.fullCheckEveryFrame)) return std::nullopt;
   if (auto problem = CheckInventory(*scene, turnEnded)) return Violation(engine, problem->invariant, problem->detail);
+  if (turnEnded)
+    if (auto problem = CheckStackPositions()) return Violation(engine, kStacksInPlace, *problem);
   return std::nullopt;
 }
 

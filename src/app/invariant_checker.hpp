@@ -7,7 +7,8 @@
 // event at most once; input opens again within the stall limit after a turn (or the level finishes).
 // At each turn (and every frame when asked): every handed-out disk stands on exactly one stack or flies
 // in a group of ten, and the disk pool keeps the rest; likewise for stacks in cells, cells in the grid
-// and chain sequences; nothing a pool keeps is in use.
+// and chain sequences; nothing a pool keeps is in use; every stack stands on its cell's column at its
+// height, and every disk on its stack.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ class InvariantChecker {
   static std::optional<Problem> CheckInventory(const engine::Scene& scene, bool settled);
   static std::optional<std::string> CheckCounts();
   static std::optional<std::string> CheckGridSlots();
+  // Between turns, in every cell in play: the lowest stack stands at the cell's place, each higher one on
+  // the top disk of the stack below, and each stack's disks rise from it one disk step apart, on the
+  // cell's column.
+  static std::optional<std::string> CheckStackPositions();
 
   const Settings& settings() const { return settings_; }
   // Whether input opened again in the last frame checked: the first current cell, or the end of a turn.

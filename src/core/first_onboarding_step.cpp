@@ -1,9 +1,27 @@
 #include "core/first_onboarding_step.hpp"
 
+#include "core/level.hpp"
+#include "core/level_manager.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack::onboarding {
 
-bool FirstStepDone() { return engine::Storage::Current().GetInt(kFirstStepKey) == 1; }
+bool FirstStepDone() {
+  const engine::KeyValueStore& store = engine::Storage::Current();
+  return store.GetInt(kFirstStepKey) == 1 || store.GetFloat(kFirstStepKey) == 1.0f;
+}
+
+bool FirstStepFits(const Level& level) {
+  const int lanes = level.levelData.gridRow;
+  return lanes >= 3 && lanes % 2 == 1;
+}
+
+bool FirstStepRuns() {
+  if (FirstStepDone()) return false;
+  const LevelManager* levels = LevelManager::instance;
+  // Before a level is chosen there is nothing to judge it by.
+  if (levels == nullptr || levels->CurrentGridLevel == nullptr) return true;
+  return FirstStepFits(*levels->CurrentGridLevel);
+}
 
 }  // namespace tenstack::onboarding

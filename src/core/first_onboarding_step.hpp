@@ -2,6 +2,10 @@
 // The scripted first throw of a new player: the stack cells build its opening, the input takes only the
 // release over one lane, and the store remembers once it is done.
 
+namespace tenstack {
+struct Level;
+}
+
 namespace tenstack::onboarding {
 
 // The store key that marks the step as done (1); the tutorial manager, the tools and the soak write it.
@@ -9,7 +13,16 @@ inline constexpr const char* kFirstStepKey = "TUTORIAL1";
 // The one x at which the input takes the first throw.
 inline constexpr float kFirstThrowLaneX = 1.0f;
 
-// Whether the first step has been done on this installation.
+// Whether the first step has been done on this installation: the key holds the number 1, whether it was
+// stored as an integer or as a float.
 bool FirstStepDone();
+
+// Whether the level has what the first step needs: the lane at x = 1 for its throw and lane 2 for its
+// scripted cells, which an odd number of lanes, 3 or more, gives.
+bool FirstStepFits(const Level& level);
+
+// Whether the first step is on in the level being played: not done yet, and the level fits it. On a level
+// that does not fit, the step waits for one that does, so that no level refuses every lane.
+bool FirstStepRuns();
 
 }  // namespace tenstack::onboarding

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <set>
 #include <utility>
 
@@ -167,10 +169,25 @@ class DuplicateKeyFinder {
   std::vector<Frame> frames_;
 };
 
+// The parser takes a NUL byte for the end of the text and would accept whatever follows it. JSON allows
+// none anywhere: outside strings only whitespace may stand between values, and inside them control
+// characters are written escaped.
+std::optional<std::string> DescribeNulByte(std::string_view fileName, std::string_view text) {
+  const std::size_t offset = text.find('\0');
+  if (offset == std::string_view::npos) return std::nullopt;
+  const TextPosition position = PositionOfLastByteRead(text, offset + 1);
+  return std::string(fileName) + ": line " + std::to_string(position.line) + ", column " +
+         std::to_string(position.column) + ": a NUL byte, which JSON text may not hold";
+}
+
 }  // namespace
 
 JsonDocument ParseJsonDocument(std::string_view fileName, std::string_view text) {
   JsonDocument document;
+  if (std::optional<std::string> nul = DescribeNulByte(fileName, text)) {
+    document.problems.push_back(std::move(*nul));
+    return document;
+  }
   DuplicateKeyFinder finder;
   try {
     Json value = Json::parse(text, [&finder](int depth, Json::parse_event_t event, Json& parsed) {

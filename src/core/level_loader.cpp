@@ -10,6 +10,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "core/first_onboarding_step.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
 
@@ -194,7 +195,7 @@ std::optional<Level> ReadLevel(JsonFieldReader& reader, const Json& document) {
     return std::nullopt;
   auto goals = ReadGoals(reader, document);
   auto gridObjects = ReadGridObjects(reader, document);
-  const auto moves = reader.IntegerMember(document, "", "movesCount", 0, limits::kMaxMoves);
+  const auto moves = reader.IntegerMember(document, "", "movesCount", limits::kMinMoves, limits::kMaxMoves);
   const auto levelData = ReadLevelData(reader, document);
   auto stage = ReadStage(reader, document, "stage");
   auto centerStage = ReadStage(reader, document, "centerStage");
@@ -262,8 +263,8 @@ std::optional<std::string> ReadLevelFile(const fs::path& path, std::vector<std::
 // accepted only over the lane at x = 1, which exists on odd boards alone.
 void CheckFirstLevel(const std::string& fileName, const Level& level,
                      std::vector<std::string>& problems) {
+  if (onboarding::FirstStepFits(level)) return;
   const int lanes = level.levelData.gridRow;
-  if (lanes >= 3 && lanes % 2 == 1) return;
   problems.push_back(fileName + ": levelData.gridRow: " + std::to_string(lanes) +
                      " does not suit the first level, whose onboarding throw needs an odd number "
                      "of lanes, 3 or more");

@@ -23,6 +23,8 @@ inline constexpr int kMinDepth = 3;
 inline constexpr int kMaxDepth = 8;
 // Goal values and moves are bounded so that the goal-weighted colour draw cannot overflow.
 inline constexpr int kMaxGoalValue = 999;
+// A level with no move is lost before its first throw.
+inline constexpr int kMinMoves = 1;
 inline constexpr int kMaxMoves = 999;
 inline constexpr int kMaxGridObjects = 100;
 inline constexpr int kPossibilitiesTotal = 100;

@@ -164,7 +164,7 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
   const engine::Vec3 start = stackTransform->position();
   engine::Vec3 target{SnappedX(start.x), start.y, start.z};
   // Read at the release: the onboarding stores the key only once its panel has closed.
-  const bool onboardingDone = onboarding::FirstStepDone();
+  const bool onboardingDone = !onboarding::FirstStepRuns();
   bool completesOnboarding = false;
   if (isUp && !onboardingDone) {
     if (target.x == onboarding::kFirstThrowLaneX) {

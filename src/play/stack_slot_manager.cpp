@@ -121,7 +121,7 @@ engine::Routine StackSlotManager::StartActionByFindRowIndex(float target) {
 // Throwing. Every case takes the current cell's top stack before its own first wait.
 
 engine::Routine StackSlotManager::CheckCurrentMultiObjectController() {
-  while (MergesIntoAHeldStack()) co_await engine::NextFrame{};
+  while (EntryTopIsBusy()) co_await engine::NextFrame{};
   MultiObjectController* current = CurrentMultiObjectController;
   const ObjectStackUpController* thrown = current ? current->GetTopFromObjectStackUpControllerStack() : nullptr;
   if (thrown == nullptr) {
@@ -142,12 +142,15 @@ engine::Routine StackSlotManager::CheckCurrentMultiObjectController() {
   co_await CheckCurrentMultiObjectController();
 }
 
-bool StackSlotManager::MergesIntoAHeldStack() const {
+bool StackSlotManager::EntryTopIsBusy() const {
   const MultiObjectController* current = CurrentMultiObjectController;
   const ObjectStackUpController* thrown = current ? current->GetTopFromObjectStackUpControllerStack() : nullptr;
   const MultiObjectController* entry = thrown ? EntryCell(currentRowIndex) : nullptr;
   const ObjectStackUpController* entryTop = entry ? entry->GetTopFromObjectStackUpControllerStack() : nullptr;
-  return entryTop && entryTop->ItemType == thrown->ItemType && StackSlotSequenceController::IsHeld(entryTop);
+  // A stack put on one whose disks are still landing would stand on a disk in flight; one merged into a
+  // stack a chain is working on would pull disks from under it; one put on such a stack would be left
+  // standing in the air when the chain takes its disks away.
+  return entryTop && (entryTop->IsReceivingDisks() || StackSlotSequenceController::IsHeld(entryTop));
 }
 
 engine::Routine StackSlotManager::ThrowIntoEmptyLane(MultiObjectController* current, MultiObjectController* emptyEntry) {

@@ -80,10 +80,11 @@ class StackSlotManager : public engine::Component {
   Grid& Board() const;
   MultiObjectController* EntryCell(int row) const;
   MultiObjectController* NewCell(int row, int column, engine::Vec3 localPosition) const;
-  // The current cell's top stack would merge into an entry stack that a chain sequence is working on: one
-  // whose disks are jumping away, which is then returned to its pool with whatever landed on it, or one
-  // being consumed or shared out. The throw waits until the chain has let it go, and then looks afresh.
-  bool MergesIntoAHeldStack() const;
+  // The entry stack the current cell's top stack would land on is still busy: a chain sequence is working
+  // on it (its disks jumping away, which returns it to its pool with whatever landed on it, or being
+  // consumed or shared out), or disks thrown or sent to it are still landing. The throw waits until it is
+  // free, and then looks afresh.
+  bool EntryTopIsBusy() const;
   // Case A: a new entry cell takes the thrown stack in place of an empty one.
   engine::Routine ThrowIntoEmptyLane(MultiObjectController* current, MultiObjectController* emptyEntry);
   // Returns a cell that has left the grid to its pool once no stack stands on it any more.

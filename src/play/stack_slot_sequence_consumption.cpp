@@ -76,15 +76,43 @@ engine::Routine StackSlotSequenceController::CheckTheRemaining(ObjectStackUpCont
   co_await engine::NextFrame{};
 }
 
+int StackSlotSequenceController::DisksComing(const ObjectStackUpController* stack) {
+  int count = stack->stackedDisks->Count();
+  for (const Hold& hold : HoldsOn(stack))
+    if (hold.joinableLeftover != nullptr) count += hold.joinableLeftover->stackedDisks->Count();
+  return count;
+}
+
+bool StackSlotSequenceController::TakesALeftover(const ObjectStackUpController* stack) {
+  const std::vector<Hold> holds = HoldsOn(stack);
+  if (holds.empty()) return true;
+  for (const Hold& hold : holds)
+    if (hold.joinableLeftover == nullptr) return false;
+  return DisksComing(stack) < GlobalVariables::MajorGameValue;
+}
+
+bool StackSlotSequenceController::EarlierLeftoverFlying(const ObjectStackUpController* stack, int id) {
+  for (const Hold& hold : HoldsOn(stack))
+    if (hold.id < id && hold.joinableLeftover != nullptr) return true;
+  return false;
+}
+
 engine::Routine StackSlotSequenceController::FlyRemainderTo(ObjectStackUpController* stack,
                                                             ObjectStackUpController* target) {
-  const int hold = HoldStack(target);
+  // Only a target this leftover brings to ten needs keeping whole for its consumption; short of ten,
+  // later leftovers of the colour may come to it as well.
+  const bool reachesTen = DisksComing(target) + stack->stackedDisks->Count() >= GlobalVariables::MajorGameValue;
+  const int hold = HoldStack(target, reachesTen ? nullptr : stack);
   TakeOffItsCell(stack);
   co_await FocusOn(stack, stack->stackedDisks->Count());
+  // Leftovers land one after another, each on the disks of the one before.
+  while (EarlierLeftoverFlying(target, hold)) co_await engine::NextFrame{};
   co_await target->InsertItems(stack->GetItems(), SpeedManager::Instance->JumpDuration, false, 0.05f);
+  // The hold of a leftover short of ten names it, and it is about to go back to its pool.
+  if (!reachesTen) DropHold(hold);
   ReturnStack(stack);
   if (HasAGroup(*target)) co_await ConsumeStackedObjectTenByTen(target);
-  DropHold(hold);
+  if (reachesTen) DropHold(hold);
 }
 
 engine::Routine StackSlotSequenceController::ShareOut(ObjectStackUpController* stack, std::vector<Share> shares) {
@@ -144,7 +172,7 @@ ObjectStackUpController* StackSlotSequenceController::BiggestOtherStackOfColour(
     ObjectStackUpController* top = other ? other->GetTopFromObjectStackUpControllerStack() : nullptr;
     if (other == cell || !top || top->ItemType != colour) continue;
     *colourShown = true;
-    if (IsHeld(top)) continue;
+    if (!TakesALeftover(top)) continue;
     // Equal counts keep the first in the grid's order.
     if (!biggest || top->stackedDisks->Count() > biggest->stackedDisks->Count()) biggest = top;
   }

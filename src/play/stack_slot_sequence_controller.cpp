@@ -155,9 +155,18 @@ bool StackSlotSequenceController::IsHeld(const ObjectStackUpController* stack) {
   });
 }
 
-int StackSlotSequenceController::HoldStack(const ObjectStackUpController* stack) {
-  holds_.push_back({++lastHoldId_, stack});
+int StackSlotSequenceController::HoldStack(const ObjectStackUpController* stack,
+                                          const ObjectStackUpController* joinableLeftover) {
+  holds_.push_back({++lastHoldId_, stack, joinableLeftover});
   return lastHoldId_;
+}
+
+std::vector<StackSlotSequenceController::Hold> StackSlotSequenceController::HoldsOn(const ObjectStackUpController* stack) {
+  std::vector<Hold> found;
+  for (const StackSlotSequenceController* run : running_)
+    for (const Hold& hold : run->holds_)
+      if (hold.stack == stack) found.push_back(hold);
+  return found;
 }
 
 void StackSlotSequenceController::DropHold(int id) {

@@ -96,13 +96,16 @@ class StackSlotSequenceController : public engine::Component {
   struct Hold {
     int id;
     const ObjectStackUpController* stack;
+    // For a stack receiving a leftover that does not bring it to ten: the leftover, whose pile still
+    // holds the disks it has not sent yet. Other leftovers may join such a stack; nothing else enters it.
+    const ObjectStackUpController* joinableLeftover = nullptr;
   };
   struct Share {
     ObjectStackUpController* stack;
     int count;
   };
 
-  int HoldStack(const ObjectStackUpController* stack);
+  int HoldStack(const ObjectStackUpController* stack, const ObjectStackUpController* joinableLeftover = nullptr);
   void DropHold(int id);
   void LetGo();
   // Off the cell, unparented and back to its pool, no longer held by this run.
@@ -121,6 +124,15 @@ class StackSlotSequenceController : public engine::Component {
   engine::Routine JumpOnto(ObjectStackUpController* from, ObjectStackUpController* to);
 
   // Remaining check.
+  // Every hold any run has on the stack.
+  static std::vector<Hold> HoldsOn(const ObjectStackUpController* stack);
+  // The stack's disks with those of the leftovers flying in to it that leave it short of ten.
+  static int DisksComing(const ObjectStackUpController* stack);
+  // The stack is free, or held only by leftovers flying in that leave it short of ten: one more leftover
+  // may join them, landing after them. A stack that will reach ten is held for its consumption.
+  static bool TakesALeftover(const ObjectStackUpController* stack);
+  // Whether a leftover that went for the stack earlier than the hold `id` has still to land on it.
+  static bool EarlierLeftoverFlying(const ObjectStackUpController* stack, int id);
   ObjectStackUpController* BiggestOtherStackOfColour(const MultiObjectController* cell, tenstack::ItemType colour,
                                                      bool* colourShown) const;
   bool AnyOtherCellHasAStack(const MultiObjectController* cell) const;
@@ -130,7 +142,8 @@ class StackSlotSequenceController : public engine::Component {
   engine::Routine ShareOut(ObjectStackUpController* stack, std::vector<Share> shares);
 
   std::vector<Hold> holds_;
-  int lastHoldId_ = 0;
+  // Hold ids rise over every run, so that they tell which of two holds came first.
+  static inline int lastHoldId_ = 0;
   // Every chain sequence out of its pool, so that a hold of any of them is seen by all.
   static inline std::vector<StackSlotSequenceController*> running_;
 };

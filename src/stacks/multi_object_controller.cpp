@@ -165,7 +165,7 @@ void MultiObjectController::InitializeStackUpController(const Level& level, int 
   const ItemType first = GetItemTypeWithObjectPossiblity(true);
   std::vector<ItemType> colours;
   std::vector<int> counts;
-  const bool scripted = !onboarding::FirstStepDone() && row == 2 && (column == 0 || column == 1);
+  const bool scripted = onboarding::FirstStepRuns() && row == 2 && (column == 0 || column == 1);
   if (scripted) {
     colours.push_back(ItemType::Blue);
     counts.push_back(column == 0 ? 5 : 4);
@@ -206,7 +206,7 @@ engine::Routine MultiObjectController::InitializeCenterController(std::vector<It
   ItemType colour = UniformEntry(itemTypes);
   std::vector<ItemType> colours;
   std::vector<int> counts;
-  if (onboarding::FirstStepDone()) {
+  if (!onboarding::FirstStepRuns()) {
     for (int i = 0; i < GetStageCount(level.centerStage); ++i) {
       bool newColourFound = true;
       while (!colours.empty() && Holds(colours, colour)) {

@@ -37,6 +37,9 @@ class ObjectStackUpController : public engine::Component {
   int Value() const { return value; }
   void Value(int count);
 
+  // Whether an InsertItems into this stack is still running: its top disks may not have landed yet.
+  bool IsReceivingDisks() const { return insertionsRunning_ > 0; }
+
   // The top disk, or the stack's own node while it holds none: where the next disk or stack goes.
   engine::Node* GetLatestItemPosition() const;
   engine::Node* GetTopObject() const;
@@ -82,6 +85,18 @@ class ObjectStackUpController : public engine::Component {
   void ReleaseToPool();
 
  private:
+  // Counts one running InsertItems for as long as it lives, also when it is stopped.
+  class InsertionRunning {
+   public:
+    explicit InsertionRunning(int& running) : running_(running) { ++running_; }
+    InsertionRunning(const InsertionRunning&) = delete;
+    InsertionRunning& operator=(const InsertionRunning&) = delete;
+    ~InsertionRunning() { --running_; }
+
+   private:
+    int& running_;
+  };
+
   MultiObjectController* ParentCell() const;
   void HideParentText() const;
   // Where the next disk starts from: the top disk, or the stack's node while it holds none.
@@ -93,6 +108,8 @@ class ObjectStackUpController : public engine::Component {
   // The top disk carries the count of its stack; an empty stack has none to set.
   void SetTopDiskValue(int count) const;
   engine::RoutineHandle StartMoveAtSpeed(engine::Node* disk, engine::Vec3 start, engine::Vec3 end, float speed);
+
+  int insertionsRunning_ = 0;
 };
 
 }  // namespace tenstack

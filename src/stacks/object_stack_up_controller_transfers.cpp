@@ -39,6 +39,7 @@ engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, engine::Node* carri
 
 engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> insertedItems, float duration,
                                                      bool IsNeedScale, float delayTime) {
+  const InsertionRunning running(insertionsRunning_);
   IsInsertingItemsDone = false;
   const float divisor = IsNeedScale ? GlobalVariables::ObjectHeightDivededValue : 1.0f;
   const engine::Vec3 step = stackedUpVector / divisor;

@@ -1,5 +1,6 @@
 #include "ui/canvas_controller.hpp"
 
+#include <limits>
 #include <string>
 
 #include "core/event_manager.hpp"
@@ -17,6 +18,8 @@ constexpr const char* kCurrentLevelKey = "currentLevel";
 constexpr const char* kCurrencyKey = "Currency";
 constexpr float kFirstCurrency = 500.0f;
 constexpr int kGameScene = 1;
+// The most levels passed that can be counted: the level number shown is one more.
+constexpr int kMostLevelsPassed = std::numeric_limits<int>::max() - 1;
 }  // namespace
 
 void CanvasController::Awake() {
@@ -49,7 +52,15 @@ void CanvasController::LoadProgress() {
     CurrentLevel(fixedLevel - 1);
   }
   if (store.HasKey(kLevelKey)) Level(PlayableLevelIndex(store.GetInt(kLevelKey)));
-  if (store.HasKey(kCurrentLevelKey)) currentLevel = store.GetInt(kCurrentLevelKey);
+  if (store.HasKey(kCurrentLevelKey)) currentLevel = CountableLevelsPassed(store.GetInt(kCurrentLevelKey));
+}
+
+int CanvasController::CountableLevelsPassed(int stored) {
+  if (stored <= kMostLevelsPassed) return stored;
+  engine::Log::Write("Stored currentLevel " + std::to_string(stored) + " is above the " +
+                     std::to_string(kMostLevelsPassed) + " levels that can be counted; counting from " +
+                     std::to_string(kMostLevelsPassed) + " instead.");
+  return kMostLevelsPassed;
 }
 
 int CanvasController::PlayableLevelIndex(int stored) const {
@@ -92,7 +103,8 @@ void CanvasController::SliderValue(float value) {
 void CanvasController::NextLevel() {
   int next = level < maxLevel ? level + 1 : loopStartLevel;
   Level(next);
-  CurrentLevel(currentLevel + 1);
+  // The count stops at the last level number there is rather than wrapping round.
+  CurrentLevel(currentLevel < kMostLevelsPassed ? currentLevel + 1 : kMostLevelsPassed);
   engine::Engine::Current().LoadScene(kGameScene);
 }
 

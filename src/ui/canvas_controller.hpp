@@ -211,6 +211,8 @@ class CanvasController : public engine::Component {
  private:
   void LoadProgress();
   int PlayableLevelIndex(int stored) const;
+  // The stored count of levels passed, kept low enough that the level number shown, one more, still fits.
+  static int CountableLevelsPassed(int stored);
   void SetUpHeader();
   void AnimateHeaderIn();
   engine::Routine ShowWin();

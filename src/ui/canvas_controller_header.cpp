@@ -60,7 +60,7 @@ void CanvasController::OpenGamePanel() {
     canvas->planeDistance = kGamePanelPlaneDistance;
   }
   ActivateObject(blockingPanel, false);
-  if (onboarding::FirstStepDone()) return;
+  if (!onboarding::FirstStepRuns()) return;
   if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();
   OpenOnboardingPanel(OnboardingType::TUTORIAL1, 0.0f);
 }

@@ -42,7 +42,7 @@ engine::Vec3 LanePoint(int lane, int column) {
 }  // namespace
 
 std::vector<int> LaneHintHandler::AllowedLanes() const {
-  if (onboarding::FirstStepDone()) return {};
+  if (!onboarding::FirstStepRuns()) return {};
   const GridManager* board = GridManager::instance;
   for (int lane = 0; lane < board->grid->width; ++lane)
     if (std::abs(LanePoint(lane, 0).x - onboarding::kFirstThrowLaneX) < 1e-3f) return {lane};

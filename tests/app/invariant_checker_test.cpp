@@ -80,6 +80,43 @@ INSTANTIATE_TEST_SUITE_P(
                      "disks, stacks and cells are neither lost nor duplicated", "slot (1, 0) is empty"}),
     [](const ::testing::TestParamInfo<PlantedFault>& info) { return std::string(info.param.name); });
 
+struct PlantedMisplacement {
+  const char* name;
+  std::function<void()> plant;
+  const char* mentions;
+};
+
+void Shift(engine::Node* node, engine::Vec3 by) { node->SetPosition(node->position() + by); }
+
+class PlantedMisplacementTest : public ::testing::TestWithParam<PlantedMisplacement> {};
+
+TEST_P(PlantedMisplacementTest, TheStackPositionsBetweenTurnsFindIt) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
+  ASSERT_FALSE(InvariantChecker::CheckStackPositions()) << *InvariantChecker::CheckStackPositions();
+
+  GetParam().plant();
+  std::optional<std::string> problem = InvariantChecker::CheckStackPositions();
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find(GetParam().mentions), std::string::npos) << *problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlantedMisplacementTest,
+    ::testing::Values(
+        // Its disks move with it: the stack itself is off its cell's column.
+        PlantedMisplacement{"StackOffItsColumn", [] { Shift(TopStack(1, 2)->transform(), {0.0f, 0.0f, -0.3f}); },
+                            "stack 0 from the top of cell x1y2"},
+        PlantedMisplacement{"StackInTheAirAboveItsCell", [] { Shift(TopStack(2, 2)->transform(), {0.0f, 0.4f, 0.0f}); },
+                            "stack 0 from the top of cell x2y2"},
+        PlantedMisplacement{"DiskOffItsStep",
+                            [] { Shift(TopStack(0, 0)->stackedDisks->Peek(), {0.0f, 0.05f, 0.0f}); },
+                            "from the bottom of stack 0 from the top of cell x0y0"},
+        PlantedMisplacement{"DiskBesideItsStack",
+                            [] { Shift(TopStack(0, 1)->stackedDisks->Peek(), {0.2f, 0.0f, 0.0f}); },
+                            "from the bottom of stack 0 from the top of cell x0y1"}),
+    [](const ::testing::TestParamInfo<PlantedMisplacement>& info) { return std::string(info.param.name); });
+
 TEST(InvariantCheckerTest, CountsAndSlotsAreCheckedOnTheirOwn) {
   HeadlessGame game;
   ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;

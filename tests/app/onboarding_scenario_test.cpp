@@ -70,6 +70,47 @@ TEST(OnboardingScenario, AFirstRunOpensTheOnboardingRefusesTheWrongLaneAndKeepsT
   EXPECT_FALSE(TutorialManager::instance->hand->activeSelf());
 }
 
+TEST(OnboardingScenario, RunsOnlyWhereItsLaneExistsAndTakesAStepStoredAsAFloatForDone) {
+  struct Case {
+    const char* name;
+    bool shippedLevels;
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool opens;
+  };
+  const std::vector<Case> cases{
+      {"not done, on a level with the lane at x = 1", false, {}, true},
+      // The third shipped level has four lanes, at x = -1.5 to 1.5.
+      {"not done, on a level with an even number of lanes", true, {{"level", "2"}}, false},
+      {"stored as the float 1.0", false, {{"TUTORIAL1", "1.0"}}, false},
+      {"stored as 2", false, {{"TUTORIAL1", "2"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionSettings settings = testing_support::QuietSettings(3);
+    settings.sets = c.sets;
+    HeadlessGame game(c.shippedLevels ? testing_support::ShippedContent() : testing_support::SmallContent(), settings);
+    CommandPlayer player(*game.session);
+    // Lane 0 is never the lane at x = 1: the onboarding refuses it.
+    const ParsedScript script = Script("until input 10\nwait 4\nthrow 0\nuntil input\n");
+    ASSERT_TRUE(player.Execute(script.commands[0]).ok()) << game.session->status().message;
+    ASSERT_TRUE(player.Execute(script.commands[1]).ok()) << game.session->status().message;
+    EXPECT_EQ(CanvasController::instance->onboardingPanel->activeSelf(), c.opens);
+    EXPECT_EQ(LanesTheOnboardingAccepts().empty(), !c.opens);
+    const int moves = BoardSnapshot::Read().moves;
+    ASSERT_TRUE(player.Execute(script.commands[2]).ok()) << game.session->status().message;
+    ASSERT_TRUE(player.Execute(script.commands[3]).ok()) << game.session->status().message;
+    EXPECT_EQ(BoardSnapshot::Read().moves, c.opens ? moves : moves - 1);
+  }
+}
+
+TEST(OnboardingScenario, TheBotFinishesALevelWithoutTheOnboardingsLaneOnAFreshSave) {
+  const testing_support::RunResult run =
+      testing_support::RunCommandLine({"--headless", "--save", ":memory:", "--set", "level=2", "--autoplay", "1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\"level\":2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"result\""), std::string::npos) << run.out;
+}
+
 TEST(OnboardingScenario, TheFirstRunOfTheShippedGameKeepsTheStepInItsSaveFile) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tenstack_onboarding_" + std::to_string(::getpid()));

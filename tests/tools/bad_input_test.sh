@@ -57,6 +57,15 @@ run "missing level folder" 1 "$work/nowhere: no such folder" --levels "$work/now
   passed=$((passed + 1))
 run "level folder without levels" 1 "holds no level files (*.json)" --levels "$work/empty" --save :memory: &&
   passed=$((passed + 1))
+mkdir "$work/nul" "$work/nomoves"
+cp "$levels"/*.json "$work/nul/"
+cp "$levels"/*.json "$work/nomoves/"
+printf '\0garbage' >>"$work/nul/level_005.json"
+sed -i 's/"movesCount": *[0-9]*/"movesCount": 0/' "$work/nomoves/level_006.json"
+run "bytes after a level's JSON behind a NUL" 1 "level_005.json: line 18, column 1: a NUL byte, which JSON text may not hold" \
+  --headless --levels "$work/nul" --save :memory: && passed=$((passed + 1))
+run "a level without moves" 1 "level_006.json: movesCount: 0 is outside 1..999" \
+  --headless --levels "$work/nomoves" --save :memory: && passed=$((passed + 1))
 
 # --- Command line ---
 run "unknown option" 1 "The following argument was not expected: --bogus" --bogus && passed=$((passed + 1))
@@ -65,6 +74,9 @@ run "--set with a bad value" 1 "tenstack: --set Currency=abc: the value is not a
   --save "$work/sets.db" --set level=3 --set Currency=abc &&
   check "a refused --set opens no save" missing "$work/sets.db"
 run "--frames 0" 1 "--frames: Value 0 not in range 1 to 2147483647" --frames 0 && passed=$((passed + 1))
+run "the last level number there is" 0 "Stored currentLevel 2147483647 is above the 2147483646 levels that can be counted; counting from 2147483646 instead." \
+  --headless --save :memory: --set currentLevel=2147483647 --frames 30 &&
+  check "the level number shown does not wrap" grep -qF '"levelNumber":2147483647' "$work/out"
 run "--screen without WxH" 1 "tenstack: --screen 10by20: expected WIDTHxHEIGHT" --screen 10by20 &&
   passed=$((passed + 1))
 printf 'wait 1\n\nthrow left\n' >"$work/script.txt"

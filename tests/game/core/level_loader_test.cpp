@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"NegativeGoalValue", "/goals/1/Value", json(-1), "goals[1].Value"},
         BadLevelCase{"GoalValueTooLarge", "/goals/1/Value", json(1000), "goals[1].Value"},
         BadLevelCase{"NegativeMoves", "/movesCount", json(-1), "movesCount"},
+        // Lost before the first throw.
+        BadLevelCase{"NoMoves", "/movesCount", json(0), "movesCount"},
         BadLevelCase{"MovesTooMany", "/movesCount", json(1000), "movesCount"},
         BadLevelCase{"MovesBeyond32Bits", "/movesCount", json(4294967296), "movesCount"},
         BadLevelCase{"MovesBeyond64Bits", "/movesCount", json(18446744073709551615ull),
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"SevenLanes", "/levelData/gridRow", json(7)},
         AcceptedCase{"DepthThree", "/levelData/gridColoumn", json(3)},
         AcceptedCase{"DepthEight", "/levelData/gridColoumn", json(8)},
-        AcceptedCase{"NoMoves", "/movesCount", json(0)},
+        AcceptedCase{"OneMove", "/movesCount", json(1)},
         AcceptedCase{"OneGoal", "/goals", json::parse(R"([{ "ItemType": "Red", "Value": 2 }])")},
         AcceptedCase{"GoalColourTwiceWithTheSameValue", "/goals",
                      json::parse(R"([{ "ItemType": "Red", "Value": 2 }, { "ItemType": "Red", "Value": 2 }])")},
@@ -275,7 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"AfterAWideCharacter", "{ \"caf\xc3\xa9\" 1 }", "line 1, column 10"},
         MalformedCase{"IllFormedUtf8InAString", "{\n\"goals\": \"\xff\"}", "line 2, column 11"},
         MalformedCase{"StrayByte", "{\n\x80}", "line 2, column 1"},
-        MalformedCase{"NumberTooLargeForADouble", "{\"movesCount\": 1e999}", "line 1, column 20"}),
+        MalformedCase{"NumberTooLargeForADouble", "{\"movesCount\": 1e999}", "line 1, column 20"},
+        // The parser would stop at the NUL and take the document before it.
+        MalformedCase{"BytesAfterANul", std::string("{\"movesCount\": 20}\0garbage", 26), "line 1, column 19"},
+        MalformedCase{"NulInAString", std::string("{\n\"go\0als\": 1}", 14), "line 2, column 4"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST(LevelLoaderTest, RefusesAKeyWrittenTwiceInOneObject) {

@@ -129,7 +129,7 @@ TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
   Write("level_002.json", LevelText(-1));
   std::ostringstream refused;
   EXPECT_EQ(RunCheckLevels(dir_, refused), 1);
-  EXPECT_EQ(refused.str(), "level_002.json: movesCount: -1 is outside 0..999\n" + dir_.string() +
+  EXPECT_EQ(refused.str(), "level_002.json: movesCount: -1 is outside 1..999\n" + dir_.string() +
                                ": level set refused, 1 problem\n");
 }
 
@@ -151,7 +151,7 @@ TEST(LevelFixtureTest, ReadsTheValidFixtureSet) {
   ASSERT_EQ(second.gridObjects.size(), 4u);
   EXPECT_EQ(second.gridObjects[1].ItemType, ItemType::Red);
   EXPECT_EQ(second.gridObjects[2].ItemType, ItemType::Pink);
-  EXPECT_EQ(second.movesCount, 0);
+  EXPECT_EQ(second.movesCount, 1);
   EXPECT_EQ(second.levelData.gridRow, 1);
   EXPECT_EQ(second.stage.maxCount, 4);
   EXPECT_EQ(second.stage.possibilities, (std::vector<std::int32_t>{10, 20, 30, 40}));

@@ -193,15 +193,33 @@ TEST(RemainingCheck, SharingOutCascadesAndWaitsForEveryConsumptionItSetOffNested
   board.ExpectSettledWith(3);
 }
 
-TEST(RemainingCheck, StacksOfOneColourConsumedSideBySideDoNotSendTheirLeftoversIntoEachOther) {
-  ChainBoard board(4, 4);
-  // Both Blue nines receive two and lose a group at the same time. Left alone, the first one's leftover
-  // would fly to the second, which, seeing no other Blue, shares its own out to the Yellow one and goes
-  // back to its pool while the first one's disk is landing on it.
-  board.Lay({"- - B9 -", "Y1 B9 R4 -", "- - - -", "- - - -"});
-  RunRemainingCheck(board, 1, 2);
-  EXPECT_EQ(board.Tops(), (Layout{"- - B1 -", "Y1 B1 - -", "- - - -", "- - - -"}));
-  board.ExpectSettledWith(2);
+TEST(RemainingCheck, LeftoversOfStacksConsumedSideBySideGoToAThirdStackTogetherButNeverIntoEachOther) {
+  struct Case {
+    std::string name;
+    Layout layout;
+    int redColumn;  // of the Red four, in lane 1
+    Layout tops;
+    int groups;
+  };
+  // The Red four go 2 and 2 to two Blue nines, which lose a group each at the same time and keep one disk.
+  const std::vector<Case> cases{
+      // Left alone, the first one's leftover would fly to the second, which, seeing no other Blue, shares
+      // its own out to the Yellow one and goes back to its pool while the first one's disk lands on it.
+      {"no other Blue: both keep their disk", {"- - B9 -", "Y1 B9 R4 -", "- - - -", "- - - -"}, 2,
+       {"- - B1 -", "Y1 B1 - -", "- - - -", "- - - -"}, 2},
+      {"a Blue three elsewhere: both fly to it, one after the other", {"- B9 - -", "B9 R4 - -", "- - - -", "- - - B3"}, 1,
+       {"- - - -", "- - - -", "- - - -", "- - - B5"}, 2},
+      {"a Blue eight elsewhere: the second leftover brings it to ten, and it is consumed",
+       {"- B9 - -", "B9 R4 - -", "- - - -", "- - - B8"}, 1, {"- - - -", "- - - -", "- - - -", "- - - -"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChainBoard board(4, 4);
+    board.Lay(c.layout);
+    RunRemainingCheck(board, 1, c.redColumn);
+    EXPECT_EQ(board.Tops(), c.tops);
+    board.ExpectSettledWith(c.groups);
+  }
 }
 
 TEST(RemainingCheck, AChainCompletesOnlyAfterItsWholeCascade) {

@@ -240,6 +240,24 @@ TEST(TurnMerge, AStackWaitsForTheChainSequenceThatIsEmptyingTheEntryStackItWould
   EXPECT_EQ(ObjectPooling::instance->baseObjectPool->CountActive(), onStacks) << "a disk was left off the stacks";
 }
 
+TEST(TurnPile, AStackThrownWhileThePreviousOneIsStillLandingWaitsAndStandsOnItsLandedDisks) {
+  // The Red merges and its chain jumps on to (1, 1) and completes at once (six is no group). Its first
+  // jump throws the Blue onto the Green of the entry cell; its completion throws the Yellow while the
+  // Blue's disks are still in the air. Put on the Blue's top disk then, the Yellow would stand where that
+  // disk was: at the current cell's place, off the board.
+  Layout layout = Filled(3, 2);
+  layout[1] = {{{kGreen, 2}, {kRed, 2}}, {{kRed, 3}}};
+  TurnBoard board(layout);
+  board.MakeCurrent({{kYellow, 2}, {kBlue, 2}, {kRed, 1}});
+  board.Throw(1);
+
+  ASSERT_GE(board.StepUntilInputReopens(), 0) << "the turn never ended";
+  EXPECT_EQ(TurnBoard::Contents(*board.Cell(1, 0)), (Stacks{{kGreen, 2}, {kBlue, 2}, {kYellow, 2}}));
+  EXPECT_EQ(TurnBoard::Contents(*board.Cell(1, 1)), (Stacks{{kRed, 6}}));
+  TurnBoard::ExpectDisksInPlace(*board.Cell(1, 0));
+  TurnBoard::ExpectDisksInPlace(*board.Cell(1, 1));
+}
+
 // ---- Tidying the board ----
 
 struct RefillCase {

@@ -78,13 +78,18 @@ class TurnBoard {
   }
 
   // Every disk of every stack of the cell rests on it: active, a child of its stack, of its colour, and
-  // each one a step above the one below.
+  // each one a step above the one below, on the cell's column; each stack stands on the stack below.
   static void ExpectDisksInPlace(const MultiObjectController& cell) {
-    float below = cell.transform()->position().y;
+    const engine::Vec3 place = cell.transform()->position();
+    float below = place.y;
     std::vector<const ObjectStackUpController*> bottomFirst;
     for (const ObjectStackUpController* stack : cell.ObjectStackUpControllerStack) bottomFirst.insert(bottomFirst.begin(), stack);
     for (const ObjectStackUpController* stack : bottomFirst) {
       EXPECT_EQ(stack->transform()->parent(), cell.transform());
+      const engine::Vec3 at = stack->transform()->position();
+      EXPECT_NEAR(at.x, place.x, 1e-3f);
+      EXPECT_NEAR(at.y, below, 1e-3f) << "a stack stands off the top of the stack below";
+      EXPECT_NEAR(at.z, place.z, 1e-3f);
       std::vector<engine::Node*> disks(stack->stackedDisks->begin(), stack->stackedDisks->end());
       for (auto it = disks.rbegin(); it != disks.rend(); ++it) {
         engine::Node* disk = *it;
@@ -92,6 +97,8 @@ class TurnBoard {
         EXPECT_EQ(disk->parent(), stack->transform());
         EXPECT_EQ(disk->GetComponent<SphereObjectController>()->GetItemType(), stack->ItemType);
         EXPECT_GT(disk->position().y, below);
+        EXPECT_NEAR(disk->position().x, place.x, 1e-3f);
+        EXPECT_NEAR(disk->position().z, place.z, 1e-3f);
         below = disk->position().y;
       }
     }

@@ -114,6 +114,29 @@ TEST(HudControls, NextAndRestartFollowTheLevelRuleAndKeepTheProgress) {
   }
 }
 
+TEST(HudProgress, TheCountOfLevelsPassedStopsAtTheLastLevelNumberThereIsRatherThanWrapping) {
+  struct Case {
+    int stored;
+    const char* levelLine;
+    int storedAfterNext;
+  };
+  for (const Case& c : {Case{5, "Level 6", 6}, Case{2147483645, "Level 2147483646", 2147483646},
+                        Case{2147483646, "Level 2147483647", 2147483646},
+                        Case{2147483647, "Level 2147483647", 2147483646}}) {
+    SCOPED_TRACE(c.stored);
+    HudGame hud;
+    hud.game.store.SetInt("currentLevel", c.stored);
+    hud.Open();
+    hud.StepPastIntro();
+    EXPECT_EQ(hud.canvas().levelInfo->text(), c.levelLine);
+    hud.canvas().NextLevel();
+    EXPECT_EQ(hud.game.store.GetInt("currentLevel"), c.storedAfterNext);
+    hud.Step(2);
+    EXPECT_EQ(hud.game.engine->sceneLoadCount(), 2);
+    EXPECT_EQ(hud.canvas().levelInfo->text(), "Level " + std::to_string(c.storedAfterNext + 1));
+  }
+}
+
 TEST(HudFlightTargets, CurrencyAndGoalPointsLieOnTheLineOfSightThroughTheirElements) {
   HudGame hud;
   hud.Open();
