@@ -104,6 +104,11 @@ const CLI::Validator kFinite(
       return std::isfinite(value) ? std::string() : "Value " + text + " is not a finite number";
     },
     "FINITE");
+const CLI::Validator kAboveZero(
+    [](const std::string& text) {
+      return std::strtod(text.c_str(), nullptr) > 0 ? std::string() : "Value " + text + " is not above 0";
+    },
+    "POSITIVE");
 
 // A seed is plain decimal digits that fit 64 bits: no sign, no exponent, not empty.
 std::optional<unsigned long long> ReadSeed(const std::string& text) {
@@ -205,7 +210,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   cli.add_option("--stall-seconds", stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds))
-      ->check(CLI::PositiveNumber);
+      ->check(kAboveZero);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
