@@ -161,6 +161,10 @@ echo "a file" >"$work/blocker"
 run "save folder that cannot be made" 0 "cannot create the save folder $work/blocker" \
   --save "$work/blocker/save.db" --frames 1 && passed=$((passed + 1))
 
+echo "a file" >"$work/blocker"$'\xff'
+run "a save path that is not UTF-8, quoted in the state" 0 $'"log":["KeyValueStore: cannot create the save folder '"$work"$'/blocker\xef\xbf\xbd' \
+  --headless --save "$work/blocker"$'\xff/save.db' --frames 1 && passed=$((passed + 1))
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "skipped: unreadable and read-only saves (root ignores file permissions)"
   skipped=2
