@@ -208,11 +208,12 @@ LineRead ReadLine(std::istream& in, std::string& text) {
       break;
     }
     if (c == '\n') break;
-    if (text.size() == kMostScriptLineBytes) return LineRead::TooLong;
+    // One byte over for the carriage return of a "\r\n" line.
+    if (text.size() > kMostScriptLineBytes) return LineRead::TooLong;
     text += static_cast<char>(c);
   }
   if (!text.empty() && text.back() == '\r') text.pop_back();
-  return LineRead::Line;
+  return text.size() > kMostScriptLineBytes ? LineRead::TooLong : LineRead::Line;
 }
 
 ParsedScript ParseScript(std::istream& in) {
