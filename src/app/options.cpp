@@ -99,9 +99,7 @@ std::optional<std::string> UnusedOption(const CLI::App& cli, RunMode mode, bool 
 // CLI11's ranges let NaN through (every comparison with it is false).
 const CLI::Validator kFinite(
     [](const std::string& text) {
-      char* end = nullptr;
-      const double value = std::strtod(text.c_str(), &end);
-      return std::isfinite(value) ? std::string() : "Value " + text + " is not a finite number";
+      return std::isfinite(std::strtod(text.c_str(), nullptr)) ? std::string() : "Value " + text + " is not a finite number";
     },
     "FINITE");
 const CLI::Validator kAboveZero(
