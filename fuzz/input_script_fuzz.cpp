@@ -117,6 +117,16 @@ void CheckAccepted(const ScriptCommand& command, const std::vector<std::string>&
 
 void CheckRefused(const app::ScriptError& error, const std::vector<std::string>& lines) {
   FUZZ_CHECK(error.line >= 1 && error.line <= static_cast<int>(lines.size()), std::to_string(error.line));
+  // The bounds on a script's size are refusals of their own, not of the line's words.
+  if (error.line > app::kMostScriptLines) {
+    FUZZ_CHECK(error.message == "a script has at most " + std::to_string(app::kMostScriptLines) + " lines", error.message);
+    return;
+  }
+  if (lines[static_cast<std::size_t>(error.line - 1)].size() > app::kMostScriptLineBytes) {
+    FUZZ_CHECK(error.message == "the line is longer than " + std::to_string(app::kMostScriptLineBytes) + " bytes",
+               error.message);
+    return;
+  }
   FUZZ_CHECK(!error.message.empty(), "a refusal must say why");
   FUZZ_CHECK(error.message.size() <= kLongestMessage, error.message);
   FUZZ_CHECK(Printable(error.message), error.message);

@@ -5,44 +5,21 @@
 #include <algorithm>
 
 #include "app/game_queries.hpp"
-#include "engine/local_events_publisher.hpp"
+#include "app/state_dump.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace tenstack::app {
 
-namespace {
-const engine::LocalEventsPublisher* LocalPublisher() {
-  return dynamic_cast<const engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
-}
-
-std::size_t ReportsSent() {
-  const engine::LocalEventsPublisher* local = LocalPublisher();
-  return local ? local->SentCount() : 0;
-}
-
-// Whether a level-finish report is among those sent after the first `reportsBefore`. Only the latest
-// reports are kept, and a level sends two: those since the level began are all there.
-bool FinishReportedSince(std::size_t reportsBefore) {
-  const engine::LocalEventsPublisher* local = LocalPublisher();
-  if (!local) return false;
-  const std::vector<nlohmann::json>& kept = local->SentEvents();
-  const std::size_t newer = std::min(local->SentCount() - reportsBefore, kept.size());
-  for (std::size_t i = kept.size() - newer; i < kept.size(); ++i)
-    if (kept[i].value("event", "") == "levelFinish") return true;
-  return false;
-}
-}  // namespace
 
 std::string ToJsonLine(const LevelResult& result) {
-  return nlohmann::json{{"level", result.levelIndex},
+  return JsonText(nlohmann::json{{"level", result.levelIndex},
                         {"number", result.levelNumber},
                         {"result", result.won ? "win" : "fail"},
                         {"movesLeft", result.movesLeft},
                         {"frames", result.frames},
-                        {"throws", result.throws}}
-      .dump();
+                        {"throws", result.throws}});
 }
 
 RunStatus Autoplayer::Play(int levels, std::ostream& out) {
@@ -59,7 +36,6 @@ RunStatus Autoplayer::Play(int levels, std::ostream& out) {
 }
 
 RunStatus Autoplayer::PlayLevel(LevelResult& result) {
-  const std::size_t reportsBefore = ReportsSent();
   const InvariantChecker& checker = session_.invariants();
   int refusedInARow = 0;
   const double longestWait = session_.LongestInputWait();
@@ -79,7 +55,7 @@ RunStatus Autoplayer::PlayLevel(LevelResult& result) {
     result.levelNumber = canvas->currentLevel + 1;
   }
   if (const UIController* ui = UIController::instance) result.movesLeft = ui->movesCount;
-  WaitForFinishReport(reportsBefore);
+  player_.WaitForTheFinishFlow();
   return session_.status();
 }
 
@@ -103,9 +79,4 @@ RunStatus Autoplayer::ThrowOnce(int& refusedInARow) {
                              std::to_string(command.lane));
   return RunStatus::Ok();
 }
-
-void Autoplayer::WaitForFinishReport(std::size_t reportsBefore) {
-  session_.StepUntil([reportsBefore] { return FinishReportedSince(reportsBefore); }, kReportSeconds);
-}
-
 }  // namespace tenstack::app

@@ -23,8 +23,6 @@ struct LevelResult {
 
 class Autoplayer {
  public:
-  // Longest wait for the level-finish report before the bot presses on.
-  static constexpr double kReportSeconds = 10.0;
   // Throws in a row that the game may refuse (no move spent, nothing thrown) before the run counts as stuck.
   static constexpr int kMostRefusedThrows = 3;
 
@@ -37,7 +35,6 @@ class Autoplayer {
 
  private:
   RunStatus ThrowOnce(int& refusedInARow);
-  void WaitForFinishReport(std::size_t reportsBefore);
 
   GameSession& session_;
   CommandPlayer player_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "app/game_queries.hpp"
 #include "app/state_dump.hpp"
@@ -176,10 +175,23 @@ RunStatus CommandPlayer::Until(const ScriptCommand& command) {
   return RunStatus::Ok();
 }
 
+void CommandPlayer::WaitForTheFinishFlow() {
+  if (!FinishSeen(session_)) return;
+  session_.StepUntil([this] { return session_.FinishReported() && (NextControlShown() || RestartControlShown()); },
+                     kFinishFlowSeconds);
+}
+
 RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
+  const bool next = command.kind == ScriptCommandKind::Next;
+  WaitForTheFinishFlow();
+  if (!session_.status().ok()) return session_.status();
   EventManager* hub = EventManager::instance;
-  if (!hub) return {RunStatus::kExpectationFailed, Context(command) + ": the game scene is not loaded"};
-  if (command.kind == ScriptCommandKind::Next)
+  if (next && (!hub || !NextControlShown()))
+    return RunStatus::BadInput(Context(command) + ": no next control is shown (it is on the win panel, once the level is won)");
+  if (!next && (!hub || !RestartControlShown()))
+    return RunStatus::BadInput(Context(command) +
+                               ": no restart control is shown (there is one during play and on the fail panel)");
+  if (next)
     hub->ClickNextButton();
   else
     hub->ClickRestartButton();
@@ -196,9 +208,7 @@ RunStatus CommandPlayer::Screenshot(const ScriptCommand& command) const {
 }
 
 RunStatus CommandPlayer::Dump(const ScriptCommand& command) const {
-  std::ofstream out(command.path);
-  out << DumpState(session_.engine()).dump(2) << "\n";
-  if (!out) return RunStatus::BadInput(Context(command) + ": cannot write the file");
+  if (!WriteStateFile(session_.engine(), command.path)) return RunStatus::BadInput(Context(command) + ": cannot write the file");
   return RunStatus::Ok();
 }
 

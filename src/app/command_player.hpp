@@ -15,6 +15,8 @@ class CommandPlayer {
  public:
   // Longest a throw drags before it gives up on the current cell reaching the lane.
   static constexpr double kDragSeconds = 5.0;
+  // Longest the finish flow may take, from the finish to its report (the win panel alone comes 2.5 s in).
+  static constexpr double kFinishFlowSeconds = 10.0;
 
   // `source` names where the commands come from (the script file) in the messages about them.
   explicit CommandPlayer(GameSession& session, std::string source = {})
@@ -23,6 +25,9 @@ class CommandPlayer {
   // Runs the command to its end. Not ok when the command cannot be carried out (exit 1, the message
   // names the script line), when an `until` is not met (exit 2), or when the run broke (exit 3).
   RunStatus Execute(const ScriptCommand& command);
+  // After a level's finish: steps through the finish flow (the reward paid, the panel shown, the report
+  // sent) until its panel's control shows. Does nothing while the level is on.
+  void WaitForTheFinishFlow();
 
  private:
   RunStatus Touch(engine::PointerAction action, const ScriptCommand& command);

@@ -10,6 +10,7 @@
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
+#include "ui/canvas_controller.hpp"
 
 namespace tenstack::app {
 
@@ -23,7 +24,28 @@ bool InterfaceOver(const MultiObjectController& cell) {
   const engine::Vec3 screen = camera->WorldToScreenPoint(cell.transform()->position());
   return engine::InterfaceRaycaster::Topmost(*scene, {screen.x, screen.y}) != nullptr;
 }
+// A control of that name under the node, shown on the screen.
+bool ShownControl(const engine::Node* under, const std::string& name) {
+  if (!under || !under->activeInHierarchy()) return false;
+  if (under->name() == name) return true;
+  for (const engine::Node* child : under->children())
+    if (ShownControl(child, name)) return true;
+  return false;
+}
 }  // namespace
+
+bool NextControlShown() {
+  const CanvasController* canvas = CanvasController::instance;
+  return canvas && ShownControl(canvas->winPanel, "NextButton");
+}
+
+bool RestartControlShown() {
+  const CanvasController* canvas = CanvasController::instance;
+  if (!canvas) return false;
+  if (ShownControl(canvas->failPanel, "RestartButton")) return true;
+  const engine::Node* header = canvas->header ? canvas->header->node() : nullptr;
+  return !GameFinished() && LevelController::instance && ShownControl(header, "RestartButton");
+}
 
 bool GameFinished() {
   return LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish;

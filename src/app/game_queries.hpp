@@ -21,6 +21,11 @@ MultiObjectController* CurrentCell();
 int LaneCount();
 // World position of lane's entry slot; none for a lane that is not on the board.
 std::optional<engine::Vec3> LanePosition(int lane);
+// The finish controls a player could press now. Next shows on the win panel; restart is offered during
+// play (the header's) and on the fail panel, not on the win panel.
+bool NextControlShown();
+bool RestartControlShown();
+
 // Lanes that the first onboarding step accepts: only the one at x = 1 while that step is open, every
 // lane otherwise (empty result).
 std::vector<int> LanesTheOnboardingAccepts();

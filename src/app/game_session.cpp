@@ -1,6 +1,9 @@
 #include "app/game_session.hpp"
 
+#include <algorithm>
+#include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "core/level_loader.hpp"
@@ -35,6 +38,17 @@ std::optional<engine::StoreEntries> ReadSets(const std::vector<std::pair<std::st
   return entries;
 }
 
+// The events file is opened before the save, so that a path that cannot take them leaves the save unopened.
+bool CanAppendTo(const std::string& path) {
+  std::ofstream file(path, std::ios::out | std::ios::app);
+  return file.is_open();
+}
+
+// The lines of the store and of the events file: what a player must hear about their progress and reports.
+bool IsSaveWarning(std::string_view line) {
+  return line.starts_with("KeyValueStore: ") || line.starts_with("LocalEventsPublisher: ");
+}
+
 void WriteSets(const engine::StoreEntries& entries, engine::KeyValueStore& store) {
   for (const auto& [key, value] : entries) {
     if (const int* i = std::get_if<int>(&value))
@@ -60,8 +74,17 @@ std::optional<scenes::GameContent> LoadContent(const std::string& levelsFolder, 
 GameSession::GameSession(const scenes::GameContent& content, const SessionSettings& settings)
     : engine_(std::make_unique<engine::Engine>()), invariants_(settings.invariants) {
   engine::Log::SetEcho(settings.echoLog);
+  engine::Log::SetSink([warnings = settings.warnings](std::string_view line) {
+    if (!warnings || !IsSaveWarning(line)) return false;
+    *warnings << line << "\n" << std::flush;
+    return true;
+  });
   const std::optional<engine::StoreEntries> sets = ReadSets(settings.sets, status_);
   if (!sets) return;
+  if (!settings.events.empty() && !CanAppendTo(settings.events)) {
+    status_ = RunStatus::BadInput("--events " + settings.events + ": cannot open the file to append the events to");
+    return;
+  }
   engine::Random::InitState(settings.seed);
   store_ = engine::OpenStore(settings.save).store;
   engine::Storage::SetCurrent(&store_);
@@ -76,13 +99,38 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
 
 GameSession::~GameSession() {
   engine_.reset();
+  engine::Log::SetSink(nullptr);
   engine::Storage::SetCurrent(nullptr);
   engine::PublisherPackage::SetCurrent(nullptr);
 }
 
+namespace {
+const engine::LocalEventsPublisher* LocalPublisher() {
+  return dynamic_cast<const engine::LocalEventsPublisher*>(&engine::PublisherPackage::Current());
+}
+}  // namespace
+
 void GameSession::OnSceneLoaded() {
   sceneStartFrame_ = frame();
+  const engine::LocalEventsPublisher* local = LocalPublisher();
+  reportsAtSceneStart_ = local ? local->SentCount() : 0;
   invariants_.OnSceneLoaded();
+}
+
+bool GameSession::EventsLost() const {
+  const engine::LocalEventsPublisher* local = LocalPublisher();
+  return local && local->FileFailed();
+}
+
+bool GameSession::FinishReported() const {
+  const engine::LocalEventsPublisher* local = LocalPublisher();
+  if (!local) return false;
+  // Only the latest reports are kept, and a level sends two: those since the scene loaded are all there.
+  const std::vector<nlohmann::json>& kept = local->SentEvents();
+  const std::size_t newer = std::min(local->SentCount() - reportsAtSceneStart_, kept.size());
+  for (std::size_t i = kept.size() - newer; i < kept.size(); ++i)
+    if (kept[i].value("event", "") == "levelFinish") return true;
+  return false;
 }
 
 std::int64_t GameSession::frame() const { return engine_->time().frameCount; }

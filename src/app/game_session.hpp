@@ -3,6 +3,7 @@
 // fixed 1/60 s frames with the invariants checked after each frame; headless, or shown by a frame host.
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ struct SessionSettings {
   InvariantChecker::Settings invariants;
   // Echo the game's log to standard error (off for runs that print their own output).
   bool echoLog = true;
+  // Where the save's and the events file's warnings go (a save moved aside, a full disk, a failed events
+  // file), in every kind of run, echo or not.
+  std::ostream* warnings = &std::cerr;
 };
 
 class GameSession {
@@ -68,6 +72,11 @@ class GameSession {
   InvariantChecker& invariants() { return invariants_; }
   const InvariantChecker& invariants() const { return invariants_; }
   const engine::KeyValueStore& store() const { return store_; }
+  // Whether the --events file could not take every report (its warning was shown).
+  bool EventsLost() const;
+  // Whether the level-finish report has been sent since the scene loaded: the last step of the finish
+  // flow, after its reward and its panel.
+  bool FinishReported() const;
 
   // Shows the frames from now on (none: headless). The host must outlive the session.
   void SetHost(FrameHost* host);
@@ -100,6 +109,7 @@ class GameSession {
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
+  std::size_t reportsAtSceneStart_ = 0;
   int turnsSeen_ = 0;
 };
 

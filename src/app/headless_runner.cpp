@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <iostream>
 
@@ -22,7 +21,7 @@ namespace {
 // A run with neither --frames nor --seconds shows the start-up and the first seconds of the level.
 constexpr double kDefaultSeconds = 3.0;
 
-SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput) {
+SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput, std::ostream& warnings) {
   SessionSettings settings;
   settings.seed = options.seed.value_or(0);
   settings.save = options.save;
@@ -33,6 +32,7 @@ SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput) {
   settings.invariants.fullCheckEveryFrame = options.checkEveryFrame;
   if (options.stallSeconds) settings.invariants.stallSeconds = *options.stallSeconds;
   settings.echoLog = !printsItsOwnOutput;
+  settings.warnings = &warnings;
   return settings;
 }
 
@@ -46,7 +46,7 @@ RunStatus RunScript(GameSession& session, const ParsedScript& script, const std:
 RunStatus RunTimed(GameSession& session, const Options& options, std::ostream& out) {
   while (!RunIsOver(options, session.engine(), kDefaultSeconds))
     if (!session.Step()) break;
-  if (session.status().ok()) out << DumpState(session.engine()).dump() << "\n";
+  if (session.status().ok()) out << JsonText(DumpState(session.engine())) << "\n";
   return session.status();
 }
 
@@ -84,25 +84,39 @@ const ScriptCommand* FirstScreenshot(const ParsedScript& script) {
   return nullptr;
 }
 
-bool WriteState(const engine::Engine& engine, const std::string& path, std::ostream& err) {
-  std::ofstream file(path);
-  file << DumpState(engine).dump(2) << "\n";
-  if (!file) {
-    err << "tenstack: cannot write the state to " << path << "\n";
-    return false;
+// What the run was asked to write and could not: the --dump-state file (said here) and the --events file
+// (its warning was shown when it failed). Exit status 1 for a run that went well otherwise.
+int WithTheFilesWritten(const GameSession& session, const Options& options, int exitCode, std::ostream& err) {
+  bool written = true;
+  if (!options.dumpState.empty() && !WriteStateFile(session.engine(), options.dumpState)) {
+    err << "tenstack: cannot write the state to " << options.dumpState << "\n";
+    written = false;
   }
-  return true;
+  if (session.EventsLost()) written = false;
+  return written || exitCode != RunStatus::kOk ? exitCode : RunStatus::kBadInput;
 }
 
 // The state at exit goes to the --dump-state file; a broken run with none dumps it to standard error.
-int Finish(const GameSession& session, RunStatus status, const Options& options, std::ostream& err) {
+int Finish(const GameSession& session, const RunStatus& status, const Options& options, std::ostream& err) {
   if (!status.message.empty()) err << "tenstack: " << status.message << "\n";
-  if (!options.dumpState.empty()) {
-    if (!WriteState(session.engine(), options.dumpState, err) && status.ok()) status.exitCode = RunStatus::kBadInput;
-  } else if (status.exitCode == RunStatus::kBroken) {
-    err << DumpState(session.engine()).dump(2) << "\n";
+  if (options.dumpState.empty() && status.exitCode == RunStatus::kBroken)
+    err << JsonText(DumpState(session.engine()), 2) << "\n";
+  return WithTheFilesWritten(session, options, status.exitCode, err);
+}
+
+RunStatus Drive(GameSession& session, const Options& options, const ParsedScript& script, std::istream& in,
+                std::ostream& out, BoardTextStyle style) {
+  switch (options.mode) {
+    case RunMode::TerminalGame: return TerminalGame(session, in, out, style).Play();
+    case RunMode::Autoplay: return Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
+    case RunMode::Script: return RunScript(session, script, options.script);
+    case RunMode::Timed:
+    case RunMode::Window: return RunTimed(session, options, out);
+    case RunMode::CheckLevels:
+    case RunMode::Demo:
+    case RunMode::Soak: break;
   }
-  return status.exitCode;
+  return RunStatus::BadInput(std::string(RunModeName(options.mode)) + " plays no game session");
 }
 
 int RunSession(const Options& options, const ParsedScript& script, FrameHost* host, std::istream& in,
@@ -118,9 +132,9 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
   err << problems;
   if (!content) return RunStatus::kBadInput;
 
-  const bool terminalGame = options.text && options.script.empty() && !options.autoplay;
+  const bool printsItsOwnOutput = options.mode == RunMode::TerminalGame || options.mode == RunMode::Autoplay;
   std::optional<HostForTheLength> shown;  // outlives the session that steps it
-  GameSession session(*content, SettingsFrom(options, terminalGame || options.autoplay.has_value()));
+  GameSession session(*content, SettingsFrom(options, printsItsOwnOutput, err));
   if (!session.status().ok()) {
     err << "tenstack: " << session.status().message << "\n";
     return session.status().exitCode;
@@ -128,18 +142,9 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
   if (host) session.SetHost(&shown.emplace(*host, options));
   // Colours only for a terminal: files and pipes get plain text.
   const BoardTextStyle style{&out == &std::cout && isatty(STDOUT_FILENO) == 1};
-  if (options.text && !terminalGame)
+  if (options.text && options.mode != RunMode::TerminalGame)
     session.onInputOpened = [style, &out] { out << RenderBoardText(BoardSnapshot::Read(), style) << std::flush; };
-
-  RunStatus status;
-  if (terminalGame)
-    status = TerminalGame(session, in, out, style).Play();
-  else if (options.autoplay)
-    status = Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
-  else if (!options.script.empty())
-    status = RunScript(session, script, options.script);
-  else
-    status = RunTimed(session, options, out);
+  const RunStatus status = Drive(session, options, script, in, out, style);
   return Finish(session, RunOutTheLength(session, options, status), options, err);
 }
 }  // namespace
@@ -155,28 +160,22 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
   std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
   std::cerr << problems;
   if (!content) return RunStatus::kBadInput;
-  GameSession session(*content, SettingsFrom(options, false));
+  GameSession session(*content, SettingsFrom(options, false, std::cerr));
   if (!session.status().ok()) {
     std::cerr << "tenstack: " << session.status().message << "\n";
     return session.status().exitCode;
   }
-  int exitCode = loop(session.engine());
-  if (!options.dumpState.empty() && !WriteState(session.engine(), options.dumpState, std::cerr)) exitCode = 1;
-  if (printState) std::cout << DumpState(session.engine()).dump() << "\n";
+  const int exitCode = WithTheFilesWritten(session, options, loop(session.engine()), std::cerr);
+  if (printState) std::cout << JsonText(DumpState(session.engine())) << "\n";
   return exitCode;
 }
 
 int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, std::cout, std::cerr); }
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  // Asked for by name, a picture that cannot be taken is refused rather than left out without a word.
-  if (!options.screenshot.empty()) {
-    err << "tenstack: --screenshot " << kScreenshotNeedsAWindow << "\n";
-    return RunStatus::kBadInput;
-  }
   // Frame times are the window's; the run itself goes on.
   if (options.stats) err << "tenstack: --stats measures the window; a run without one has no frame times to print\n";
-  if (options.soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
+  if (options.mode == RunMode::Soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
   std::optional<ParsedScript> script = ReadScript(options, err);
   if (!script) return RunStatus::kBadInput;
   return RunSession(options, *script, nullptr, in, out, err);
@@ -193,9 +192,14 @@ int RunWithoutWindow(const Options& options, const std::string& why) {
   run.headless = true;
   // Plain play goes on in the terminal; a script, the bot, a set length or a picture asked for is a run
   // that means to end by itself, so it runs headless as it would have run in the window.
-  const bool plainPlay = options.script.empty() && !options.autoplay && !options.frames && !options.seconds &&
-                         options.screenshot.empty();
-  if (plainPlay) run.text = true;
+  const bool plainPlay =
+      options.mode == RunMode::Window && !options.frames && !options.seconds && options.screenshot.empty();
+  if (plainPlay) {
+    run.mode = RunMode::TerminalGame;
+    run.text = true;
+  } else if (options.mode == RunMode::Window) {
+    run.mode = RunMode::Timed;
+  }
   run.screenshot.clear();  // refused once the run is over, below
   std::cerr << "tenstack: no window (" << why << "); " << (plainPlay ? "playing in the terminal" : "running headless")
             << (options.screenshot.empty() ? "" : ", so no screenshot is written") << "\n";

@@ -189,12 +189,47 @@ ParsedLine ParseScriptLine(const std::string& text, int line) {
   return {std::nullopt, "unknown command " + Quoted(words[0])};
 }
 
+LineRead ReadLine(std::istream& in, std::string& text) {
+  text.clear();
+  std::streambuf* bytes = in.rdbuf();
+  if (!bytes) return LineRead::End;
+  for (;;) {
+    int c = 0;
+    try {
+      c = bytes->sbumpc();
+    } catch (const std::exception&) {
+      // A read error (a folder opened as a file): the stream says so, as a stream's own read would.
+      in.setstate(std::ios::badbit);
+      return LineRead::End;
+    }
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      if (text.empty()) return LineRead::End;
+      break;
+    }
+    if (c == '\n') break;
+    // One byte over for the carriage return of a "\r\n" line.
+    if (text.size() > kMostScriptLineBytes) return LineRead::TooLong;
+    text += static_cast<char>(c);
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text.size() > kMostScriptLineBytes ? LineRead::TooLong : LineRead::Line;
+}
+
 ParsedScript ParseScript(std::istream& in) {
   ParsedScript script;
   int line = 0;
-  for (std::string text; std::getline(in, text);) {
+  std::string text;
+  for (LineRead read; (read = ReadLine(in, text)) != LineRead::End;) {
     ++line;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (line > kMostScriptLines) {
+      script.error = ScriptError{line, "a script has at most " + std::to_string(kMostScriptLines) + " lines"};
+      return script;
+    }
+    if (read == LineRead::TooLong) {
+      script.error = ScriptError{line, "the line is longer than " + std::to_string(kMostScriptLineBytes) + " bytes"};
+      return script;
+    }
     ParsedLine parsed = ParseScriptLine(text, line);
     if (!parsed.error.empty()) {
       script.error = ScriptError{line, parsed.error};

@@ -12,7 +12,9 @@
 //                       a script that has one before it starts)
 //   next | restart      press the finish panel's next or restart control
 //
-// Positions are any numbers a float holds; a file name has no control character.
+// Positions are any numbers a float holds; a file name has no control character. A line holds at most
+// kMostScriptLineBytes bytes and a script at most kMostScriptLines lines, so that an endless input is
+// refused rather than read whole.
 // Blank lines are skipped; `#` starts a comment that runs to the end of the line.
 #include <filesystem>
 #include <istream>
@@ -54,6 +56,12 @@ struct ParsedScript {
 };
 
 inline constexpr double kDefaultUntilSeconds = 60.0;
+inline constexpr std::size_t kMostScriptLineBytes = 4096;
+inline constexpr int kMostScriptLines = 100000;
+
+// One line without its end-of-line ("\n" or "\r\n"), read no further than kMostScriptLineBytes.
+enum class LineRead { Line, End, TooLong };
+LineRead ReadLine(std::istream& in, std::string& text);
 // The longest wait or until time-out, as for --seconds: a day of game time.
 inline constexpr double kMostScriptSeconds = 24 * 60 * 60;
 

@@ -8,20 +8,33 @@
 #include "app/window_runner.hpp"
 #endif
 
+namespace {
+int RunShown(const tenstack::app::Options& options) {
+  if (options.headless) return tenstack::app::RunHeadless(options);
+#ifdef TENSTACK_HAS_WINDOW
+  return tenstack::app::RunWindow(options);
+#else
+  return tenstack::app::RunWithoutWindow(options, "this build has none");
+#endif
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tenstack;
   app::ParseResult parsed = app::ParseOptions(argc, argv);
   if (parsed.exitCode) return *parsed.exitCode;
   const app::Options& options = parsed.options;
-  if (options.checkLevels) {
-    std::filesystem::path dir = options.checkLevels->empty() ? DefaultLevelDirectory() : std::filesystem::path(*options.checkLevels);
-    return RunCheckLevels(dir, std::cout);
+  switch (options.mode) {
+    case app::RunMode::CheckLevels:
+      return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),
+                            std::cout);
+    case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
+    case app::RunMode::Soak:
+    case app::RunMode::TerminalGame:
+    case app::RunMode::Timed: return app::RunHeadless(options);
+    case app::RunMode::Autoplay:
+    case app::RunMode::Script:
+    case app::RunMode::Window: return RunShown(options);
   }
-  if (options.demo) return app::RunEngineDemo(std::cout);
-  if (options.headless) return app::RunHeadless(options);
-#ifdef TENSTACK_HAS_WINDOW
-  return app::RunWindow(options);
-#else
-  return app::RunWithoutWindow(options, "this build has none");
-#endif
+  return 1;
 }

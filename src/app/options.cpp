@@ -1,8 +1,13 @@
 #include "app/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
 namespace tenstack::app {
 
@@ -10,6 +15,107 @@ namespace {
 // CLI11's PositiveNumber and NonNegativeNumber print the largest double in full when they refuse a
 // value; ranges of the option's own type say what is meant.
 constexpr double kMostSeconds = 24 * 60 * 60;
+
+// ----- Which options each mode takes -----
+
+using Modes = std::uint32_t;
+constexpr Modes Only(RunMode mode) { return Modes{1} << static_cast<int>(mode); }
+constexpr Modes kBot = Only(RunMode::Autoplay) | Only(RunMode::Script);
+// Every mode that plays a game on a save: the bot, a script, the terminal game, a timed run, the window.
+constexpr Modes kGame = kBot | Only(RunMode::TerminalGame) | Only(RunMode::Timed) | Only(RunMode::Window);
+// The modes whose game checks the invariants (the window's mouse play does not).
+constexpr Modes kChecked = (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak);
+// The modes that stop after --frames or --seconds (the terminal game ends when the player quits).
+constexpr Modes kTimed = kBot | Only(RunMode::Timed) | Only(RunMode::Window);
+
+struct OptionUse {
+  const char* name;
+  Modes modes;  // the modes in which the option does something
+  bool needsWindow = false;  // refused with --headless or --text
+};
+
+// One line per option. An option missing here is taken by every mode (--help, --version).
+constexpr OptionUse kOptionUses[] = {
+    {"--check-levels", Only(RunMode::CheckLevels)},
+    {"--demo", Only(RunMode::Demo)},
+    {"--soak", Only(RunMode::Soak)},
+    {"--autoplay", Only(RunMode::Autoplay)},
+    {"--script", Only(RunMode::Script)},
+    {"--text", kBot | Only(RunMode::TerminalGame)},
+    {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
+    {"--seed", kGame | Only(RunMode::Soak)},
+    {"--levels", kGame | Only(RunMode::Soak)},
+    {"--save", kGame},
+    {"--set", kGame},
+    {"--screen", kGame},
+    {"--dump-state", kGame},
+    {"--events", kGame},
+    {"--frames", kTimed},
+    {"--seconds", kTimed},
+    {"--fullscreen", kBot | Only(RunMode::Window), true},
+    {"--screenshot", kBot | Only(RunMode::Window), true},
+    // Without a window it says it has nothing to print.
+    {"--stats", kGame},
+    {"--check-every-frame", kChecked},
+    {"--stall-seconds", kChecked},
+};
+
+// The first of these given chooses the mode; with none, the window.
+constexpr std::pair<const char*, RunMode> kModeChoices[] = {
+    {"--check-levels", RunMode::CheckLevels}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
+    {"--autoplay", RunMode::Autoplay},        {"--script", RunMode::Script}, {"--text", RunMode::TerminalGame},
+    {"--headless", RunMode::Timed},
+};
+
+const OptionUse* UseOf(std::string_view name) {
+  for (const OptionUse& use : kOptionUses)
+    if (name == use.name) return &use;
+  return nullptr;
+}
+
+bool Given(const CLI::App& cli, const char* name) { return cli.get_option(name)->count() > 0; }
+
+RunMode ChooseMode(const CLI::App& cli) {
+  for (const auto& [name, mode] : kModeChoices)
+    if (Given(cli, name)) return mode;
+  return RunMode::Window;
+}
+
+// The message for the first option given that does nothing in the mode; none when all fit.
+std::optional<std::string> UnusedOption(const CLI::App& cli, RunMode mode, bool headless) {
+  for (const CLI::Option* option : cli.get_options()) {
+    if (option->count() == 0 || option->get_lnames().empty()) continue;
+    const std::string name = "--" + option->get_lnames().front();
+    const OptionUse* use = UseOf(name);
+    if (!use) continue;
+    if (use->needsWindow && headless) return name + " needs a window (run without --headless or --text)";
+    if ((use->modes & Only(mode)) == 0) return name + " does nothing with " + RunModeName(mode) + "; leave it out";
+  }
+  return std::nullopt;
+}
+
+// ----- Values -----
+
+// CLI11's ranges let NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      return std::isfinite(std::strtod(text.c_str(), nullptr)) ? std::string() : "Value " + text + " is not a finite number";
+    },
+    "FINITE");
+const CLI::Validator kAboveZero(
+    [](const std::string& text) {
+      return std::strtod(text.c_str(), nullptr) > 0 ? std::string() : "Value " + text + " is not above 0";
+    },
+    "POSITIVE");
+
+// A seed is plain decimal digits that fit 64 bits: no sign, no exponent, not empty.
+std::optional<unsigned long long> ReadSeed(const std::string& text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  errno = 0;
+  const unsigned long long seed = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  return seed;
+}
 
 bool ParseScreen(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
@@ -25,23 +131,55 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
   }
   return width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
+
+// The checks of values that CLI11 does not make; the message of the first that fails.
+std::optional<std::string> ReadValues(Options& o, const std::optional<std::string>& seed, const std::string& screen,
+                                      const std::vector<std::string>& sets) {
+  if (seed) {
+    o.seed = ReadSeed(*seed);
+    if (!o.seed) return "--seed '" + *seed + "': expected a whole number from 0 to 18446744073709551615";
+  }
+  if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight))
+    return "--screen " + screen + ": expected WIDTHxHEIGHT, e.g. 1080x1920";
+  o.screenGiven = !screen.empty();
+  for (const std::string& set : sets) {
+    auto eq = set.find('=');
+    if (eq == std::string::npos || eq == 0) return "--set " + set + ": expected KEY=VALUE";
+    o.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
+  }
+  return std::nullopt;
+}
 }  // namespace
 
-ParseResult ParseOptions(int argc, char** argv) {
+const char* RunModeName(RunMode mode) {
+  switch (mode) {
+    case RunMode::CheckLevels: return "--check-levels";
+    case RunMode::Demo: return "--demo";
+    case RunMode::Soak: return "--soak";
+    case RunMode::Autoplay: return "--autoplay";
+    case RunMode::Script: return "--script";
+    case RunMode::TerminalGame: return "the terminal game (--text without --script or --autoplay)";
+    case RunMode::Timed: return "a headless run without --script or --autoplay";
+    case RunMode::Window: return "play in the window (no --script or --autoplay)";
+  }
+  return "?";
+}
+
+ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   ParseResult result;
   Options& o = result.options;
   CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
   cli.set_version_flag("--version", "tenstack 0.1");
-  std::string checkDir;
-  auto* check = cli.add_option("--check-levels", checkDir, "Check the level files of DIR (default: the shipped levels)")
-                    ->expected(0, 1);
+  cli.add_option("--check-levels", o.checkLevels, "Check the level files of DIR (default: the shipped levels)")
+      ->expected(0, 1);
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
   cli.add_flag("--fullscreen", o.fullscreen, "Play in full screen on the primary monitor");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames, --seconds or --script)");
   cli.add_flag("--stats", o.stats, "Print frame times and draw calls of the window at exit");
-  cli.add_flag("--demo", o.demo, "Run the engine demo and print what happened");
-  unsigned long long seed = 0;
-  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
+  bool demo = false;
+  cli.add_flag("--demo", demo, "Run the engine demo and print what happened");
+  std::string seed;
+  cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1)");
   cli.add_option("--save", o.save, "Save file; :memory: keeps nothing");
   cli.add_option("--levels", o.levels, "Folder of level files");
   std::string screen;
@@ -50,67 +188,47 @@ ParseResult ParseOptions(int argc, char** argv) {
   cli.add_option("--set", sets, "KEY=VALUE written into the store before the game starts (repeatable)")
       ->allow_extra_args(false);
   int frames = 0;
-  auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
   double seconds = 0;
-  auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::Range(0.0, kMostSeconds));
+  cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
+      ->check(kFinite)
+      ->check(CLI::Range(0.0, kMostSeconds));
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
   cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
   cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, screenshot, next, restart)");
   int autoplay = 0;
-  auto* autoplayOption =
-      cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
-          ->check(CLI::PositiveNumber);
+  cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
+      ->check(CLI::PositiveNumber);
   int soak = 0;
-  auto* soakOption =
-      cli.add_option("--soak", soak,
-                     "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
-          ->check(CLI::PositiveNumber);
+  cli.add_option("--soak", soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
+      ->check(CLI::PositiveNumber);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   double stallSeconds = 0;
-  auto* stallOption = cli.add_option("--stall-seconds", stallSeconds,
-                                     "Game time without open input that counts as a stall (default 60)")
-                          ->check(CLI::PositiveNumber);
+  cli.add_option("--stall-seconds", stallSeconds, "Game time without open input that counts as a stall (default 60)")
+      ->check(kFinite)
+      ->check(CLI::Range(0.0, kMostSeconds))
+      ->check(kAboveZero);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    result.exitCode = cli.exit(e) == 0 ? 0 : 1;
+    result.exitCode = cli.exit(e, std::cout, err) == 0 ? 0 : 1;
     return result;
   }
-  if (check->count() > 0) o.checkLevels = checkDir;
-  if (seedOption->count() > 0) o.seed = seed;
-  if (framesOption->count() > 0) o.frames = frames;
-  if (secondsOption->count() > 0) o.seconds = seconds;
-  if (autoplayOption->count() > 0) o.autoplay = autoplay;
-  if (soakOption->count() > 0) o.soak = soak;
-  if (stallOption->count() > 0) o.stallSeconds = stallSeconds;
-  if (o.autoplay && !o.script.empty()) {
-    std::cerr << "tenstack: --autoplay and --script both drive the game; choose one\n";
-    result.exitCode = 1;
-    return result;
-  }
-  if (o.soak && (o.autoplay || !o.script.empty() || o.text)) {
-    std::cerr << "tenstack: --soak plays by itself; leave out --autoplay, --script and --text\n";
-    result.exitCode = 1;
-    return result;
-  }
+  if (Given(cli, "--frames")) o.frames = frames;
+  if (Given(cli, "--seconds")) o.seconds = seconds;
+  if (Given(cli, "--autoplay")) o.autoplay = autoplay;
+  if (Given(cli, "--soak")) o.soak = soak;
+  if (Given(cli, "--stall-seconds")) o.stallSeconds = stallSeconds;
+  o.mode = ChooseMode(cli);
   // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
   // the window too.
-  if (o.soak || o.text) o.headless = true;
-  if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
-    std::cerr << "tenstack: --screen " << screen << ": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
+  if (o.mode == RunMode::Soak || o.text) o.headless = true;
+  std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
+  if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(seed) : std::nullopt, screen, sets);
+  if (problem) {
+    err << "tenstack: " << *problem << "\n";
     result.exitCode = 1;
-    return result;
-  }
-  o.screenGiven = !screen.empty();
-  for (const std::string& set : sets) {
-    auto eq = set.find('=');
-    if (eq == std::string::npos || eq == 0) {
-      std::cerr << "tenstack: --set " << set << ": expected KEY=VALUE\n";
-      result.exitCode = 1;
-      return result;
-    }
-    o.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
   }
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of tenstack.
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,10 +8,26 @@
 
 namespace tenstack::app {
 
+// What a run does, decided once from the command line; the runners switch on it.
+enum class RunMode {
+  CheckLevels,   // --check-levels: check the level files and print what is wrong
+  Demo,          // --demo: the engine demo
+  Soak,          // --soak: the bot plays many levels with the invariants on, then a summary
+  Autoplay,      // --autoplay: the bot plays, one JSON line per level (headless or in the window)
+  Script,        // --script: the input script plays (headless or in the window)
+  TerminalGame,  // --text alone: the player types throws in the terminal
+  Timed,         // --headless alone: the game runs for a set time without input, then the state
+  Window,        // none of the above: the player plays in the window with the mouse
+};
+
+// "--soak", or "the terminal game (--text alone)": the mode as messages name it.
+const char* RunModeName(RunMode mode);
+
 struct Options {
+  RunMode mode = RunMode::Window;
+  // No window: asked for with --headless, implied by --text and the soak. Autoplay and scripts run either way.
   bool headless = false;
-  bool demo = false;
-  std::optional<std::string> checkLevels;  // folder to check, or empty for the shipped levels
+  std::string checkLevels;  // --check-levels folder; empty for the shipped levels
   std::optional<unsigned long long> seed;
   std::string save;  // "" = the default save file, ":memory:" = keep nothing
   std::string levels;  // "" = the shipped levels
@@ -39,6 +56,7 @@ struct ParseResult {
   std::optional<int> exitCode;
 };
 
-ParseResult ParseOptions(int argc, char** argv);
+// Messages about a bad command line go to `err`.
+ParseResult ParseOptions(int argc, char** argv, std::ostream& err = std::cerr);
 
 }  // namespace tenstack::app

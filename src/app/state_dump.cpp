@@ -1,5 +1,6 @@
 #include "app/state_dump.hpp"
 
+#include <fstream>
 #include <variant>
 
 #include "app/game_queries.hpp"
@@ -97,6 +98,18 @@ void DumpInterface(json& state) {
   state["labels"] = DumpLabels(canvas->transform());
 }
 }  // namespace
+
+std::string JsonText(const json& value, int indent) {
+  return value.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+bool WriteStateFile(const engine::Engine& engine, const std::string& path) {
+  std::ofstream file(path);
+  file << JsonText(DumpState(engine), 2) << "\n";
+  // A full disk shows only when the buffer is written out.
+  file.close();
+  return !file.fail();
+}
 
 json DumpState(const engine::Engine& engine) {
   json state;

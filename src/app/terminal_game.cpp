@@ -1,5 +1,6 @@
 #include "app/terminal_game.hpp"
 
+#include <limits>
 #include <string>
 
 #include "app/game_queries.hpp"
@@ -20,6 +21,17 @@ std::optional<int> OnboardingLane() {
   const std::vector<int> lanes = LanesTheOnboardingAccepts();
   if (lanes.empty()) return std::nullopt;
   return lanes.front();
+}
+
+struct Prompt {
+  const char* prompt;
+  const char* help;
+};
+
+// What the finish panel offers: next after a win, restart after a loss.
+Prompt FinishPrompt() {
+  if (NextControlShown()) return {"n = next level, q = quit> ", "Type n for the next level, q to quit.\n"};
+  return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
 }
 
 std::string Trimmed(const std::string& text) {
@@ -48,16 +60,23 @@ void TerminalGame::ShowResult() {
 TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, ScriptCommand& command) {
   out_ << prompt << std::flush;
   std::string text;
-  if (!std::getline(in_, text)) {
+  const LineRead read = ReadLine(in_, text);
+  if (read == LineRead::End) {
     out_ << "\n";
     return Answer::Quit;
   }
   ++line_;
+  if (read == LineRead::TooLong) {
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    out_ << "That line is too long.\n";
+    return Answer::Retry;
+  }
   text = Trimmed(text);
   if (text == "q" || text == "quit") return Answer::Quit;
   command = {};
   command.line = line_;
-  if (levelOver && (text == "n" || text == "r")) {
+  // The command player says when the control is not there (next before a win, say).
+  if (text == "n" || text == "r") {
     command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
     return Answer::Command;
   }
@@ -80,8 +99,7 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     command = *parsed.command;
     return Answer::Command;
   }
-  if (!text.empty()) out_ << (levelOver ? "Type n for the next level, r to restart, q to quit.\n"
-                                        : "Type a lane number, or q to quit.\n");
+  if (!text.empty()) out_ << (levelOver ? FinishPrompt().help : "Type a lane number, or q to quit.\n");
   return Answer::Retry;
 }
 
@@ -93,14 +111,18 @@ RunStatus TerminalGame::Play() {
       return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(longestWait) + " s")
                                     : session_.status();
     const bool levelOver = checker.finishEvents() > 0;
-    if (levelOver)
+    if (levelOver) {
+      // The reward is paid and the report sent before the panel's control can be pressed.
+      player_.WaitForTheFinishFlow();
+      if (!session_.status().ok()) return session_.status();
       ShowResult();
-    else
+    } else {
       ShowBoard();
+    }
     ScriptCommand command;
     Answer answer = Answer::Retry;
-    const std::string prompt = levelOver ? "n = next level, r = restart, q = quit> "
-                                         : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
+    const std::string prompt =
+        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
     RunStatus status = player_.Execute(command);

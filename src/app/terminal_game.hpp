@@ -1,6 +1,6 @@
 #pragma once
-// The game in a terminal: the board is printed as text, the player types the lane to throw into, and
-// `n` or `r` for the next level or a restart once a level has finished. Any script command is taken
+// The game in a terminal: the board is printed as text, the player types the lane to throw into, `r` to
+// restart, and, on the win panel, `n` for the next level. Any script command is taken
 // too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits.
 #include <istream>
 #include <ostream>

@@ -151,7 +151,7 @@ int RunWindow(const Options& options) {
   // A bad script is reported before a window opens.
   std::optional<ParsedScript> script = ReadScript(options, std::cerr);
   if (!script) return 1;
-  const bool driven = !options.script.empty() || options.autoplay.has_value();
+  const bool driven = options.mode == RunMode::Script || options.mode == RunMode::Autoplay;
   // A run with a set length, or a script that takes pictures, is a recording: as fast as the machine goes,
   // and not tied to the display. Anything else is watched, one frame of the game per 1/60 s.
   const bool recording = options.frames || options.seconds || TakesScreenshots(*script);

@@ -17,6 +17,7 @@ void LocalEventsPublisher::OpenEventsFile() {
   // Appending keeps the events of earlier runs.
   eventsFile_.open(eventsPath_, std::ios::out | std::ios::app);
   if (!eventsFile_) {
+    fileFailed_ = true;
     Log::Write("LocalEventsPublisher: cannot open the events file " + eventsPath_.string() +
                "; events are kept in memory only");
   }
@@ -66,8 +67,9 @@ void LocalEventsPublisher::Send(nlohmann::json event) {
 
 void LocalEventsPublisher::WriteLine(const nlohmann::json& event) {
   // Flushed at once so that a crash loses no report.
-  eventsFile_ << event.dump() << '\n' << std::flush;
+  eventsFile_ << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
   if (!eventsFile_) {
+    fileFailed_ = true;
     Log::Write("LocalEventsPublisher: writing the events file " + eventsPath_.string() +
                " failed; further events are kept in memory only");
     eventsFile_.close();

@@ -38,6 +38,8 @@ class LocalEventsPublisher : public PublisherPackage {
   const std::vector<nlohmann::json>& SentEvents() const { return sentEvents_; }
   // Every report sent, kept or not.
   std::size_t SentCount() const { return sentCount_; }
+  // Whether an events file was asked for and could not be opened, or a write to it failed (logged once).
+  bool FileFailed() const { return fileFailed_; }
 
  private:
   void OpenEventsFile();
@@ -55,6 +57,7 @@ class LocalEventsPublisher : public PublisherPackage {
   Event<bool, bool> initFinished_;
   std::vector<nlohmann::json> sentEvents_;
   std::size_t sentCount_ = 0;
+  bool fileFailed_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // The platform's log output: lines to standard error when enabled, and kept for state dumps and tests.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ class Log {
   static bool Enabled();
   // Echo to standard error (off in tests and bots that print their own output).
   static void SetEcho(bool echo);
+  // Sees each line first (after it is kept); a line it returns true for is its own to show and is not
+  // echoed. None by default.
+  using Sink = std::function<bool(std::string_view line)>;
+  static void SetSink(Sink sink);
   static const std::vector<std::string>& Lines();
   static void ClearLines();
 

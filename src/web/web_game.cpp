@@ -88,7 +88,7 @@ void WebGame::RunSteps(int steps) {
   drawThisStep_ = false;
 }
 
-std::string WebGame::StateJson() const { return app::DumpState(session_->engine()).dump(); }
+std::string WebGame::StateJson() const { return app::JsonText(app::DumpState(session_->engine())); }
 
 std::string WebGame::StatsJson() const {
   nlohmann::json stats = stats_.ToJson();

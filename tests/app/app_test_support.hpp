@@ -55,15 +55,16 @@ inline RunResult RunCommandLine(std::vector<std::string> args, const std::string
   args.insert(args.begin(), "tenstack");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
-  app::ParseResult parsed = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
+  std::ostringstream err;
+  app::ParseResult parsed = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), err);
   RunResult run;
   if (parsed.exitCode) {
     run.exitCode = *parsed.exitCode;
+    run.err = err.str();
     return run;
   }
   std::istringstream in(typed);
   std::ostringstream out;
-  std::ostringstream err;
   run.exitCode = app::RunHeadless(parsed.options, in, out, err);
   run.out = out.str();
   run.err = err.str();

@@ -177,5 +177,50 @@ TEST(InputScriptTest, AFileThatCannotBeReadIsReportedWithoutALine) {
   }
 }
 
+// A script is read no further than its bounds: an endless input or line is refused, not read whole.
+struct SizeCase {
+  const char* name;
+  std::string text;
+  int errorLine;  // 0: accepted
+  const char* message;
+  std::size_t commands;
+};
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+class ScriptSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ScriptSizeTest, IsBounded) {
+  const SizeCase& c = GetParam();
+  const ParsedScript script = Parse(c.text);
+  if (c.errorLine == 0) {
+    ASSERT_FALSE(script.error) << script.error->message;
+    EXPECT_EQ(script.commands.size(), c.commands);
+    return;
+  }
+  ASSERT_TRUE(script.error);
+  EXPECT_EQ(script.error->line, c.errorLine);
+  EXPECT_EQ(script.error->message, c.message);
+}
+
+const std::string kLongestComment = "#" + std::string(kMostScriptLineBytes - 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptSizeTest,
+    ::testing::Values(
+        SizeCase{"TheLongestLine", "wait 1\n" + kLongestComment + "\nwait 2", 0, "", 2},
+        SizeCase{"TheLongestLineWithACarriageReturn", kLongestComment + "\r\nwait 2\n", 0, "", 1},
+        SizeCase{"AByteTooLong", "wait 1\n" + kLongestComment + "x\nwait 2\n", 2, "the line is longer than 4096 bytes", 0},
+        SizeCase{"ALastLineTooLongWithoutItsEnd", "wait 1\n" + kLongestComment + "xx", 2,
+                 "the line is longer than 4096 bytes", 0},
+        SizeCase{"TheMostLines", Repeated("wait 0\n", kMostScriptLines), 0, "", std::size_t(kMostScriptLines)},
+        SizeCase{"ALineTooMany", Repeated("\n", kMostScriptLines) + "wait 0\n", kMostScriptLines + 1,
+                 "a script has at most 100000 lines", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tenstack::app

@@ -21,7 +21,7 @@ fail() {
 run() {
   local name="$1" status="$2" text="$3"
   shift 3
-  "${prefix[@]}" "$game" "$@" >"$work/out" 2>"$work/err"
+  "${prefix[@]}" "$game" "$@" >"$work/out" 2>"$work/err" </dev/null
   local got=$?
   if [ "$got" -ne "$status" ]; then
     fail "$name" "exit status $got, expected $status; stderr: $(head -c 400 "$work/err")"
@@ -98,6 +98,49 @@ printf 'wait 1e300\n' >"$work/long.txt"
 run "a wait longer than a day" 1 "tenstack: $work/long.txt:1: expected \"wait SECONDS\", got \"wait 1e300\"" \
   --script "$work/long.txt" --save :memory: && passed=$((passed + 1))
 
+# refuse NAME TEXT ARGS...: a command line refused before anything starts, with TEXT.
+refuse() {
+  local name="$1" text="$2"
+  shift 2
+  run "$name" 1 "$text" "$@" && passed=$((passed + 1))
+}
+seed_range="expected a whole number from 0 to 18446744073709551615"
+refuse "--seed -1" "tenstack: --seed '-1': $seed_range" --seed -1 --save :memory:
+refuse "--seed 2^64" "tenstack: --seed '18446744073709551616': $seed_range" --seed 18446744073709551616 --save :memory:
+refuse "an empty --seed" "tenstack: --seed '': $seed_range" --seed '' --save :memory:
+refuse "--seconds nan" "--seconds: Value nan is not a finite number" --headless --seconds nan
+refuse "--stall-seconds nan" "--stall-seconds: Value nan is not a finite number" --headless --stall-seconds nan
+refuse "--stall-seconds 1e18" "--stall-seconds: Value 1e18 not in range 0.000000 to 86400.000000" --headless --stall-seconds 1e18
+refuse "--stall-seconds 1e300" "--stall-seconds: Value 1e300 not in range" --headless --stall-seconds 1e300
+refuse "--frames in the terminal game" \
+  "tenstack: --frames does nothing with the terminal game (--text without --script or --autoplay); leave it out" \
+  --text --frames 3
+refuse "--save with --soak" "tenstack: --save does nothing with --soak; leave it out" --soak 1 --save "$work/soak.db"
+refuse "--seed with --check-levels" "tenstack: --seed does nothing with --check-levels; leave it out" --check-levels --seed 3
+refuse "--script with --autoplay" "tenstack: --script does nothing with --autoplay; leave it out" \
+  --autoplay 1 --script "$work/script.txt"
+refuse "--check-every-frame in the window" \
+  "tenstack: --check-every-frame does nothing with play in the window (no --script or --autoplay); leave it out" \
+  --check-every-frame
+refuse "--fullscreen without a window" "tenstack: --fullscreen needs a window (run without --headless or --text)" \
+  --headless --autoplay 1 --fullscreen
+
+head -c 5000 /dev/zero | tr '\0' w >"$work/wide.txt"
+refuse "a script line too long" "tenstack: $work/wide.txt:1: the line is longer than 4096 bytes" --script "$work/wide.txt"
+refuse "an endless script" ":100001: a script has at most 100000 lines" --headless --script <(yes "wait 0")
+
+# --- Files the run writes ---
+run "--dump-state on a full disk" 1 "tenstack: cannot write the state to /dev/full" \
+  --headless --save :memory: --frames 2 --dump-state /dev/full && passed=$((passed + 1))
+run "--events in a missing folder" 1 \
+  "tenstack: --events $work/nowhere/events.jsonl: cannot open the file to append the events to" \
+  --headless --save "$work/events.db" --frames 2 --events "$work/nowhere/events.jsonl" &&
+  check "refused --events opens no save" missing "$work/events.db"
+run "--events on a full disk" 1 "LocalEventsPublisher: writing the events file /dev/full failed" \
+  --headless --save :memory: --set TUTORIAL1=1 --autoplay 1 --events /dev/full && passed=$((passed + 1))
+run "a --set key that is not UTF-8" 0 $'"\xef\xbf\xbd":1' --headless --save :memory: --set $'\xff=1' --frames 2 &&
+  passed=$((passed + 1))
+
 # --- Save files ---
 "$writer" "$work/good.db" 300 >/dev/null || fail "store_writer" "could not make a save"
 
@@ -107,6 +150,10 @@ run "save of random bytes" 0 "is not a valid save (it is not a SQLite database);
   --save "$work/bytes.db" --frames 1 &&
   check "the bad save is kept as it was" same_bytes "$work/bytes.db.corrupt-1" "$work/bytes.orig" &&
   check "play starts from an empty store" empty_store_in_dump
+
+cp "$work/bytes.orig" "$work/text.db"
+run "save of random bytes, in the terminal game" 0 "is not a valid save (it is not a SQLite database); kept it as" \
+  --text --save "$work/text.db" && passed=$((passed + 1))
 
 head -c 6000 "$work/good.db" >"$work/truncated.db"
 run "truncated save" 0 "is not a valid save" --save "$work/truncated.db" --frames 1 &&
@@ -125,6 +172,10 @@ run "save from a newer version" 0 "written by a newer version of the game" --sav
 echo "a file" >"$work/blocker"
 run "save folder that cannot be made" 0 "cannot create the save folder $work/blocker" \
   --save "$work/blocker/save.db" --frames 1 && passed=$((passed + 1))
+
+echo "a file" >"$work/blocker"$'\xff'
+run "a save path that is not UTF-8, quoted in the state" 0 $'"log":["KeyValueStore: cannot create the save folder '"$work"$'/blocker\xef\xbf\xbd' \
+  --headless --save "$work/blocker"$'\xff/save.db' --frames 1 && passed=$((passed + 1))
 
 if [ "$(id -u)" -eq 0 ]; then
   echo "skipped: unreadable and read-only saves (root ignores file permissions)"
