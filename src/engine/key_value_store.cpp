@@ -1,5 +1,6 @@
 #include "engine/key_value_store.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -162,8 +163,9 @@ OpenStoreResult LoadedIntoMemory(const std::string& why, StoreEntries entries) {
 // play writes those keys again.
 OpenStoreResult Opened(const std::string& file, detail::SqliteOpenOutcome opened) {
   OpenStoreResult result{KeyValueStore(std::move(opened.backend)), std::nullopt, std::nullopt};
-  const std::vector<std::string>& keys = opened.unreadableKeys;
+  std::vector<std::string>& keys = opened.unreadableKeys;
   if (keys.empty()) return result;
+  std::sort(keys.begin(), keys.end());
   std::string named;
   for (const std::string& key : keys) named += (named.empty() ? "'" : ", '") + key + "'";
   result.warning = LogLine("save file " + file + " holds " + std::to_string(keys.size()) +
