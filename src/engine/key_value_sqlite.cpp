@@ -411,13 +411,13 @@ SqliteOpenOutcome ReadInUse(const std::string& path) {
   return out;
 }
 
-// The file could be opened but not written (or not even opened for writing): read what it holds.
+// The file could not be opened for writing, or written: read what it holds, without writing.
 SqliteOpenOutcome ReadUnwritable(const std::string& path, SqliteOpenOutcome writeFailure) {
   Contents contents = ReadWithoutWriting(path, true);
   if (!contents.failure) {
     // The reason is SQLite's, without what it was doing (reading, for a file it could not write).
     const std::size_t doing = writeFailure.reason.find(": ");
-    return WithContents(Status::ReadOnly, std::move(contents),
+    return WithContents(Status::Unwritable, std::move(contents),
                         doing == std::string::npos ? writeFailure.reason : writeFailure.reason.substr(doing + 2));
   }
   // Damage found on reading is damage: the save is moved aside as any damaged one.

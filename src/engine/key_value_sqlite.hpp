@@ -39,7 +39,9 @@ struct SqliteOpenOutcome {
     Unusable,      // the file was read and is not a valid store: reason says why; safe to move aside
     Inaccessible,  // the file could not be opened or read, or is from a newer version: reason says
                    // why; the file may well be fine, so leave it where it is
-    ReadOnly,      // a valid store that cannot be written (reason says why): entries holds its contents
+    ReadOnly,      // a valid store in a file we may not write: entries holds its contents
+    Unwritable,    // a valid store that cannot be written where it is (a full disk, a read-only folder or
+                   // file system; reason says why): entries holds its contents
     InUse,         // another running game holds the file: entries holds its contents when `loaded`
   };
   Status status = Status::Inaccessible;
@@ -63,7 +65,7 @@ struct SqliteOpenOutcome {
 // left as they were. (The one exception is SQLite's own crash recovery: a rollback-journal database
 // with a hot journal is rolled back when first read, as any SQLite reader would do.)
 // A save that cannot be written (a full disk, a read-only folder or file system) is read without
-// writing anything and given as ReadOnly. The path is always a file name, never a SQLite URI.
+// writing anything and given as Unwritable. The path is always a file name, never a SQLite URI.
 SqliteOpenOutcome OpenSqliteBackend(const std::string& path);
 
 }  // namespace engine::detail

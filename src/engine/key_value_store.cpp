@@ -200,11 +200,10 @@ OpenStoreResult OpenFile(const std::string& file) {
       return Opened(file, std::move(opened));
     case Status::Inaccessible:
       return MemoryFallback(leftAlone + opened.reason + untouched);
-    case Status::ReadOnly: {
-      std::string why = opened.reason == "it is read-only" ? "save file " + file + " is read-only"
-                                                           : "cannot write to save file " + file + " (" + opened.reason + ")";
-      return LoadedIntoMemory(why, std::move(opened.entries));
-    }
+    case Status::ReadOnly:
+      return LoadedIntoMemory("save file " + file + " is read-only", std::move(opened.entries));
+    case Status::Unwritable:
+      return LoadedIntoMemory("cannot write to save file " + file + " (" + opened.reason + ")", std::move(opened.entries));
     case Status::InUse: {
       // Never moved aside nor written: the other game may be writing it this very moment.
       std::string inUse = "save file " + file + " is in use by another running game";
