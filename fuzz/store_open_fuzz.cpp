@@ -1,8 +1,9 @@
 // Puts any bytes where the save file lives and opens the store. Whatever the bytes, opening must not
-// crash; it either opens the file as it is (a valid or empty save) or reports exactly one warning,
-// keeps the bad file byte for byte (moved aside, or left where it was) and goes on with an empty
-// store. Either way the game's progress can be written and read back, and a store that says it is
-// persistent still holds it after being reopened.
+// crash; it either opens the file as it is (a valid or empty save, or one with values that are not
+// numbers, which it reports) or reports exactly one warning, keeps the bad file byte for byte (moved
+// aside, or left where it was) and goes on with an empty store (or the values of a file it could
+// read but not write). Either way the game's progress can be written and read back, and a store
+// that says it is persistent still holds it after being reopened.
 #include <unistd.h>
 
 #include <cstddef>
@@ -77,6 +78,12 @@ void PlayOn(engine::KeyValueStore& store) {
   FUZZ_CHECK(!store.HadWriteError(), "a store that opened must take writes");
 }
 
+// A save that opened but holds values that are not numbers: used as it is, and they are reported.
+bool HoldsValuesThatAreNotNumbers(const engine::OpenStoreResult& opened) {
+  return opened.warning && !opened.movedAsideTo && opened.store.Persistent() &&
+         opened.warning->find("not a number") != std::string::npos;
+}
+
 void CheckOpened(const engine::OpenStoreResult& opened, const fs::path& save, std::string_view bytes) {
   const std::vector<std::string> lines = StoreLogLines();
   if (!opened.warning) {
@@ -86,13 +93,15 @@ void CheckOpened(const engine::OpenStoreResult& opened, const fs::path& save, st
     return;
   }
   FUZZ_CHECK(lines.size() == 1 && lines.front() == *opened.warning, *opened.warning);
-  FUZZ_CHECK(opened.store.Entries().empty(), *opened.warning);
+  if (HoldsValuesThatAreNotNumbers(opened)) return;
   if (opened.movedAsideTo) {
+    FUZZ_CHECK(opened.store.Entries().empty(), *opened.warning);
     FUZZ_CHECK(*opened.movedAsideTo == save.string() + ".corrupt-1", *opened.movedAsideTo);
     FUZZ_CHECK(ReadBytes(*opened.movedAsideTo) == bytes, "the bad file must be kept as it was");
     FUZZ_CHECK(opened.store.Persistent(), "a new save takes the bad one's place");
     return;
   }
+  // Left where it was; its values are in memory when it could be read but not written.
   FUZZ_CHECK(!opened.store.Persistent(), *opened.warning);
   FUZZ_CHECK(ReadBytes(save) == bytes, "a file left in place must be left as it was");
 }
@@ -118,11 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckOpened(opened, save, bytes);
   PlayOn(opened.store);
   if (!opened.store.Persistent()) return 0;
+  const bool notNumbers = HoldsValuesThatAreNotNumbers(opened);
 
   opened = engine::OpenStoreResult{};  // closes the file
   engine::Log::ClearLines();
   engine::OpenStoreResult reopened = engine::OpenStore(save.string());
-  FUZZ_CHECK(!reopened.warning, *reopened.warning);
+  // Values that are not numbers stay until play sets them, and are reported again.
+  FUZZ_CHECK(!reopened.warning || (notNumbers && HoldsValuesThatAreNotNumbers(reopened)), *reopened.warning);
   FUZZ_CHECK(reopened.store.GetInt("level", -1) == 3, "level after reopening");
   FUZZ_CHECK(reopened.store.GetInt("currentLevel", -1) == 4, "currentLevel after reopening");
   FUZZ_CHECK(reopened.store.GetFloat("Currency", -1.0f) == 150.5f, "Currency after reopening");

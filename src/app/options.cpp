@@ -180,7 +180,9 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   cli.add_flag("--demo", demo, "Run the engine demo and print what happened");
   std::string seed;
   cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1)");
-  cli.add_option("--save", o.save, "Save file; :memory: keeps nothing");
+  cli.add_option("--save", o.save, "Save file; :memory: keeps nothing")->check([](const std::string& path) {
+    return path.empty() ? std::string("an empty path names no file; leave out --save for the default save") : std::string();
+  });
   cli.add_option("--levels", o.levels, "Folder of level files");
   std::string screen;
   cli.add_option("--screen", screen, "Screen size WxH: the window's size, or the headless run's virtual screen");

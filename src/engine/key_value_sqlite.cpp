@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace engine::detail {
 
@@ -99,12 +102,16 @@ class SqliteBackend final : public KeyValueBackend {
         erase_(std::move(erase)),
         eraseAll_(std::move(eraseAll)) {}
   ~SqliteBackend() override {
-    // Statements first: the connection closes (and checkpoints its WAL) once they are gone.
+    // Statements first: the connection closes (and checkpoints its WAL) once they are gone; the
+    // lock last (its member is declared first).
     put_.reset();
     erase_.reset();
     eraseAll_.reset();
     db_.reset();
   }
+
+  // The file's lock, held for as long as the connection is open.
+  void HoldLock(SaveFileLock lock) { lock_ = std::move(lock); }
 
   std::string Describe() const override {
     std::string text = "SQLite file " + path_;
@@ -121,7 +128,7 @@ class SqliteBackend final : public KeyValueBackend {
       sqlite3_bind_int(stmt, 2, *i);
     } else {
       float f = std::get<float>(value);
-      if (std::isnan(f)) {
+      if (std::isnan(f)) {  // SQLite has no NaN: it is stored as NULL, which reads back as no number
         sqlite3_bind_null(stmt, 2);
       } else {
         sqlite3_bind_double(stmt, 2, static_cast<double>(f));
@@ -149,6 +156,7 @@ class SqliteBackend final : public KeyValueBackend {
     return error;
   }
 
+  SaveFileLock lock_;
   DbPtr db_;
   std::string path_;
   std::string journalMode_;
@@ -220,14 +228,34 @@ std::optional<SqliteOpenOutcome> CheckBeforeSqlite(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace
+// SQLite reads a name beginning with "file:" as a URI when URIs are on, which this build of the
+// library has by default: so every name is handed over as a URI of our own, in which the path's
+// bytes stand for themselves ('?', '#' and '%' escaped), and nothing in a path can become an option.
+std::string FileUri(const std::string& path, const char* options) {
+  std::string uri = "file:";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                       std::strchr("/-._~", c) != nullptr;
+    if (plain && byte != 0) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0x0F];
+    }
+  }
+  if (options != nullptr) uri += options;
+  return uri;
+}
 
-SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
-  if (std::optional<SqliteOpenOutcome> early = CheckBeforeSqlite(path)) return std::move(*early);
+// A connection to the file, set up to read a file that may be anything.
+int OpenConnection(const std::string& path, int flags, const char* uriOptions, DbPtr& db) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  DbPtr db(raw);
-  if (rc != SQLITE_OK) return FailFromCode(db.get(), rc, "cannot open it");
+  int rc = sqlite3_open_v2(FileUri(path, uriOptions).c_str(), &raw, flags | SQLITE_OPEN_URI, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) return rc;
   sqlite3* d = db.get();
   sqlite3_extended_result_codes(d, 1);
   sqlite3_busy_timeout(d, kBusyTimeoutMs);
@@ -236,42 +264,84 @@ SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
   // The file may be anything: don't let its schema run code or corrupt it further.
   sqlite3_db_config(d, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   Exec(d, "PRAGMA trusted_schema = OFF");
+  return SQLITE_OK;
+}
 
+// What a read of a whole save found.
+struct Contents {
+  std::optional<SqliteOpenOutcome> failure;
+  bool blank = false;  // a database with nothing in it (a new or 0-byte file): a new store
+  StoreEntries entries;
+  std::vector<std::string> unreadableKeys;
+  bool fromANewerGame = false;  // with a failure: a save this build must not even try to read
+};
+
+Contents Failed(SqliteOpenOutcome failure) {
+  Contents contents;
+  contents.failure = std::move(failure);
+  return contents;
+}
+
+// A row's value as a store value; nothing for a value that is not a number the store can read.
+std::optional<StoreValue> ReadValue(sqlite3_stmt* s, int column) {
+  switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 v = sqlite3_column_int64(s, column);
+      if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+      return StoreValue(static_cast<int>(v));
+    }
+    case SQLITE_FLOAT: {
+      double v = sqlite3_column_double(s, column);
+      // A float's infinities are stored as themselves; a finite double beyond a float is not a float.
+      if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+      return StoreValue(static_cast<float>(v));
+    }
+    default:  // NULL (what a NaN float becomes), text, a blob
+      return std::nullopt;
+  }
+}
+
+// Checks that the database is a Tenstack store and reads its rows. Run it inside one transaction, so
+// that it sees one state of the file: another game making the same new save must not be caught
+// halfway (its id written, its format not yet).
+Contents ReadContents(sqlite3* d) {
   // 1. Is it a SQLite database at all, and whose? (The first read of the header.)
   int applicationId = 0;
   int userVersion = 0;
-  rc = Query(d, "PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  int rc = Query(d, "PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read it"));
   rc = Query(d, "PRAGMA user_version", [&](sqlite3_stmt* s) { userVersion = sqlite3_column_int(s, 0); });
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read it"));
   int schemaObjects = 0;
   rc = Query(d, "SELECT name FROM sqlite_master", [&](sqlite3_stmt*) { ++schemaObjects; });
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its schema");
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
 
-  // 2. A database with nothing in it (a new or 0-byte file) becomes a new store; anything else
-  //    must be ours.
-  bool blank = applicationId == 0 && userVersion == 0 && schemaObjects == 0;
-  if (!blank) {
+  // 2. A database with nothing in it becomes a new store; anything else must be ours.
+  Contents contents;
+  contents.blank = applicationId == 0 && userVersion == 0 && schemaObjects == 0;
+  if (!contents.blank) {
     if (applicationId != kApplicationId) {
-      return Fail(Status::Unusable, "it is a SQLite database of another program, not a Tenstack save");
+      return Failed(Fail(Status::Unusable, "it is a SQLite database of another program, not a Tenstack save"));
     }
     if (userVersion > kFormatVersion) {
-      return Fail(Status::Inaccessible, "it was written by a newer version of the game (save format " +
-                                            std::to_string(userVersion) + ", this build reads format " +
-                                            std::to_string(kFormatVersion) + ")");
+      Contents newer = Failed(Fail(Status::Inaccessible, "it was written by a newer version of the game (save format " +
+                                                             std::to_string(userVersion) + ", this build reads format " +
+                                                             std::to_string(kFormatVersion) + ")"));
+      newer.fromANewerGame = true;
+      return newer;
     }
     if (userVersion != kFormatVersion) {
-      return Fail(Status::Unusable, "unknown save format " + std::to_string(userVersion));
+      return Failed(Fail(Status::Unusable, "unknown save format " + std::to_string(userVersion)));
     }
     std::vector<Column> columns;
     rc = Query(d, "PRAGMA table_info(entries)", [&](sqlite3_stmt* s) {
       columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
     });
-    if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its schema");
+    if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
     bool layoutOk = columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
                     columns[0].pk == 1 && columns[1].name == "value" && columns[1].type.empty() &&
                     columns[1].pk == 0;
-    if (!layoutOk) return Fail(Status::Unusable, "its table layout is not the save format's");
+    if (!layoutOk) return Failed(Fail(Status::Unusable, "its table layout is not the save format's"));
   }
 
   // 3. Is it sound? integrity_check reads every page of every table and index and also checks that
@@ -279,81 +349,136 @@ SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
   //    from its rows opens but refuses every later write as malformed.
   std::string check;
   rc = Query(d, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "integrity check failed");
-  if (check != "ok") return Fail(Status::Unusable, "integrity check failed: " + check);
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "integrity check failed"));
+  if (check != "ok") return Failed(Fail(Status::Unusable, "integrity check failed: " + check));
 
-  // 4. Every row must be a text key with an int or float value.
-  StoreEntries entries;
-  std::string badRow;
-  if (!blank) {
-    rc = Query(d, "SELECT key, value FROM entries", [&](sqlite3_stmt* s) {
-      if (!badRow.empty()) return;
-      if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-        badRow = "a key that is not text";
-        return;
-      }
-      std::string key = ColumnText(s, 0);
-      switch (sqlite3_column_type(s, 1)) {
-        case SQLITE_INTEGER: {
-          sqlite3_int64 v = sqlite3_column_int64(s, 1);
-          if (v < INT_MIN || v > INT_MAX) {
-            badRow = "an integer out of range under key '" + key + "'";
-            return;
-          }
-          entries.emplace_back(std::move(key), static_cast<int>(v));
-          return;
-        }
-        case SQLITE_FLOAT: {
-          double v = sqlite3_column_double(s, 1);
-          float f = static_cast<float>(v);
-          if (static_cast<double>(f) != v) {
-            badRow = "a number that is not a float under key '" + key + "'";
-            return;
-          }
-          entries.emplace_back(std::move(key), f);
-          return;
-        }
-        case SQLITE_NULL:  // how a NaN float is stored
-          entries.emplace_back(std::move(key), std::numeric_limits<float>::quiet_NaN());
-          return;
-        default:
-          badRow = "a value that is neither an int nor a float under key '" + key + "'";
-          return;
-      }
-    });
-    if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its entries");
-    if (!badRow.empty()) return Fail(Status::Unusable, "it holds " + badRow);
+  // 4. Every key must be text. A value that is not a number the store can read is left out (and
+  //    left in the file); the other rows are the store's entries.
+  if (contents.blank) return contents;
+  bool keyNotText = false;
+  rc = Query(d, "SELECT key, value FROM entries", [&](sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+      keyNotText = true;
+      return;
+    }
+    std::string key = ColumnText(s, 0);
+    if (std::optional<StoreValue> value = ReadValue(s, 1)) {
+      contents.entries.emplace_back(std::move(key), *value);
+    } else {
+      contents.unreadableKeys.push_back(std::move(key));
+    }
+  });
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its entries"));
+  if (keyNotText) return Failed(Fail(Status::Unusable, "it holds a key that is not text"));
+  return contents;
+}
+
+// ReadContents in a transaction begun with `begin`; the caller ends it.
+Contents ReadContentsInTransaction(sqlite3* d, const char* begin) {
+  int rc = Exec(d, begin);
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read it"));
+  return ReadContents(d);
+}
+
+SqliteOpenOutcome WithContents(Status status, Contents contents, std::string reason) {
+  SqliteOpenOutcome out;
+  out.status = status;
+  out.entries = std::move(contents.entries);
+  out.unreadableKeys = std::move(contents.unreadableKeys);
+  out.reason = std::move(reason);
+  return out;
+}
+
+// Reads a save without writing anything to it or beside it. `immutable`: for a file no one can be
+// writing (a read-only or full file system, where SQLite cannot make its -shm file): SQLite then
+// takes no locks and needs no other file, but does not see what a -wal file holds.
+Contents ReadWithoutWriting(const std::string& path, bool immutable) {
+  DbPtr db;
+  int rc = OpenConnection(path, SQLITE_OPEN_READONLY, immutable ? "?immutable=1" : nullptr, db);
+  if (rc != SQLITE_OK) return Failed(FailFromCode(db.get(), rc, "cannot open it"));
+  Contents contents = ReadContentsInTransaction(db.get(), "BEGIN");
+  Exec(db.get(), "ROLLBACK");
+  return contents;
+}
+
+// The save of another running game: its values, read as they stand, to play on in memory.
+SqliteOpenOutcome ReadInUse(const std::string& path) {
+  Contents contents = ReadWithoutWriting(path, false);
+  const bool loaded = !contents.failure && !contents.blank;
+  std::string reason = contents.failure ? contents.failure->reason : std::string();
+  SqliteOpenOutcome out = WithContents(Status::InUse, loaded ? std::move(contents) : Contents{}, std::move(reason));
+  out.loaded = loaded;
+  return out;
+}
+
+// The file could not be opened for writing, or written: read what it holds, without writing.
+SqliteOpenOutcome ReadUnwritable(const std::string& path, SqliteOpenOutcome writeFailure) {
+  Contents contents = ReadWithoutWriting(path, true);
+  if (!contents.failure) {
+    // The reason is SQLite's, without what it was doing (reading, for a file it could not write).
+    const std::size_t doing = writeFailure.reason.find(": ");
+    return WithContents(Status::Unwritable, std::move(contents),
+                        doing == std::string::npos ? writeFailure.reason : writeFailure.reason.substr(doing + 2));
+  }
+  // Damage found on reading is damage: the save is moved aside as any damaged one.
+  if (contents.failure->status == Status::Unusable) return std::move(*contents.failure);
+  return writeFailure;
+}
+
+SqliteOpenOutcome OpenLocked(const std::string& path) {
+  DbPtr db;
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, db);
+  if (rc != SQLITE_OK) return ReadUnwritable(path, FailFromCode(db.get(), rc, "cannot open it"));
+  sqlite3* d = db.get();
+
+  Contents contents = ReadContentsInTransaction(d, "BEGIN");
+  Exec(d, "ROLLBACK");  // nothing was written
+  if (contents.failure) {
+    // Out of reach for writing (a read-only folder, a full disk: SQLite cannot make its -shm file).
+    if (contents.failure->status == Status::Inaccessible && !contents.fromANewerGame) {
+      db.reset();
+      return ReadUnwritable(path, std::move(*contents.failure));
+    }
+    return std::move(*contents.failure);
   }
 
-  // 5. Valid. A store we may not write is still worth reading.
-  if (sqlite3_db_readonly(d, "main") == 1) {
-    SqliteOpenOutcome out;
-    out.status = Status::ReadOnly;
-    out.entries = std::move(entries);
-    out.reason = "it is read-only";
-    return out;
-  }
+  // A store we may not write is still worth reading.
+  if (sqlite3_db_readonly(d, "main") == 1) return WithContents(Status::ReadOnly, std::move(contents), "it is read-only");
 
-  // 6. Durability. WAL: a commit appends to save.db-wal and syncs it (synchronous=FULL), so a
-  //    write that returned survives a crash or power loss, and a write cut short by a crash is
-  //    simply not there; one fsync per write, and no journal file is created and deleted each time.
-  //    Should WAL be unavailable (no shared memory on some file systems), SQLite keeps the rollback
-  //    journal, which with synchronous=FULL is just as safe, only slower.
+  // Durability. WAL: a commit appends to save.db-wal and syncs it (synchronous=FULL), so a write
+  // that returned survives a crash or power loss, and a write cut short by a crash is simply not
+  // there; one fsync per write, and no journal file is created and deleted each time. Should WAL be
+  // unavailable (no shared memory on some file systems), SQLite keeps the rollback journal, which
+  // with synchronous=FULL is just as safe, only slower.
   std::string journalMode = "unknown";
   rc = Query(d, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot set its journal mode");
-  rc = Exec(d, "PRAGMA synchronous = FULL");
-  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot set synchronous mode");
+  if (rc == SQLITE_OK) rc = Exec(d, "PRAGMA synchronous = FULL");
+  if (rc != SQLITE_OK) {
+    SqliteOpenOutcome failure = FailFromCode(d, rc, "cannot set its journal mode");
+    db.reset();
+    return failure.status == Status::Unusable ? std::move(failure) : ReadUnwritable(path, std::move(failure));
+  }
 
-  if (blank) {
-    std::string create = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
-                         "; COMMIT;";
-    rc = Exec(d, create.c_str());
-    if (rc != SQLITE_OK) {
-      SqliteOpenOutcome out = FailFromCode(d, rc, "cannot create the save table");
+  if (contents.blank) {
+    // Make the new save in one write transaction that looks again first: whoever else opened the
+    // same new file (a game without the lock) may have made it meanwhile.
+    contents = ReadContentsInTransaction(d, "BEGIN IMMEDIATE");
+    if (contents.failure) {
       Exec(d, "ROLLBACK");
-      return out;
+      return std::move(*contents.failure);
+    }
+    if (contents.blank) {
+      std::string create = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
+                           "; COMMIT;";
+      rc = Exec(d, create.c_str());
+    } else {
+      rc = Exec(d, "ROLLBACK");
+    }
+    if (rc != SQLITE_OK) {
+      SqliteOpenOutcome failure = FailFromCode(d, rc, "cannot create the save table");
+      Exec(d, "ROLLBACK");
+      return failure;
     }
   }
 
@@ -373,8 +498,76 @@ SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
   sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   SqliteOpenOutcome out;
   out.status = Status::Ok;
-  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode, std::move(entries),
-                                                std::move(put), std::move(erase), std::move(eraseAll));
+  out.unreadableKeys = std::move(contents.unreadableKeys);
+  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode,
+                                                std::move(contents.entries), std::move(put), std::move(erase),
+                                                std::move(eraseAll));
+  return out;
+}
+
+}  // namespace
+
+// --- SaveFileLock ---
+
+SaveFileLock::SaveFileLock(SaveFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+SaveFileLock& SaveFileLock::operator=(SaveFileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+SaveFileLock::~SaveFileLock() { Release(); }
+
+void SaveFileLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+SaveFileLock::Result SaveFileLock::Acquire(const std::string& path) {
+  Release();
+  // A few tries: the file may be renamed (moved aside by the game that holds it) between being
+  // opened and being locked, and then the lock is on a file that is no longer the save.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC)) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) return Result::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return error == EWOULDBLOCK ? Result::InUse : Result::Unavailable;
+    }
+    struct stat locked {}, named {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino) {
+      fd_ = fd;
+      return Result::Held;
+    }
+    ::close(fd);
+  }
+  return Result::Unavailable;
+}
+
+// --- Opening ---
+
+SqliteOpenOutcome OpenSqliteBackend(const std::string& path) {
+  SaveFileLock lock;
+  if (lock.Acquire(path) == SaveFileLock::Result::InUse) return ReadInUse(path);
+  SqliteOpenOutcome out;
+  if (std::optional<SqliteOpenOutcome> early = CheckBeforeSqlite(path)) {
+    out = std::move(*early);
+  } else {
+    out = OpenLocked(path);
+  }
+  if (out.backend) {
+    static_cast<SqliteBackend&>(*out.backend).HoldLock(std::move(lock));
+  } else {
+    out.lock = std::move(lock);
+  }
   return out;
 }
 

@@ -1,11 +1,14 @@
 #include "engine/key_value_store.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/log.hpp"
@@ -21,6 +24,53 @@ namespace {
 
 constexpr const char* kLogPrefix = "KeyValueStore: ";
 constexpr const char* kMemoryOnly = "using a memory store: progress this session will not be saved";
+constexpr const char* kChangesNotSaved = " into a memory store: changes this session will not be saved";
+
+// The length of the UTF-8 sequence at the start of text, 0 when it is not a well-formed one (a stray
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                     : lead >= 0xF0 && lead <= 0xF4    ? 4
+                                                                       : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  if (length == 3 && ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))) return 0;
+  if (length == 4 && ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))) return 0;
+  return length;
+}
+
+// A log line is text (it goes into the state dump's JSON), but keys, paths and SQLite's messages
+// (which quote a damaged schema) may hold any bytes: those that are not UTF-8, and control
+// characters, are shown as \xNN.
+std::string Printable(std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string printable;
+  while (!text.empty()) {
+    const std::size_t length = Utf8SequenceLength(text);
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      printable += "\\x";
+      printable += kHex[byte >> 4];
+      printable += kHex[byte & 0x0F];
+      text.remove_prefix(1);
+    } else {
+      printable.append(text.substr(0, length));
+      text.remove_prefix(length);
+    }
+  }
+  return printable;
+}
+
+// Logs one line of the store's and returns it as logged.
+std::string LogLine(const std::string& message) {
+  std::string line = Printable(kLogPrefix + message);
+  Log::Write(line);
+  return line;
+}
+
 // Same type and same bits (so 0.0f and -0.0f differ, and a NaN is always written).
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
@@ -30,6 +80,8 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
 }
 
 #ifndef __EMSCRIPTEN__
+std::string EntryCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
+
 // SQLite's files beside a database; they belong to it and move with it.
 constexpr const char* kSidecarSuffixes[] = {"-wal", "-journal", "-shm"};
 
@@ -83,13 +135,11 @@ MoveAsideResult MoveAside(const std::string& path) {
 }
 #endif
 
-OpenStoreResult MemoryFallback(std::string message, std::optional<std::string> movedAsideTo = std::nullopt,
+OpenStoreResult MemoryFallback(const std::string& message, std::optional<std::string> movedAsideTo = std::nullopt,
                                StoreEntries entries = {}) {
-  message = kLogPrefix + message;
-  Log::Write(message);
   OpenStoreResult result;
   result.store = KeyValueStore(std::make_unique<MemoryKeyValueBackend>(std::move(entries)));
-  result.warning = std::move(message);
+  result.warning = LogLine(message);
   result.movedAsideTo = std::move(movedAsideTo);
   return result;
 }
@@ -103,6 +153,27 @@ OpenStoreResult OpenLocalStorage(const std::string& name) {
   return OpenStoreResult{KeyValueStore(std::move(backend)), std::nullopt, std::nullopt};
 }
 #else
+// A save that can be read but not written: play goes on from its values, in memory.
+OpenStoreResult LoadedIntoMemory(const std::string& why, StoreEntries entries) {
+  const std::string message = why + "; loaded its " + EntryCount(entries.size()) + kChangesNotSaved;
+  return MemoryFallback(message, std::nullopt, std::move(entries));
+}
+
+// A save that opened. Values it holds that are not numbers are reported, and left in the file until
+// play writes those keys again.
+OpenStoreResult Opened(const std::string& file, detail::SqliteOpenOutcome opened) {
+  OpenStoreResult result{KeyValueStore(std::move(opened.backend)), std::nullopt, std::nullopt};
+  std::vector<std::string>& keys = opened.unreadableKeys;
+  if (keys.empty()) return result;
+  std::sort(keys.begin(), keys.end());
+  std::string named;
+  for (const std::string& key : keys) named += (named.empty() ? "'" : ", '") + key + "'";
+  result.warning = LogLine("save file " + file + " holds " + std::to_string(keys.size()) +
+                           (keys.size() == 1 ? " value that is not a number (" : " values that are not numbers (") +
+                           named + "); playing without them, and they stay in the file until play sets them");
+  return result;
+}
+
 OpenStoreResult OpenFile(const std::string& file) {
   namespace fs = std::filesystem;
   using Status = detail::SqliteOpenOutcome::Status;
@@ -126,15 +197,18 @@ OpenStoreResult OpenFile(const std::string& file) {
   detail::SqliteOpenOutcome opened = detail::OpenSqliteBackend(file);
   switch (opened.status) {
     case Status::Ok:
-      return OpenStoreResult{KeyValueStore(std::move(opened.backend)), std::nullopt, std::nullopt};
+      return Opened(file, std::move(opened));
     case Status::Inaccessible:
       return MemoryFallback(leftAlone + opened.reason + untouched);
-    case Status::ReadOnly: {
-      std::size_t count = opened.entries.size();
-      return MemoryFallback("save file " + file + " is read-only; loaded its " + std::to_string(count) +
-                                (count == 1 ? " entry" : " entries") +
-                                " into a memory store: changes this session will not be saved",
-                            std::nullopt, std::move(opened.entries));
+    case Status::ReadOnly:
+      return LoadedIntoMemory("save file " + file + " is read-only", std::move(opened.entries));
+    case Status::Unwritable:
+      return LoadedIntoMemory("cannot write to save file " + file + " (" + opened.reason + ")", std::move(opened.entries));
+    case Status::InUse: {
+      // Never moved aside nor written: the other game may be writing it this very moment.
+      std::string inUse = "save file " + file + " is in use by another running game";
+      if (!opened.loaded) return MemoryFallback(inUse + "; left it untouched and " + kMemoryOnly);
+      return LoadedIntoMemory(inUse, std::move(opened.entries));
     }
     case Status::Unusable:
       break;
@@ -154,11 +228,10 @@ OpenStoreResult OpenFile(const std::string& file) {
   }
   detail::SqliteOpenOutcome fresh = detail::OpenSqliteBackend(file);
   if (fresh.status != Status::Ok) {
-    return MemoryFallback(keptAs + ", but cannot start a new save there (" + fresh.reason + "); " + kMemoryOnly,
-                          moved.target);
+    std::string why = fresh.status == Status::InUse ? "another running game took it" : fresh.reason;
+    return MemoryFallback(keptAs + ", but cannot start a new save there (" + why + "); " + kMemoryOnly, moved.target);
   }
-  std::string message = kLogPrefix + keptAs + " and started a new, empty save";
-  Log::Write(message);
+  std::string message = LogLine(keptAs + " and started a new, empty save");
   return OpenStoreResult{KeyValueStore(std::move(fresh.backend)), message, moved.target};
 }
 #endif
@@ -198,9 +271,9 @@ KeyValueStore::KeyValueStore(std::unique_ptr<KeyValueBackend> backend) : backend
     if (!backend_) backend_ = std::make_unique<MemoryKeyValueBackend>();
     for (auto& [key, value] : backend_->Load()) cache_.insert_or_assign(std::move(key), value);
   } catch (const std::exception& e) {
-    Log::Write(std::string(kLogPrefix) + "could not load the store's entries (" + e.what() + "); starting empty");
+    LogLine(std::string("could not load the store's entries (") + e.what() + "); starting empty");
   } catch (...) {
-    Log::Write(std::string(kLogPrefix) + "could not load the store's entries; starting empty");
+    LogLine("could not load the store's entries; starting empty");
   }
 }
 
@@ -213,15 +286,19 @@ bool KeyValueStore::HasKey(const std::string& key) const { return cache_.find(ke
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = cache_.find(key);
   if (it == cache_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value != nullptr ? *value : defaultValue;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  // A whole float within an int's range is that int (the bounds are exact floats: -2^31 and 2^31).
+  const float f = std::get<float>(it->second);
+  constexpr float kIntEnd = 2147483648.0f;
+  if (std::isfinite(f) && f == std::trunc(f) && f >= -kIntEnd && f < kIntEnd) return static_cast<int>(f);
+  return defaultValue;
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
   auto it = cache_.find(key);
   if (it == cache_.end()) return defaultValue;
-  const float* value = std::get_if<float>(&it->second);
-  return value != nullptr ? *value : defaultValue;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  return static_cast<float>(std::get<int>(it->second));  // the nearest float beyond 2^24
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) { Write(key, Value(value)); }
@@ -292,8 +369,8 @@ void KeyValueStore::ReportWriteError(const std::string& what, const std::string&
   if (writeError_) return;
   writeError_ = true;
   try {
-    Log::Write(kLogPrefix + std::string("could not ") + what + " in " + Describe() + " (" + error +
-               "); keeping changes in memory for this session (further write errors are not logged)");
+    LogLine("could not " + what + " in " + Describe() + " (" + error +
+            "); keeping changes in memory for this session (further write errors are not logged)");
   } catch (...) {
   }
 }

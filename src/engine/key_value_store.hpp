@@ -11,15 +11,18 @@
 //     honours fsync).
 //   - the browser's local storage (key_value_local_storage.cpp), in a browser build.
 //
-// Types: each key holds either an int or a float. The last write sets the type, and a getter of
-// the other type returns its default: GetInt of a float key and GetFloat of an int key both return
+// Types: each key holds either an int or a float; the last write sets the type. A getter of the
+// other type reads the number when it is one of its own: GetInt of 5.0 is 5, GetFloat of 700 is
+// 700.0 (the nearest float beyond 2^24); GetInt of 2.5, of a NaN or of a float beyond an int gives
 // the default passed in. HasKey is true for either type.
 //
 // Errors: nothing here throws. OpenStore never fails: a save file that cannot be used is reported
 // by one line through engine::Log and in OpenStoreResult::warning, is never deleted or changed
 // (it is renamed aside when it is unusable, left where it is when it cannot be used as it is), and
-// play goes on from an empty store (from its values, for a read-only save). A write that fails after a successful open is logged once per store and
-// the value stays in the memory cache for the rest of the session.
+// play goes on from an empty store (from its values, for a save that can be read but not written).
+// A write that fails after a successful open is logged once per store and the value stays in the
+// memory cache for the rest of the session. The store's log lines are valid UTF-8: bytes of a key,
+// a path or a damaged file that are not are shown as \xNN.
 //
 // Not thread-safe: use one store from one thread (the game's main thread).
 #include <map>
@@ -84,10 +87,11 @@ class KeyValueStore {
   ~KeyValueStore();
 
   bool HasKey(const std::string& key) const;
-  // The int stored under key; defaultValue when the key is missing or holds a float.
+  // The int stored under key (or a whole float as that int); defaultValue when the key is missing
+  // or holds another float.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   void SetInt(const std::string& key, int value);
-  // The float stored under key; defaultValue when the key is missing or holds an int.
+  // The float stored under key, or an int stored there as a float; defaultValue when it is missing.
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   void SetFloat(const std::string& key, float value);
   void DeleteKey(const std::string& key);
@@ -112,8 +116,8 @@ class KeyValueStore {
 
 struct OpenStoreResult {
   KeyValueStore store;  // always usable; empty and in memory when the requested store was not
-  // The one line logged when the requested store could not be used as it was; unset when all
-  // went well (including when a new, empty save file was made).
+  // The one line logged when the requested store could not be used as it was (or held values that
+  // are not numbers); unset when all went well (including when a new, empty save file was made).
   std::optional<std::string> warning;
   // Where an unusable save file was renamed to, e.g. ".../save.db.corrupt-1".
   std::optional<std::string> movedAsideTo;
@@ -128,15 +132,23 @@ struct OpenStoreResult {
 // - A file that was read and is not a valid store (corrupt, truncated, not SQLite, another
 //   program's database, an unknown layout) is renamed to the first free "<path>.corrupt-<N>", with
 //   its -wal/-journal/-shm files, and a new, empty store is made in its place.
-// - A path that cannot be used as it is (a directory, no permission to read, read-only, a folder
-//   that cannot be made, a file from a newer version of the game) is left untouched, and the store
-//   is an in-memory one for the session (holding the file's values when it was read-only).
+// - A path that cannot be used as it is (a directory, no permission to read, a folder that cannot be
+//   made, a file from a newer version of the game) is left untouched, and the store is an
+//   in-memory one for the session.
+// - A save that can be read but not written (a read-only file, folder or file system, a full disk)
+//   is left untouched and its values are loaded into the memory store.
+// - A save another running game has open (each game holds a lock on its save) is never moved aside
+//   nor written: its values are loaded into the memory store when they can be read.
+// - Values that are not numbers the store can read (NULL, text, a blob, an integer beyond an int)
+//   are left out of the store and left in the file, until play writes those keys again; the save
+//   is used as usual.
 // Each of these problems gives exactly one Log line, also returned as OpenStoreResult::warning.
 //
 // File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and one
 // table, entries (key TEXT PRIMARY KEY NOT NULL, value) with ints stored as INTEGER and floats as
-// REAL (a NaN float as NULL, read back as a quiet NaN). Opening runs PRAGMA integrity_check and reads
-// every row, so a bad file is caught at open, not at the first write.
+// REAL (SQLite has no NaN: a NaN float is stored as NULL, which the next session does not read as a
+// number). Opening runs PRAGMA integrity_check and reads every row, all in one transaction, so a bad
+// file is caught at open, not at the first write. The path is a file name, never a SQLite URI.
 OpenStoreResult OpenStore(const std::string& pathOrMemory);
 
 // $XDG_DATA_HOME/tenstack/save.db when XDG_DATA_HOME is an absolute path, else

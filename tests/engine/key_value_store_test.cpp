@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -234,16 +237,18 @@ TEST_P(KeyValueStoreBackendTest, FloatsRoundTripBitForBit) {
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity()};
   for (std::size_t i = 0; i < values.size(); ++i) store_.SetFloat(Key("float", static_cast<long long>(i)), values[i]);
-  store_.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
   CheckNowAndAfterReopen([&](const KeyValueStore& s) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       float got = s.GetFloat(Key("float", static_cast<long long>(i)), 99.0f);
       EXPECT_TRUE(SameBits(got, values[i])) << i << ": " << got << " != " << values[i];
     }
-    EXPECT_TRUE(s.HasKey("nan"));
-    EXPECT_TRUE(std::isnan(s.GetFloat("nan", 1.0f)));
-    EXPECT_EQ(s.GetInt("nan", 5), 5);
   });
+  // A NaN is kept for the session; a SQLite file cannot hold one (see UnreadableValueCases).
+  store_.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(store_.HasKey("nan"));
+  EXPECT_TRUE(std::isnan(store_.GetFloat("nan", 1.0f)));
+  EXPECT_EQ(store_.GetInt("nan", 5), 5);
+  store_.DeleteKey("nan");
 }
 
 TEST_P(KeyValueStoreBackendTest, OverwritingKeepsTheLastValue) {
@@ -258,27 +263,54 @@ TEST_P(KeyValueStoreBackendTest, OverwritingKeepsTheLastValue) {
   });
 }
 
-// The last write sets the type; a getter of the other type gives its default.
-TEST_P(KeyValueStoreBackendTest, LastWriteSetsTheTypeAndTheOtherGetterGivesTheDefault) {
+// The last write sets the type; a getter of the other type reads the number when it is one of its
+// own (a save written by another tool, or by --set, holds level as 5.0 or Currency as 700).
+struct OtherTypeCase {
+  const char* name;
+  StoreValue stored;
+  int asInt;      // GetInt(key, -1)
+  float asFloat;  // GetFloat(key, -1.0f)
+};
+
+TEST_P(KeyValueStoreBackendTest, AGetterOfTheOtherTypeReadsTheSameNumber) {
+  const std::vector<OtherTypeCase> cases = {
+      {"whole float", StoreValue(5.0f), 5, 5.0f},
+      {"negative whole float", StoreValue(-3.0f), -3, -3.0f},
+      {"minus zero", StoreValue(-0.0f), 0, -0.0f},
+      {"fraction", StoreValue(2.5f), -1, 2.5f},
+      {"smallest int as a float", StoreValue(-2147483648.0f), INT_MIN, -2147483648.0f},
+      {"one past the largest int", StoreValue(2147483648.0f), -1, 2147483648.0f},
+      {"float beyond an int", StoreValue(1e10f), -1, 1e10f},
+      {"infinity", StoreValue(std::numeric_limits<float>::infinity()), -1, std::numeric_limits<float>::infinity()},
+      {"int", StoreValue(700), 700, 700.0f},
+      {"int beyond a float's integers", StoreValue(16777217), 16777217, 16777216.0f},
+      {"smallest int", StoreValue(INT_MIN), INT_MIN, -2147483648.0f},
+  };
+  for (const OtherTypeCase& c : cases) {
+    if (const int* i = std::get_if<int>(&c.stored))
+      store_.SetInt(c.name, *i);
+    else
+      store_.SetFloat(c.name, std::get<float>(c.stored));
+  }
+  CheckNowAndAfterReopen([&](const KeyValueStore& s) {
+    for (const OtherTypeCase& c : cases) {
+      EXPECT_EQ(s.GetInt(c.name, -1), c.asInt) << c.name;
+      EXPECT_TRUE(SameBits(s.GetFloat(c.name, -1.0f), c.asFloat)) << c.name << ": " << s.GetFloat(c.name, -1.0f);
+      EXPECT_EQ(s.Entries().size(), cases.size());
+    }
+  });
+}
+
+TEST_P(KeyValueStoreBackendTest, TheLastWriteSetsTheType) {
   store_.SetInt("intThenFloat", 3);
   store_.SetFloat("intThenFloat", 2.5f);
   store_.SetFloat("floatThenInt", 2.5f);
   store_.SetInt("floatThenInt", 3);
   store_.SetFloat("wholeFloat", 4.0f);  // an integral float stays a float
   CheckNowAndAfterReopen([](const KeyValueStore& s) {
-    EXPECT_TRUE(s.HasKey("intThenFloat"));
-    EXPECT_EQ(s.GetFloat("intThenFloat", -1.0f), 2.5f);
-    EXPECT_EQ(s.GetInt("intThenFloat"), 0);
-    EXPECT_EQ(s.GetInt("intThenFloat", -1), -1);
-
-    EXPECT_TRUE(s.HasKey("floatThenInt"));
-    EXPECT_EQ(s.GetInt("floatThenInt", -1), 3);
-    EXPECT_EQ(s.GetFloat("floatThenInt"), 0.0f);
-    EXPECT_EQ(s.GetFloat("floatThenInt", -1.0f), -1.0f);
-
-    EXPECT_EQ(s.GetFloat("wholeFloat", -1.0f), 4.0f);
-    EXPECT_EQ(s.GetInt("wholeFloat", -1), -1);
-    EXPECT_EQ(s.Entries().size(), 3u);
+    const StoreEntries expected = {
+        {"floatThenInt", StoreValue(3)}, {"intThenFloat", StoreValue(2.5f)}, {"wholeFloat", StoreValue(4.0f)}};
+    EXPECT_EQ(s.Entries(), expected);
   });
 }
 
@@ -635,18 +667,6 @@ const std::vector<BadStoreCase>& BadStoreCases() {
          RunSql(path, "PRAGMA user_version = 0;");
        },
        Outcome::MovedAside, false, "unknown save format"},
-      {"OurStoreHoldingText",
-       [](const std::string& path) {
-         MakeRealStore(path, 3);
-         RunSql(path, "INSERT INTO entries VALUES ('name', 'ada');");
-       },
-       Outcome::MovedAside, false, "neither an int nor a float"},
-      {"OurStoreHoldingAHugeInteger",
-       [](const std::string& path) {
-         MakeRealStore(path, 3);
-         RunSql(path, "INSERT INTO entries VALUES ('big', 4294967296);");
-       },
-       Outcome::MovedAside, false, "out of range"},
       {"FromANewerVersion",
        [](const std::string& path) {
          MakeRealStore(path, 3);
@@ -756,6 +776,70 @@ TEST_P(KeyValueStoreBadFileTest, GivesOneMessageKeepsTheFileAndPlayGoesOn) {
   EXPECT_TRUE(KeyValueStoreLines().empty());
 }
 
+// --- Values that are not numbers ---
+
+// A save holding, under "level", a value the store cannot read as a number: another tool wrote it, or
+// a NaN float was written (SQLite keeps a NaN as NULL).
+struct UnreadableValueCase {
+  std::string name;
+  std::string levelSql;  // SQL for the value, or empty to write a NaN float through the store
+};
+
+void PrintTo(const UnreadableValueCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyValueStoreUnreadableValueTest : public KeyValueStoreTest,
+                                         public testing::WithParamInterface<UnreadableValueCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreUnreadableValueTest,
+                         testing::Values(UnreadableValueCase{"Null", "NULL"}, UnreadableValueCase{"Text", "'five'"},
+                                         UnreadableValueCase{"Blob", "x'0500'"},
+                                         UnreadableValueCase{"IntegerBeyondAnInt", "4294967296"},
+                                         UnreadableValueCase{"RealBeyondAFloat", "1e300"},
+                                         UnreadableValueCase{"NanWrittenByTheGame", ""}),
+                         [](const testing::TestParamInfo<UnreadableValueCase>& info) { return info.param.name; });
+
+TEST_P(KeyValueStoreUnreadableValueTest, IsReportedOnceAndKeptUntilPlaySetsIt) {
+  const std::string path = dir_.File("save.db");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    opened.store.SetInt("currentLevel", 7);
+    opened.store.SetFloat("Currency", 650.5f);
+    if (GetParam().levelSql.empty()) opened.store.SetFloat("level", std::numeric_limits<float>::quiet_NaN());
+  }
+  if (!GetParam().levelSql.empty()) RunSql(path, "INSERT INTO entries VALUES ('level', " + GetParam().levelSql + ");");
+  const std::string stored = QueryText(path, "SELECT quote(value) FROM entries WHERE key = 'level'");
+  Log::ClearLines();
+
+  {
+    OpenStoreResult opened = OpenStore(path);
+    ASSERT_TRUE(opened.warning);
+    EXPECT_EQ(KeyValueStoreLines(), std::vector<std::string>{*opened.warning});
+    EXPECT_NE(opened.warning->find("1 value that is not a number ('level')"), std::string::npos) << *opened.warning;
+    EXPECT_FALSE(opened.movedAsideTo);
+    EXPECT_TRUE(opened.store.Persistent());
+    // Play goes on without it, from the other values.
+    EXPECT_FALSE(opened.store.HasKey("level"));
+    EXPECT_EQ(opened.store.GetInt("level", -1), -1);
+    EXPECT_EQ(opened.store.GetInt("currentLevel"), 7);
+    EXPECT_EQ(opened.store.GetFloat("Currency"), 650.5f);
+    opened.store.SetFloat("Currency", 700.0f);
+  }
+  EXPECT_EQ(QueryText(path, "SELECT quote(value) FROM entries WHERE key = 'level'"), stored)
+      << "not written over before play sets it";
+
+  Log::ClearLines();
+  {
+    OpenStoreResult opened = OpenStore(path);
+    ASSERT_TRUE(opened.warning) << "still there, so reported again next time";
+    EXPECT_EQ(opened.store.GetFloat("Currency"), 700.0f);
+    opened.store.SetInt("level", 5);
+  }
+  Log::ClearLines();
+  OpenStoreResult reopened = OpenStore(path);
+  EXPECT_FALSE(reopened.warning) << *reopened.warning;
+  EXPECT_EQ(reopened.store.GetInt("level"), 5);
+}
+
 TEST_F(KeyValueStoreTest, EachBadFileIsKeptUnderTheNextFreeName) {
   const std::string path = dir_.File("save.db");
   const std::string first = RandomBytes(5000, 1), second = RandomBytes(6000, 2);
@@ -827,6 +911,250 @@ TEST_F(KeyValueStoreTest, AReadOnlyStoreIsLoadedIntoMemory) {
   opened.store.SetInt("bestScore", 1000);
   EXPECT_EQ(opened.store.GetInt("bestScore"), 1000);
   EXPECT_EQ(ReadBytes(path), original);
+}
+
+// --- A save that another game has open ---
+
+TEST_F(KeyValueStoreTest, ASaveInUseIsNeitherMovedAsideNorWrittenAndItsValuesAreRead) {
+  const std::string path = dir_.File("save.db");
+  OpenStoreResult first = OpenStore(path);
+  ASSERT_FALSE(first.warning);
+  first.store.SetInt("level", 4);
+  first.store.SetFloat("Currency", 650.5f);
+  Log::ClearLines();
+
+  OpenStoreResult second = OpenStore(path);
+  ASSERT_TRUE(second.warning);
+  EXPECT_EQ(KeyValueStoreLines(), std::vector<std::string>{*second.warning});
+  EXPECT_NE(second.warning->find("save file " + path + " is in use by another running game; loaded its 2 entries"),
+            std::string::npos)
+      << *second.warning;
+  EXPECT_FALSE(second.movedAsideTo);
+  EXPECT_FALSE(second.store.Persistent());
+  EXPECT_EQ(second.store.GetInt("level"), 4);
+  EXPECT_EQ(second.store.GetFloat("Currency"), 650.5f);
+  second.store.SetInt("level", 9);
+
+  // The first game goes on saving; the second one's changes never reach the file.
+  first.store.SetInt("currentLevel", 5);
+  first = OpenStoreResult{};
+  second = OpenStoreResult{};
+  OpenStoreResult reopened = OpenStore(path);
+  EXPECT_FALSE(reopened.warning) << *reopened.warning;
+  EXPECT_EQ(reopened.store.GetInt("level"), 4);
+  EXPECT_EQ(reopened.store.GetInt("currentLevel"), 5);
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// --- A save that can be read but not written ---
+
+enum class Unwritable { FullDisk, ReadOnlyFileSystem, ReadOnlyFolder };
+
+struct UnwritableCase {
+  std::string name;
+  Unwritable how;
+  std::string inMessage;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+// A small tmpfs of its own (as root), on which the save lives; unmounted at the end.
+class KeyValueStoreUnwritableTest : public KeyValueStoreTest, public testing::WithParamInterface<UnwritableCase> {
+ protected:
+  void TearDown() override {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+
+  // The folder the save goes in, or a reason to skip.
+  std::optional<std::string> Prepare() {
+    folder_ = dir_.File("saves");
+    fs::create_directory(folder_);
+    if (GetParam().how == Unwritable::ReadOnlyFolder) {
+      if (RunningAsRoot()) return "root writes into any folder (the read-only file system case stands for it)";
+      return std::nullopt;
+    }
+    if (!RunningAsRoot()) return "mounting a small file system needs root";
+    if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
+    mounted_ = true;
+    return std::nullopt;
+  }
+
+  // Takes away the folder's room or its write permission.
+  void MakeUnwritable() {
+    switch (GetParam().how) {
+      case Unwritable::FullDisk: {
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+        break;
+      }
+      case Unwritable::ReadOnlyFileSystem:
+        ASSERT_EQ(mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+        break;
+      case Unwritable::ReadOnlyFolder:
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        break;
+    }
+  }
+
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyValueStoreUnwritableTest,
+    testing::Values(UnwritableCase{"FullDisk", Unwritable::FullDisk, "disk I/O error"},
+                    UnwritableCase{"ReadOnlyFileSystem", Unwritable::ReadOnlyFileSystem, "unable to open database file"},
+                    UnwritableCase{"ReadOnlyFolder", Unwritable::ReadOnlyFolder, "attempt to write a readonly database"}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
+TEST_P(KeyValueStoreUnwritableTest, PlaysOnItsValuesSaysSoOnceAndLeavesTheFileAsItWas) {
+  if (std::optional<std::string> skip = Prepare()) GTEST_SKIP() << *skip;
+  const std::string path = folder_ + "/save.db";
+  {
+    OpenStoreResult opened = OpenStore(path);
+    ASSERT_FALSE(opened.warning) << *opened.warning;
+    opened.store.SetInt("level", 4);
+    opened.store.SetFloat("Currency", 650.5f);
+  }
+  const std::string original = ReadBytes(path);
+  MakeUnwritable();
+  if (HasFatalFailure()) return;
+  Log::ClearLines();
+
+  OpenStoreResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.warning);
+  EXPECT_EQ(KeyValueStoreLines(), std::vector<std::string>{*opened.warning});
+  EXPECT_NE(opened.warning->find("cannot write to save file " + path), std::string::npos) << *opened.warning;
+  EXPECT_NE(opened.warning->find(GetParam().inMessage), std::string::npos) << *opened.warning;
+  EXPECT_NE(opened.warning->find("loaded its 2 entries into a memory store: changes this session will not be saved"),
+            std::string::npos)
+      << *opened.warning;
+  EXPECT_FALSE(opened.movedAsideTo);
+  EXPECT_FALSE(opened.store.Persistent());
+  EXPECT_EQ(opened.store.GetInt("level"), 4);
+  EXPECT_EQ(opened.store.GetFloat("Currency"), 650.5f);
+  opened.store.SetInt("level", 5);
+  EXPECT_EQ(opened.store.GetInt("level"), 5);
+  EXPECT_FALSE(opened.store.HadWriteError());
+  EXPECT_EQ(KeyValueStoreLines().size(), 1u);
+  opened = OpenStoreResult{};
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// --- Names and messages ---
+
+// A save path is a file name: SQLite's URI syntax in it means nothing.
+TEST_F(KeyValueStoreTest, APathThatLooksLikeASqliteUriIsAFileName) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Path());
+  for (const std::string name : {"file:save.db?mode=memory", "file:shared?mode=memory&cache=shared",
+                                 "file:ro.db?mode=ro", "save%20one.db", "save#two.db"}) {
+    SCOPED_TRACE(name);
+    {
+      OpenStoreResult opened = OpenStore(name);
+      EXPECT_FALSE(opened.warning);
+      EXPECT_TRUE(opened.store.Persistent());
+      opened.store.SetInt("level", 3);
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir_.File(name)));
+    EXPECT_EQ(OpenStore(name).store.GetInt("level"), 3) << "kept in the file of that name";
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(KeyValueStoreLines().empty()) << KeyValueStoreLines().front();
+}
+
+bool IsAscii(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+struct UnprintableCase {
+  std::string name;
+  std::function<void(const std::string& path)> make;
+  std::string inMessage;  // as it must appear, escaped
+};
+
+void PrintTo(const UnprintableCase& c, std::ostream* os) { *os << c.name; }
+
+// Keys and damaged files may hold any bytes; the store's messages go into the state dump's JSON and
+// must be UTF-8 (a byte that was not aborted the run while the dump was written).
+const std::vector<UnprintableCase>& UnprintableCases() {
+  static const std::vector<UnprintableCase> cases = {
+      // A real save with one byte of its index's name in the schema overwritten (0x72 'r' by 0xf2).
+      {"DamagedNameInTheSchema",
+       [](const std::string& path) { fs::copy_file(std::string(TENSTACK_FIXTURES_DIR) + "/saves/index-name-damaged.db", path); },
+       "sqlite_autoindex_ent\\xf2ies_1"},
+      {"KeyWithAByteThatIsNotUtf8",
+       [](const std::string& path) {
+         MakeRealStore(path, 1);
+         RunSql(path, "INSERT INTO entries VALUES (CAST(x'6c6576ff6c' AS TEXT), 'x');");
+       },
+       "('lev\\xffl')"},
+      {"KeyWithAControlByteAndACutSequence",
+       [](const std::string& path) {
+         MakeRealStore(path, 1);
+         RunSql(path, "INSERT INTO entries VALUES (CAST(x'610a62e282' AS TEXT), NULL);");
+       },
+       "('a\\x0ab\\xe2\\x82')"},
+  };
+  return cases;
+}
+
+class KeyValueStoreUnprintableTest : public KeyValueStoreTest, public testing::WithParamInterface<UnprintableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreUnprintableTest, testing::ValuesIn(UnprintableCases()),
+                         [](const testing::TestParamInfo<UnprintableCase>& info) { return info.param.name; });
+
+TEST_P(KeyValueStoreUnprintableTest, BytesThatAreNotUtf8AreShownEscaped) {
+  const std::string path = dir_.File("save.db");
+  GetParam().make(path);
+  if (HasFatalFailure()) return;
+  Log::ClearLines();
+  OpenStoreResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.warning);
+  EXPECT_EQ(KeyValueStoreLines(), std::vector<std::string>{*opened.warning});
+  EXPECT_TRUE(IsAscii(*opened.warning)) << *opened.warning;
+  EXPECT_NE(opened.warning->find(GetParam().inMessage), std::string::npos) << *opened.warning;
+  opened.store.SetInt("level", 2);
+  EXPECT_EQ(opened.store.GetInt("level"), 2);
+}
+
+// One byte of a small save overwritten, at 300 seeded places with seeded values: the open never
+// crashes, says at most one thing, in UTF-8, and keeps a file it moves aside byte for byte.
+TEST_F(KeyValueStoreTest, AnyOneByteOfASmallSaveOverwrittenIsHandled) {
+  const std::string good = ReadBytes(std::string(TENSTACK_FIXTURES_DIR) + "/saves/index-name-damaged.db");
+  std::string bytes = good;
+  bytes[4074] = 'r';  // the undamaged save
+  std::mt19937 rng(20261225);
+  std::uniform_int_distribution<std::size_t> offset(0, bytes.size() - 1);
+  std::uniform_int_distribution<int> value(0, 255);
+  const std::string path = dir_.File("save.db");
+  for (int round = 0; round < 300; ++round) {
+    std::string changed = bytes;
+    const std::size_t at = offset(rng);
+    changed[at] = static_cast<char>(value(rng));
+    SCOPED_TRACE("byte " + std::to_string(at) + " = " + std::to_string(static_cast<unsigned char>(changed[at])));
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+    WriteBytes(path, changed);
+    Log::ClearLines();
+    OpenStoreResult opened = OpenStore(path);
+    const std::vector<std::string> lines = KeyValueStoreLines();
+    ASSERT_EQ(lines.size(), opened.warning ? 1u : 0u);
+    if (opened.warning) {
+      EXPECT_TRUE(IsAscii(*opened.warning)) << *opened.warning;
+    }
+    if (opened.movedAsideTo) {
+      EXPECT_EQ(ReadBytes(*opened.movedAsideTo), changed);
+    }
+    opened.store.SetInt("level", 3);
+    EXPECT_EQ(opened.store.GetInt("level"), 3);
+  }
 }
 
 // --- Write errors after a successful open ---

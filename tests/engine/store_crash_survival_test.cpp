@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -167,6 +170,69 @@ TEST(StoreCrashSurvivalTest, EveryWriteThatReturnedSurvivesSigkill) {
               writesLost);
   EXPECT_EQ(writesLost, 0);
   EXPECT_GT(writesMade, static_cast<long long>(kills)) << "too few writes to tell anything";
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// Two games started at the same moment on one new save: about one start in three, the second took the
+// first one's half-made save for another program's and moved it aside while the first wrote to it.
+// Each round starts two writers at once on a new save: each either writes all it was asked to, or is
+// told the save is in use and leaves it alone; nothing is ever moved aside, and no write is lost.
+TEST(StoreCrashSurvivalTest, TwoFirstRunsAtOnceOnOneNewSaveNeverMoveItAside) {
+  constexpr int kRounds = 20;
+  constexpr int kWrites = 18;  // two for each of the writer's nine keys
+  engine::Log::SetEnabled(true);
+  engine::Log::SetEcho(false);
+  std::string folder = testing::TempDir() + "/store-first-runs-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  int refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string dir = folder + "/" + std::to_string(round);
+    fs::create_directory(dir);
+    const std::string save = dir + "/save.db";
+    std::vector<pid_t> writers;
+    for (int i = 0; i < 2; ++i) {
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+      const std::string errors = dir + "/writer-" + std::to_string(i) + ".err";
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      std::string program = TENSTACK_STORE_WRITER, count = std::to_string(kWrites);
+      std::vector<char*> argv = {program.data(), const_cast<char*>(save.c_str()), count.data(), nullptr};
+      pid_t pid = -1;
+      const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      ASSERT_EQ(spawned, 0) << std::strerror(spawned);
+      writers.push_back(pid);
+    }
+    int finished = 0;
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+      int status = 0;
+      waitpid(writers[i], &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      if (WEXITSTATUS(status) == 0) {
+        ++finished;
+        continue;
+      }
+      std::ifstream in(dir + "/writer-" + std::to_string(i) + ".err");
+      const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(WEXITSTATUS(status), 2) << said;
+      EXPECT_NE(said.find("is in use by another running game"), std::string::npos) << said;
+      ++refused;
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(finished, 1);
+    engine::Log::ClearLines();
+    engine::OpenStoreResult opened = engine::OpenStore(save);
+    ASSERT_FALSE(opened.warning) << *opened.warning;
+    // Each writer that finished went on from what the file held.
+    EXPECT_EQ(opened.store.GetInt("level", -1), 2 * finished);
+    EXPECT_EQ(opened.store.GetFloat("Currency", -1.0f), static_cast<float>(2 * finished));
+  }
+  std::printf("two first runs at once: %d rounds, %d starts told the save was in use\n", kRounds, refused);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }

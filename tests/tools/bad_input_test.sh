@@ -4,8 +4,10 @@
 # Usage: bad_input_test.sh TENSTACK STORE_WRITER LEVELS_DIR
 set -uo pipefail
 game="$1" writer="$2" levels="$3"
+fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 work="$(mktemp -d)"
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+mounted=()
+trap 'for m in "${mounted[@]}"; do umount -l "$m"; done; chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 passed=0 failed=0 skipped=0
 # A command that the game is started under (a private display, a mount namespace); none by default.
@@ -73,6 +75,8 @@ run "--set without a value" 1 "tenstack: --set level: expected KEY=VALUE" --set 
 run "--set with a bad value" 1 "tenstack: --set Currency=abc: the value is not a number" \
   --save "$work/sets.db" --set level=3 --set Currency=abc &&
   check "a refused --set opens no save" missing "$work/sets.db"
+run "--save with an empty path" 1 "--save: an empty path names no file; leave out --save for the default save" \
+  --save '' --frames 1 && passed=$((passed + 1))
 run "--frames 0" 1 "--frames: Value 0 not in range 1 to 2147483647" --frames 0 && passed=$((passed + 1))
 run "the last level number there is" 0 "Stored currentLevel 2147483647 is above the 2147483646 levels that can be counted; counting from 2147483646 instead." \
   --headless --save :memory: --set currentLevel=2147483647 --frames 30 &&
@@ -187,6 +191,51 @@ else
   cp "$work/good.db" "$work/readonly.db" && chmod 444 "$work/readonly.db"
   run "read-only save" 0 "is read-only; loaded its 9 entries into a memory store" \
     --save "$work/readonly.db" --frames 1 && passed=$((passed + 1))
+fi
+
+# A save path that reads like a SQLite URI is a file of that name.
+game_path="$(realpath "$game")"
+(cd "$work" && "$game_path" --headless --save 'file:uri.db?mode=memory' --set level=2 --frames 1 >/dev/null 2>&1)
+check "a URI-like save path is a file" test -s "$work/file:uri.db?mode=memory"
+
+# Values that are not numbers, and numbers of the other type.
+cp "$work/good.db" "$work/values.db"
+sqlite3 "$work/values.db" "UPDATE entries SET value = 5.0 WHERE key = 'level'; UPDATE entries SET value = 'lots' WHERE key = 'Currency'; UPDATE entries SET value = NULL WHERE key = 'TUTORIAL2';"
+run "save values that are not numbers" 0 "holds 2 values that are not numbers ('Currency', 'TUTORIAL2'); playing without them" --headless --save "$work/values.db" --frames 1 &&
+  check "they are not written over" test "$(sqlite3 "$work/values.db" "SELECT group_concat(quote(value)) FROM entries WHERE key IN ('Currency', 'TUTORIAL2')")" = "'lots',NULL" &&
+  check "a whole float is read as an int" grep -qF '"level":5' "$work/out"
+"$game" --headless --save "$work/sets.db" --set Currency=700 --autoplay 1 --dump-state "$work/sets.json" >/dev/null 2>&1
+check "--set Currency=700 is 700 coins" grep -qF '"Currency": 850.0' "$work/sets.json"
+
+# A save held by another running game (its lock taken by flock(1) here).
+cp "$work/good.db" "$work/held.db"
+flock "$work/held.db" sleep 60 &
+holder=$!
+sleep 0.2
+run "a save in use by another game" 0 "is in use by another running game; loaded its 9 entries into a memory store: changes this session will not be saved" \
+  --headless --save "$work/held.db" --frames 1 &&
+  check "a save in use is not moved aside" missing "$work/held.db.corrupt-1"
+kill "$holder"
+
+cp "$fixtures/saves/index-name-damaged.db" "$work/schema.db"
+run "a save with a damaged schema name" 0 "sqlite_autoindex_ent\\xf2ies_1" --headless --save "$work/schema.db" --frames 1 &&
+  check "the damaged save is kept" test -s "$work/schema.db.corrupt-1"
+
+# A full disk and a read-only file system: a small tmpfs of its own, as root.
+if [ "$(id -u)" -eq 0 ] && mkdir "$work/small" && mount -t tmpfs -o size=256k tmpfs "$work/small"; then
+  mounted+=("$work/small")
+  cp "$work/good.db" "$work/small/save.db" && cp "$work/good.db" "$work/small.orig"
+  dd if=/dev/zero of="$work/small/filler" bs=4k 2>/dev/null
+  run "a save on a full disk" 0 "cannot write to save file $work/small/save.db (disk I/O error); loaded its 9 entries into a memory store" \
+    --headless --save "$work/small/save.db" --frames 1 &&
+    check "the save on a full disk is kept as it was" same_bytes "$work/small/save.db" "$work/small.orig"
+  rm -f "$work/small/filler" "$work/small/save.db-wal" "$work/small/save.db-shm"
+  mount -o remount,ro "$work/small"
+  run "a save on a read-only file system" 0 "cannot write to save file $work/small/save.db (unable to open database file); loaded its 9 entries" \
+    --headless --save "$work/small/save.db" --frames 1 && passed=$((passed + 1))
+else
+  echo "skipped: a full disk and a read-only file system (mounting a tmpfs needs root)"
+  skipped=$((skipped + 2))
 fi
 
 # --- The window's font ---

@@ -5,8 +5,9 @@
 //
 //   store_writer SAVE_FILE [WRITES]    stops after WRITES writes (default: never)
 //
-// Exit status 2 when the save does not open cleanly (the test expects every kill to leave a sound
-// save), 1 for a bad command line.
+// Exit status 2, with the store's warning on standard error, when the save does not open cleanly (the
+// tests expect every kill to leave a sound save, and a save in use to be refused), 1 for a bad
+// command line.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
   const long long writes = argc == 3 ? std::atoll(argv[2]) : -1;
   engine::Log::SetEnabled(true);
   engine::OpenStoreResult opened = engine::OpenStore(argv[1]);
-  if (opened.warning) return 2;
+  if (opened.warning) {
+    std::fprintf(stderr, "%s\n", opened.warning->c_str());
+    return 2;
+  }
   engine::KeyValueStore& store = opened.store;
 
   std::vector<long long> values;
