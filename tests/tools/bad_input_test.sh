@@ -178,7 +178,7 @@ run "save folder that cannot be made" 0 "cannot create the save folder $work/blo
   --save "$work/blocker/save.db" --frames 1 && passed=$((passed + 1))
 
 echo "a file" >"$work/blocker"$'\xff'
-run "a save path that is not UTF-8, quoted in the state" 0 $'"log":["KeyValueStore: cannot create the save folder '"$work"$'/blocker\xef\xbf\xbd' \
+run "a save path that is not UTF-8, quoted in the state" 0 $'"log":["KeyValueStore: cannot create the save folder '"$work"$'/blocker\\\\xff' \
   --headless --save "$work/blocker"$'\xff/save.db' --frames 1 && passed=$((passed + 1))
 
 if [ "$(id -u)" -eq 0 ]; then
