@@ -198,7 +198,7 @@ void InvariantChecker::OnSceneLoaded() {
 }
 
 std::optional<std::string> InvariantChecker::CheckCounts() {
-  // Messages are made only for a count that is off: this runs after every frame.
+  // Messages are made only for a count that is off: with --check-every-frame this runs after every frame.
   if (const StackSlotManager* turn = StackSlotManager::Instance) {
     for (auto [what, value] : {std::pair{"the running chain sequences", turn->SequenceControllerCount},
                                std::pair{"the cells arrived after closing up", turn->MovingItemCount},
@@ -336,8 +336,6 @@ std::optional<InvariantViolation> InvariantChecker::Violation(const engine::Engi
 
 std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Engine& engine) {
   if (finishEvents_ > 1) return Violation(engine, kFinishOnce, "raised " + std::to_string(finishEvents_) + " times");
-  if (auto problem = CheckCounts()) return Violation(engine, kNoNegativeCount, *problem);
-  if (auto problem = CheckGridSlots()) return Violation(engine, kGridSlots, *problem);
 
   const bool inputOpen = InputAccepted();
   const bool turnEnded = inputOpen && !inputWasOpen_;
@@ -348,10 +346,18 @@ std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Eng
     return Violation(engine, kInputReopens,
                      "input has stayed closed for " + std::to_string(closedFrames_) + " frames and the level has not finished");
 
+  if (!turnEnded && !settings_.fullCheckEveryFrame) return std::nullopt;
+  return AtCheckpoint(engine, turnEnded);
+}
+
+std::optional<InvariantViolation> InvariantChecker::AtCheckpoint(const engine::Engine& engine, bool settled) const {
+  if (auto problem = CheckCounts()) return Violation(engine, kNoNegativeCount, *problem);
+  if (auto problem = CheckGridSlots()) return Violation(engine, kGridSlots, *problem);
   const engine::Scene* scene = engine.activeScene();
-  if (!scene || (!turnEnded && !settings_.fullCheckEveryFrame)) return std::nullopt;
-  if (auto problem = CheckInventory(*scene, turnEnded)) return Violation(engine, problem->invariant, problem->detail);
-  if (turnEnded)
+  if (!scene) return std::nullopt;
+  if (auto problem = CheckInventory(*scene, settled)) return Violation(engine, problem->invariant, problem->detail);
+  // Stacks stand in place only once nothing is in flight.
+  if (settled)
     if (auto problem = CheckStackPositions()) return Violation(engine, kStacksInPlace, *problem);
   return std::nullopt;
 }

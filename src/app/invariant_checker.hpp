@@ -1,14 +1,15 @@
 #pragma once
-// Checks of the running game that must hold whatever the player does. Cheap checks run after every
-// frame; the full inventory of disks, stacks, cells and pools runs whenever input opens after a turn
-// (when nothing is in flight), or after every frame when asked.
+// Checks of the running game that must hold whatever the player does. What follows the frames runs after
+// every frame; the inventory of counts, cells, stacks, disks and pools runs whenever input opens after a
+// turn (when nothing is in flight), or after every frame when asked, so that an idle frame costs nothing.
 //
-// Every frame: no count below zero; every grid cell's row and column match its slot; the level's finish
-// event at most once; input opens again within the stall limit after a turn (or the level finishes).
-// At each turn (and every frame when asked): every handed-out disk stands on exactly one stack or flies
-// in a group of ten, and the disk pool keeps the rest; likewise for stacks in cells, cells in the grid
-// and chain sequences; nothing a pool keeps is in use; every stack stands on its cell's column at its
-// height, and every disk on its stack.
+// Every frame: the level's finish event at most once; input opens again within the stall limit after a
+// turn (or the level finishes).
+// At each turn (and every frame when asked): no count below zero; every grid cell's row and column match
+// its slot; every handed-out disk stands on exactly one stack or flies in a group of ten, and the disk
+// pool keeps the rest; likewise for stacks in cells, cells in the grid and chain sequences; nothing a
+// pool keeps is in use. At each turn: every stack stands on its cell's column at its height, and every
+// disk on its stack.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ class InvariantChecker {
   struct Settings {
     // Longest game time without open input, outside a finished level, before the run counts as stalled.
     double stallSeconds = 60.0;
-    // Run the full inventory after every frame, not only when input opens.
+    // Run the inventory after every frame, not only when input opens.
     bool fullCheckEveryFrame = false;
   };
 
@@ -70,6 +71,8 @@ class InvariantChecker {
   std::optional<bool> finishResult() const { return finishResult_; }
 
  private:
+  // The inventory, in order: counts, grid slots, then what stands where. `settled` between turns.
+  std::optional<InvariantViolation> AtCheckpoint(const engine::Engine& engine, bool settled) const;
   std::optional<InvariantViolation> Violation(const engine::Engine& engine, const char* invariant,
                                               std::string detail) const;
 

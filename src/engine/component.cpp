@@ -16,13 +16,22 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (destroyed_ || !node_ || !node_->activeInHierarchy()) return;
-  if (enabled && !enabledNotified_) {
-    enabledNotified_ = true;
-    OnEnable();
-  } else if (!enabled && enabledNotified_) {
-    enabledNotified_ = false;
-    OnDisable();
-  }
+  if (enabled && !enabledNotified_)
+    NotifyEnabled();
+  else if (!enabled && enabledNotified_)
+    NotifyDisabled();
+}
+
+void Component::NotifyEnabled() {
+  enabledNotified_ = true;
+  node_->scene()->JoinPhases(this);
+  OnEnable();
+}
+
+void Component::NotifyDisabled() {
+  enabledNotified_ = false;
+  node_->scene()->LeavePhases(this);
+  OnDisable();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -43,7 +43,8 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The empty defaults mark the component, so that the scene stops calling a phase it does not use.
+  // The empty defaults mark the component on their first call, so that the scene takes it off that phase's
+  // list for good: a component that overrides neither costs nothing per frame after its first one.
   virtual void Update() { updateIsEmpty_ = true; }
   virtual void LateUpdate() { lateUpdateIsEmpty_ = true; }
   virtual void OnDisable() {}
@@ -53,7 +54,13 @@ class Component {
   friend class Node;
   friend class Scene;
   friend class RoutineScheduler;
+  // Becoming active and enabled, and ceasing to be: the flag, the scene's phase lists, then the callback.
+  void NotifyEnabled();
+  void NotifyDisabled();
+
   Node* node_ = nullptr;
+  // Creation order within the scene: the order of every phase.
+  std::uint64_t sequence_ = 0;
   // First of the routines this component owns (an index into the scheduler's records).
   std::uint32_t routineHead_ = 0xFFFFFFFFu;
   bool enabled_ = true;

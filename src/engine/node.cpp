@@ -55,10 +55,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   scene_->Register(raw);
   raw->Awake();
-  if (!raw->destroyed_ && raw->isActiveAndEnabled()) {
-    raw->enabledNotified_ = true;
-    raw->OnEnable();
-  }
+  if (!raw->destroyed_ && raw->isActiveAndEnabled()) raw->NotifyEnabled();
 }
 
 void Node::SetActive(bool active) {
@@ -91,10 +88,7 @@ void Node::RefreshActiveInHierarchy() {
     for (Node* n : subtree)
       for (std::size_t i = 0; i < n->components_.size(); ++i) {
         Component* c = n->components_[i].get();
-        if (!c->destroyed_ && c->enabled_ && !c->enabledNotified_ && n->activeInHierarchy_) {
-          c->enabledNotified_ = true;
-          c->OnEnable();
-        }
+        if (!c->destroyed_ && c->enabled_ && !c->enabledNotified_ && n->activeInHierarchy_) c->NotifyEnabled();
       }
   } else {
     // Children first: the reverse of the parent-first walk.
@@ -102,10 +96,7 @@ void Node::RefreshActiveInHierarchy() {
       for (auto& owned : (*it)->components_) {
         Component* c = owned.get();
         c->StopAllRoutines();
-        if (c->enabledNotified_) {
-          c->enabledNotified_ = false;
-          c->OnDisable();
-        }
+        if (c->enabledNotified_) c->NotifyDisabled();
       }
   }
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Canvas;
+class RectTransform;
 class Scene;
 
 class Node {
@@ -105,6 +107,8 @@ class Node {
 
  private:
   friend class Scene;
+  friend class RectTransform;
+  friend class Canvas;
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -112,6 +116,14 @@ class Node {
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (Node* child : children_) child->CollectInChildren(out, includeInactive);
+  }
+  // The first component of kind T that is not destroyed and not `going` (which is being destroyed).
+  template <typename T>
+  T* FirstOtherLive(const Component* going) const {
+    for (auto& c : components_)
+      if (c.get() != going && !c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
   }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
@@ -129,6 +141,10 @@ class Node {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+  // The interface asks every frame for a node's rectangle and canvas: they say so when they are added
+  // and destroyed, and GetComponent of either reads these (rect_transform.hpp, canvas.hpp).
+  RectTransform* rect_ = nullptr;
+  Canvas* canvas_ = nullptr;
 };
 
 }  // namespace engine

@@ -49,10 +49,21 @@ Node* Scene::Find(const std::string& name) const {
 }
 
 void Scene::Register(Component* component) {
+  component->sequence_ = nextSequence_++;
   components_.push_back(component);
-  pendingStart_.push_back(component);
-  updaters_.push_back(component);
-  lateUpdaters_.push_back(component);
+}
+
+void Scene::JoinPhases(Component* component) {
+  if (unloading_) return;
+  if (!component->started_) starters_.Join(component, component->sequence_);
+  if (!component->updateIsEmpty_) updaters_.Join(component, component->sequence_);
+  if (!component->lateUpdateIsEmpty_) lateUpdaters_.Join(component, component->sequence_);
+}
+
+void Scene::LeavePhases(Component* component) {
+  starters_.Leave(component->sequence_);
+  updaters_.Leave(component->sequence_);
+  lateUpdaters_.Leave(component->sequence_);
 }
 
 void Scene::AddRoot(Node* node) { roots_.push_back(node); }
@@ -81,10 +92,7 @@ void Scene::Destroy(Node* node) {
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->StopAllRoutines();
-  if (component->enabledNotified_) {
-    component->enabledNotified_ = false;
-    component->OnDisable();
-  }
+  if (component->enabledNotified_) component->NotifyDisabled();
   component->OnDestroy();
   component->destroyed_ = true;
   componentsDirty_ = true;
@@ -97,34 +105,30 @@ void Scene::CompactComponents() {
 }
 
 void Scene::RunStart() {
-  const std::size_t count = pendingStart_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = pendingStart_[i];
-    if (c->started_ || !c->isActiveAndEnabled()) continue;
+  starters_.Walk(nextSequence_, [this](Component* c) {
+    if (c->started_ || !c->isActiveAndEnabled()) return;
     c->started_ = true;
+    starters_.Leave(c->sequence_);
     c->Start();
-  }
-  std::erase_if(pendingStart_, [](const Component* c) { return c->started_ || c->destroyed_; });
+  });
   CompactComponents();
 }
 
 void Scene::RunUpdate() {
-  const std::size_t count = updaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-  std::erase_if(updaters_, [](const Component* c) { return c->updateIsEmpty_ || c->destroyed_; });
+  updaters_.Walk(nextSequence_, [this](Component* c) {
+    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    c->Update();
+    if (c->updateIsEmpty_) updaters_.Leave(c->sequence_);
+  });
   CompactComponents();
 }
 
 void Scene::RunLateUpdate() {
-  const std::size_t count = lateUpdaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
-  std::erase_if(lateUpdaters_, [](const Component* c) { return c->lateUpdateIsEmpty_ || c->destroyed_; });
+  lateUpdaters_.Walk(nextSequence_, [this](Component* c) {
+    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    c->LateUpdate();
+    if (c->lateUpdateIsEmpty_) lateUpdaters_.Leave(c->sequence_);
+  });
   CompactComponents();
 }
 
@@ -136,10 +140,7 @@ void Scene::Unload() {
     Component* c = components_[i];
     if (c->destroyed_) continue;
     c->StopAllRoutines();
-    if (c->enabledNotified_) {
-      c->enabledNotified_ = false;
-      c->OnDisable();
-    }
+    if (c->enabledNotified_) c->NotifyDisabled();
   }
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
@@ -150,9 +151,9 @@ void Scene::Unload() {
   }
   if (engine_) engine_->OnSceneUnloaded(*this);
   components_.clear();
-  pendingStart_.clear();
-  updaters_.clear();
-  lateUpdaters_.clear();
+  starters_.Clear();
+  updaters_.Clear();
+  lateUpdaters_.Clear();
   roots_.clear();
   nodes_.clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A scene owns every node made in it. Destroying a node deactivates and detaches it at once, but its memory
 // lives until the scene is unloaded, so a raw pointer to anything of the scene stays valid for the scene's
-// life. The frame phases walk a snapshot of the component list: what is created during a phase acts from the
-// next frame on.
+// life. Each frame phase walks the components that are active and enabled and use it, in creation order
+// (phase_list.hpp): what is created during a phase acts from the next frame on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "engine/math.hpp"
 #include "engine/node.hpp"
+#include "engine/phase_list.hpp"
 
 namespace engine {
 
@@ -43,12 +44,20 @@ class Scene {
   void RunStart();
   void RunUpdate();
   void RunLateUpdate();
+  // How many components each phase would visit now: those active and enabled that may still use it.
+  std::size_t StartListSize() const { return starters_.size(); }
+  std::size_t UpdateListSize() const { return updaters_.size(); }
+  std::size_t LateUpdateListSize() const { return lateUpdaters_.size(); }
   // Ends every component (OnDisable for the active ones, then OnDestroy) and stops their routines.
   void Unload();
 
  private:
   friend class Node;
+  friend class Component;
   void Register(Component* component);
+  // A component became active and enabled, or stopped being so.
+  void JoinPhases(Component* component);
+  void LeavePhases(Component* component);
   void AddRoot(Node* node);
   void RemoveRoot(Node* node);
   void DestroyTree(Node* node);
@@ -61,12 +70,12 @@ class Scene {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
   std::vector<Component*> components_;
-  // The subsequences, in creation order, that each phase still has to visit: components not started
-  // yet, and those whose Update or LateUpdate has not turned out to be the empty default. A pool keeps
-  // thousands of idle disks; the phases must not walk them every frame.
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
+  std::uint64_t nextSequence_ = 0;
+  // Active and enabled components not started yet, and those whose Update or LateUpdate has not turned
+  // out to be the empty default.
+  PhaseList starters_;
+  PhaseList updaters_;
+  PhaseList lateUpdaters_;
 };
 
 }  // namespace engine

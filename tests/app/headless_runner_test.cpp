@@ -136,6 +136,34 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheSameGameForTheSameSeed) {
   EXPECT_EQ(first.out, second.out);
 }
 
+// Games recorded from the bot on shipped levels: work on the frame loop, the interface or the checks must
+// play them exactly so. A change meant to alter play (timing, levels, the bot) records them again. The
+// checks watch the game and never steer it, however often they run.
+TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
+  struct RecordedGame {
+    const char* level;
+    const char* seed;
+    bool checkEveryFrame;
+    const char* line;
+  };
+  const std::vector<RecordedGame> games{
+      {"0", "0", false, R"({"frames":2092,"level":0,"movesLeft":14,"number":1,"result":"win","throws":6})"},
+      {"2", "1", false, R"({"frames":7617,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
+      {"5", "3", false, R"({"frames":6526,"level":5,"movesLeft":9,"number":1,"result":"win","throws":17})"},
+      {"10", "2", false, R"({"frames":5354,"level":10,"movesLeft":20,"number":1,"result":"win","throws":20})"},
+      {"10", "2", true, R"({"frames":5354,"level":10,"movesLeft":20,"number":1,"result":"win","throws":20})"},
+  };
+  for (const RecordedGame& game : games) {
+    SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);
+    std::vector<std::string> args{"--headless", "--save",         ":memory:",      "--set", "TUTORIAL1=1", "--set",
+                                  std::string("level=") + game.level, "--seed", game.seed, "--autoplay", "1"};
+    if (game.checkEveryFrame) args.push_back("--check-every-frame");
+    RunResult run = Start(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(game.line) + "\n");
+  }
+}
+
 TEST_F(HeadlessRunnerTest, TheTerminalGameThrowsTheTypedLanesAndQuitsAtTheEndOfInput) {
   RunResult run = Start(With({"--text"}), "1\n\nnine\n7\n3\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -135,6 +135,33 @@ TEST(InvariantCheckerTest, CountsAndSlotsAreCheckedOnTheirOwn) {
   EXPECT_EQ(*counts, "the moves left is -1");
 }
 
+// The counts are taken when input opens after a turn, and after every frame with --check-every-frame: a
+// count gone wrong while input stays open is found when it next opens, or in the frame it went wrong.
+TEST(InvariantCheckerTest, ACountGoneWrongIsFoundAtTheNextTurnOrAtOnceWhenEveryFrameIsChecked) {
+  for (const bool everyFrame : {false, true}) {
+    SCOPED_TRACE(everyFrame ? "every frame" : "between turns");
+    app::SessionSettings settings = testing_support::QuietSettings();
+    settings.invariants.fullCheckEveryFrame = everyFrame;
+    HeadlessGame game(testing_support::SmallContent(), settings);
+    ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;
+    UIController::instance->movesCount = -2;
+    const std::int64_t plantedAt = game.session->frame();
+    const bool unnoticed = game.session->Step() && game.session->Step();
+    EXPECT_EQ(unnoticed, !everyFrame) << game.session->status().message;
+    if (!everyFrame) {
+      // A turn: input closes for a frame and opens again.
+      InteractionController::instance->isMousedUp = true;
+      EXPECT_TRUE(game.session->Step()) << game.session->status().message;
+      InteractionController::instance->isMousedUp = false;
+      EXPECT_FALSE(game.session->Step());
+    }
+    ASSERT_TRUE(game.session->violation());
+    EXPECT_EQ(game.session->violation()->frame, plantedAt + (everyFrame ? 1 : 4));
+    EXPECT_NE(game.session->status().message.find("no count below zero: the moves left is -2"), std::string::npos)
+        << game.session->status().message;
+  }
+}
+
 TEST(InvariantCheckerTest, ASecondFinishEventStopsTheRun) {
   HeadlessGame game;
   ASSERT_TRUE(game.StepUntilInput()) << game.session->status().message;

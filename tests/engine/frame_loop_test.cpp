@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine.hpp"
 #include "engine/static_slot.hpp"
 #include "engine_test_support.hpp"
@@ -90,6 +92,118 @@ TEST_F(FrameLoopTest, ComponentActivatedLateStillStartsAndUpdatesInCreationOrder
   for (const std::string& line : journal.lines)
     if (line.find("Update") != std::string::npos || line.find("Start") != std::string::npos) phases.push_back(line);
   EXPECT_EQ(phases, expected);
+}
+
+// Three recorders a, b, c in creation order; during a's Update the case changes b or c. The lines are the
+// Start, Update and LateUpdate calls of that frame and of the next one.
+TEST_F(FrameLoopTest, ChangesDuringUpdateFollowTheCreationOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* b, Node* c)> change;
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+  };
+  const std::vector<Case> cases{
+      {"a node taken out of its pool acts from the next frame, Start first",
+       [](Node*, Node* c) { c->SetActive(true); },
+       {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"},
+       {"c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"a node deactivated is not called after, in any phase",
+       [](Node* b, Node*) { b->SetActive(false); },
+       {"a.Update", "a.LateUpdate"},
+       {"a.Update", "a.LateUpdate"}},
+      {"a component disabled is not called after",
+       [](Node* b, Node*) { b->components()[0]->SetEnabled(false); },
+       {"a.Update", "a.LateUpdate"},
+       {"a.Update", "a.LateUpdate"}},
+      {"a started component switched off and on again keeps its turn",
+       [](Node* b, Node*) {
+         b->SetActive(false);
+         b->SetActive(true);
+       },
+       {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"},
+       {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    engine.LoadSceneImmediately(0);
+    Journal frames;
+    auto* a = scene().CreateNode("a")->AddComponent<Recorder>(&frames, "a");
+    Node* b = scene().CreateNode("b");
+    b->AddComponent<Recorder>(&frames, "b");
+    Node* c = scene().CreateNode("c");
+    c->AddComponent<Recorder>(&frames, "c");
+    c->SetActive(false);
+    engine.Step();
+    bool changed = false;
+    a->onUpdate = [&] {
+      if (changed) return;
+      changed = true;
+      test.change(b, c);
+    };
+    auto phaseCalls = [&] {
+      std::vector<std::string> calls;
+      for (const std::string& line : frames.lines)
+        if (line.ends_with("Update") || line.ends_with("Start")) calls.push_back(line);
+      frames.lines.clear();
+      return calls;
+    };
+    phaseCalls();
+    engine.Step();
+    EXPECT_EQ(phaseCalls(), test.thisFrame);
+    engine.Step();
+    EXPECT_EQ(phaseCalls(), test.nextFrame);
+    engine.LoadSceneImmediately(0);
+  }
+}
+
+// A later component taken out during an earlier one's Start still starts in the same frame.
+TEST_F(FrameLoopTest, ComponentActivatedDuringStartStartsInTheSameFrame) {
+  auto* first = scene().CreateNode("first")->AddComponent<Recorder>(&journal, "first");
+  Node* later = scene().CreateNode("later");
+  later->AddComponent<Recorder>(&journal, "later");
+  later->SetActive(false);
+  first->onStart = [&] { later->SetActive(true); };
+  journal.lines.clear();
+  engine.Step();
+  EXPECT_EQ(journal.Count("later.Start"), 1u);
+  EXPECT_EQ(journal.Count("later.Update"), 1u);
+}
+
+// A component that uses neither Update nor LateUpdate is called once in each to find out, and then never
+// again; its lifecycle goes on. Pooled components waiting inactive are in no phase at all.
+TEST_F(FrameLoopTest, ComponentsThatCannotActCostTheFrameNothing) {
+  struct LifecycleOnly : Component {
+    explicit LifecycleOnly(Journal* j) : journal(j) {}
+    Journal* journal;
+    void OnEnable() override { journal->Add("OnEnable"); }
+    void Start() override { journal->Add("Start"); }
+    void OnDisable() override { journal->Add("OnDisable"); }
+    void OnDestroy() override { journal->Add("OnDestroy"); }
+  };
+  Node* node = scene().CreateNode("quiet");
+  node->AddComponent<LifecycleOnly>(&journal);
+  Journal pool;
+  for (int i = 0; i < 1000; ++i) {
+    Node* pooled = scene().CreateNode("pooled");
+    pooled->AddComponent<Recorder>(&pool, "pooled");
+    pooled->SetActive(false);
+  }
+  EXPECT_EQ(scene().StartListSize(), 1u);
+  EXPECT_EQ(scene().UpdateListSize(), 1u);
+  engine.Step();
+  EXPECT_EQ(scene().StartListSize(), 0u);
+  EXPECT_EQ(scene().UpdateListSize(), 0u);
+  EXPECT_EQ(scene().LateUpdateListSize(), 0u);
+  node->SetActive(false);
+  node->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(scene().UpdateListSize(), 0u);
+  scene().Destroy(node);
+  const std::vector<std::string> expected{"OnEnable", "Start", "OnDisable", "OnEnable", "OnDisable", "OnDestroy"};
+  EXPECT_EQ(journal.lines, expected);
+  // The pooled recorders write to `pool` until their scene goes.
+  engine.LoadSceneImmediately(0);
 }
 
 TEST_F(FrameLoopTest, EnablingWalksParentFirstAndDisablingChildrenFirst) {

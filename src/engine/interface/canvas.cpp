@@ -23,7 +23,14 @@ Canvas::~Canvas() { std::erase(Registry(), this); }
 
 void Canvas::Awake() {
   Registry().push_back(this);
+  if (!node()->canvas_) node()->canvas_ = this;
   if (!node()->GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnDestroy() {
+  Node* n = node();
+  if (n->canvas_ != this) return;
+  n->canvas_ = n->FirstOtherLive<Canvas>(this);
 }
 
 RectTransform* Canvas::rectTransform() const { return node()->GetComponent<RectTransform>(); }

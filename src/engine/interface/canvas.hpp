@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/node.hpp"
 
 namespace engine {
 
@@ -57,6 +58,13 @@ class Canvas : public Component {
  protected:
   // Every canvas is a rectangle, so that its elements have something to lay out against.
   void Awake() override;
+  void OnDestroy() override;
 };
+
+// The node's first canvas, known since it was added.
+template <>
+inline Canvas* Node::GetComponent<Canvas>() const {
+  return canvas_;
+}
 
 }  // namespace engine

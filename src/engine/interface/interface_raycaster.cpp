@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 
 #include "engine/interface/button.hpp"
 #include "engine/interface/canvas.hpp"
@@ -19,56 +18,59 @@ struct Hit {
   Graphic* graphic;
   bool overlay;
   int sortingOrder;
-  std::size_t drawIndex;
-
-  auto DrawnAbove() const { return std::tuple(overlay, sortingOrder, drawIndex); }
 };
 
 bool CatchesTouches(const Graphic& graphic) { return graphic.raycastTarget && graphic.isActiveAndEnabled(); }
 
-// A graphic outside every canvas catches nothing, so only the trees that hold a canvas are walked: a board
-// of a few thousand disks is then not searched for every touch. The list is kept between calls, so that
-// asking every frame allocates nothing.
-const std::vector<const Node*>& TreesWithACanvas(const Scene& scene) {
-  static std::vector<const Node*> tops;
-  tops.clear();
-  for (const Canvas* canvas : Canvas::All()) {
-    const Node* top = canvas->node();
-    if (top->scene() != &scene) continue;
-    while (top->parent()) top = top->parent();
-    tops.push_back(top);
+// Where a node stands in the order its scene is drawn: its root's place among the scene's roots, then
+// each child's place among its siblings, down to the node.
+void DrawPath(const Scene& scene, const Node* node, std::vector<std::size_t>& path) {
+  path.clear();
+  for (; node->parent(); node = node->parent()) {
+    const auto& siblings = node->parent()->children();
+    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin()));
   }
-  return tops;
+  const auto& roots = scene.roots();
+  path.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), node) - roots.begin()));
+  std::reverse(path.begin(), path.end());
 }
 
-// Hands each graphic under node that catches touches at the point to onHit, in the order the scene's
-// graphics are drawn within a tree (a node's own before its children's, children in order). drawIndex
-// counts every graphic passed, hit or not, so that indexes compare across trees.
+std::size_t ComponentIndex(const Graphic* graphic) {
+  const auto& components = graphic->node()->components();
+  return static_cast<std::size_t>(
+      std::find_if(components.begin(), components.end(), [graphic](const auto& c) { return c.get() == graphic; }) -
+      components.begin());
+}
+
+// Within a canvas order, graphics are drawn as the scene is walked: a node's own before its children's,
+// children in order, a node's components in order; later ones are drawn over earlier ones.
+bool DrawnLaterInTheScene(const Scene& scene, const Graphic* a, const Graphic* b) {
+  if (a->node() == b->node()) return ComponentIndex(a) > ComponentIndex(b);
+  static std::vector<std::size_t> pathA;
+  static std::vector<std::size_t> pathB;
+  DrawPath(scene, a->node(), pathA);
+  DrawPath(scene, b->node(), pathB);
+  return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());
+}
+
+bool DrawnAbove(const Scene& scene, const Hit& a, const Hit& b) {
+  if (a.overlay != b.overlay) return a.overlay;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return DrawnLaterInTheScene(scene, a.graphic, b.graphic);
+}
+
+// Hands each graphic of the scene that catches touches at the point to onHit, in no particular order. A
+// graphic outside every canvas catches nothing. The input phase asks this every frame the pointer is
+// known: it reads the list of graphics, not the scene's trees.
 template <typename OnHit>
-void VisitHits(const Node& node, const Vec2& screen, std::size_t& drawIndex, OnHit& onHit) {
-  if (!node.activeInHierarchy()) return;
-  for (const auto& owned : node.components()) {
-    if (owned->destroyed()) continue;
-    auto* graphic = dynamic_cast<Graphic*>(owned.get());
-    if (!graphic) continue;
-    ++drawIndex;
-    if (!CatchesTouches(*graphic)) continue;
+void ForEachHit(const Scene& scene, const Vec2& screen, OnHit onHit) {
+  for (Graphic* graphic : Graphic::All()) {
+    if (!CatchesTouches(*graphic) || graphic->scene() != &scene) continue;
     RectTransform* rect = graphic->rectTransform();
     Canvas* canvas = rect ? rect->canvas() : nullptr;
     if (!canvas || !canvas->isActiveAndEnabled() || !rect->ContainsScreenPoint(screen)) continue;
-    onHit(Hit{graphic, canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay, canvas->sortingOrder, drawIndex});
+    onHit(Hit{graphic, canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay, canvas->sortingOrder});
   }
-  for (const Node* child : node.children()) VisitHits(*child, screen, drawIndex, onHit);
-}
-
-// The input phase asks this every frame a finger rests on the screen: it walks the trees without
-// gathering them into lists.
-template <typename OnHit>
-void ForEachHit(const Scene& scene, const Vec2& screen, OnHit onHit) {
-  const std::vector<const Node*>& trees = TreesWithACanvas(scene);
-  std::size_t drawIndex = 0;
-  for (const Node* root : scene.roots())
-    if (std::find(trees.begin(), trees.end(), root) != trees.end()) VisitHits(*root, screen, drawIndex, onHit);
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ void ForEachHit(const Scene& scene, const Vec2& screen, OnHit onHit) {
 std::vector<Graphic*> InterfaceRaycaster::RaycastAll(const Scene& scene, const Vec2& screen) {
   std::vector<Hit> hits;
   ForEachHit(scene, screen, [&hits](const Hit& hit) { hits.push_back(hit); });
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.DrawnAbove() > b.DrawnAbove(); });
+  std::sort(hits.begin(), hits.end(), [&scene](const Hit& a, const Hit& b) { return DrawnAbove(scene, a, b); });
   std::vector<Graphic*> graphics;
   graphics.reserve(hits.size());
   for (const Hit& hit : hits) graphics.push_back(hit.graphic);
@@ -85,8 +87,8 @@ std::vector<Graphic*> InterfaceRaycaster::RaycastAll(const Scene& scene, const V
 
 Graphic* InterfaceRaycaster::Topmost(const Scene& scene, const Vec2& screen) {
   std::optional<Hit> top;
-  ForEachHit(scene, screen, [&top](const Hit& hit) {
-    if (!top || hit.DrawnAbove() > top->DrawnAbove()) top = hit;
+  ForEachHit(scene, screen, [&top, &scene](const Hit& hit) {
+    if (!top || DrawnAbove(scene, hit, *top)) top = hit;
   });
   return top ? top->graphic : nullptr;
 }

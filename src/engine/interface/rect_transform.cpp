@@ -40,9 +40,19 @@ bool Rect::Contains(const Vec2& point) const {
   return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
 }
 
+void RectTransform::Awake() {
+  if (!node()->rect_) node()->rect_ = this;
+}
+
+void RectTransform::OnDestroy() {
+  Node* n = node();
+  if (n->rect_ != this) return;
+  n->rect_ = n->FirstOtherLive<RectTransform>(this);
+}
+
 RectTransform* RectTransform::parentRect() const {
   for (Node* n = node()->parent(); n; n = n->parent())
-    if (auto* rect = n->GetComponent<RectTransform>()) return rect;
+    if (RectTransform* rect = n->rect_) return rect;
   return nullptr;
 }
 

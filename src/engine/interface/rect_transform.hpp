@@ -9,6 +9,7 @@
 // The parent is the nearest ancestor node with a rectangle; the root of the chain should carry the canvas.
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/node.hpp"
 
 namespace engine {
 
@@ -54,6 +55,10 @@ class RectTransform : public Component {
   // world canvas (what the window draws a world canvas's elements by).
   Rect PlaneRect() const;
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
   // The element on its canvas's plane (pixels for a screen canvas, the canvas node's local x and y for a
   // world canvas): a point p in element units around the pivot lies at origin + scale * p, and the
@@ -68,5 +73,11 @@ class RectTransform : public Component {
   Placement PlaceInParent(const RectTransform& parent) const;
   bool OnWorldCanvas() const;
 };
+
+// The node's first rectangle, known since it was added.
+template <>
+inline RectTransform* Node::GetComponent<RectTransform>() const {
+  return rect_;
+}
 
 }  // namespace engine

@@ -88,6 +88,32 @@ TEST_F(RaycastTest, TopmostFollowsTheDrawingOrder) {
   EXPECT_EQ(InterfaceRaycaster::RaycastAll(scene(), {110, 110}), (std::vector<Graphic*>{child, image, cover}));
 }
 
+// Graphics on one node are drawn in the order they were added.
+TEST_F(RaycastTest, ALaterGraphicOnTheSameNodeIsOnTop) {
+  auto* label = image->node()->AddComponent<TextLabel>();
+  EXPECT_EQ(Topmost(kInside), label);
+  EXPECT_EQ(InterfaceRaycaster::RaycastAll(scene(), kInside), (std::vector<Graphic*>{label, image}));
+}
+
+// The interface reads a node's rectangle and canvas without searching its components; what it reads
+// follows them as they are added and destroyed.
+TEST_F(RaycastTest, ANodeKnowsItsRectangleAndCanvasWhileTheyLast) {
+  Node* node = scene().CreateNode("two rectangles", canvas->node());
+  EXPECT_EQ(node->GetComponent<RectTransform>(), nullptr);
+  auto* first = node->AddComponent<RectTransform>();
+  auto* second = node->AddComponent<RectTransform>();
+  EXPECT_EQ(node->GetComponent<RectTransform>(), first);
+  scene().Destroy(first);
+  EXPECT_EQ(node->GetComponent<RectTransform>(), second);
+  scene().Destroy(second);
+  EXPECT_EQ(node->GetComponent<RectTransform>(), nullptr);
+
+  EXPECT_EQ(canvas->node()->GetComponent<Canvas>(), canvas);
+  scene().Destroy(canvas);
+  EXPECT_EQ(canvas->node()->GetComponent<Canvas>(), nullptr);
+  EXPECT_EQ(Topmost(kInside), nullptr);
+}
+
 TEST_F(RaycastTest, TextLabelsCatchTouchesLikeImages) {
   auto* label = MakeRect(canvas->node(), {600, 600}, {100, 40}, "label")->node()->AddComponent<TextLabel>();
   EXPECT_EQ(Topmost({650, 620}), label);
