@@ -14,6 +14,7 @@ namespace render {
 struct MeshInstance {
   engine::Mat4 model{1.0f};
   engine::Color colour;
+  bool operator==(const MeshInstance&) const = default;
 };
 
 // Every instance of one mesh with one texture: one draw, however many disks there are.
@@ -22,6 +23,7 @@ struct MeshBatch {
   std::string meshName;
   std::string texture;
   std::vector<MeshInstance> instances;
+  bool operator==(const MeshBatch&) const = default;
 };
 
 struct QuadVertex {
@@ -30,6 +32,7 @@ struct QuadVertex {
   std::uint8_t colour[4] = {255, 255, 255, 255};
   // x: 255 for a glyph of the distance-field font, 0 for a picture; y: the glyph's outline opacity.
   std::uint8_t style[2] = {0, 0};
+  bool operator==(const QuadVertex&) const = default;
 };
 
 // Where a run of quads lies: world quads go through the camera, screen quads are in pixels with their
@@ -41,6 +44,7 @@ struct QuadRun {
   bool depthTest = true;
   std::size_t firstQuad = 0;
   std::size_t quadCount = 0;
+  bool operator==(const QuadRun&) const = default;
 };
 
 struct DrawList {
@@ -61,6 +65,9 @@ struct DrawList {
   std::vector<QuadRun> quadRuns;
 
   void Clear();
+  // Everything a frame's picture is made of is in the list: two lists that compare equal draw the same
+  // picture (the atlas only ever adds pictures, at places no earlier list refers to).
+  bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace render
