@@ -87,14 +87,21 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-void SceneCollector::Walk(const engine::Node& node, const engine::Mat4* parentToWorld, const InterfaceFrame* above) {
+const engine::Mat4& SceneCollector::WorldPose::Get() const {
+  if (!made) {
+    toWorld = parent ? parent->Get() * node->LocalMatrix() : node->LocalMatrix();
+    made = true;
+  }
+  return toWorld;
+}
+
+void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above) {
   if (!node.activeInHierarchy()) return;
-  // Made on the way down, once a node, as Node::LocalToWorldMatrix makes it (the same products in the
-  // same order), which would otherwise build every ancestor's matrix again for each renderer.
-  const engine::Mat4 toWorld = parentToWorld ? *parentToWorld * node.LocalMatrix() : node.LocalMatrix();
-  // Likewise the interface's layout: a rectangle is placed within the nearest one above it, as
+  const WorldPose pose{&node, parent};
+  // The interface's layout likewise: a rectangle is placed within the nearest one above it, as
   // RectTransform::PlaneRect places it, once.
-  const NodeInterface own = InterfaceOf(node);
+  NodeKinds kinds;
+  const NodeInterface own = InterfaceOf(node, kinds);
   InterfaceFrame frame;
   const InterfaceFrame* nearest = above;
   if (own.rect) {
@@ -102,9 +109,13 @@ void SceneCollector::Walk(const engine::Node& node, const engine::Mat4* parentTo
     frame.placement = above ? own.rect->PlaceWithin(above->placement) : own.rect->PlaceRoot();
     nearest = &frame;
   }
-  for (const auto& component : node.components())
-    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component, toWorld, own, nearest);
-  for (const engine::Node* child : node.children()) Walk(*child, &toWorld, nearest);
+  const auto& components = node.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const engine::Component& component = *components[i];
+    if (component.destroyed() || !component.isActiveAndEnabled()) continue;
+    Visit(component, i < kKindsKept ? kinds[i] : DrawnAs(component), pose, own, nearest);
+  }
+  for (const engine::Node* child : node.children()) Walk(*child, &pose, nearest);
 }
 
 SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
@@ -128,12 +139,16 @@ SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component
   return drawn;
 }
 
-SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& node) {
+SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& node, NodeKinds& kinds) {
   // The first of each that is not destroyed, enabled or not, as GetComponent answers.
   NodeInterface own;
-  for (const auto& component : node.components()) {
+  const auto& components = node.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const auto& component = components[i];
     if (component->destroyed()) continue;
-    switch (DrawnAs(*component)) {
+    const Drawn drawn = DrawnAs(*component);
+    if (i < kKindsKept) kinds[i] = drawn;
+    switch (drawn) {
       case Drawn::Rect:
         if (!own.rect) own.rect = static_cast<const engine::RectTransform*>(component.get());
         break;
@@ -149,10 +164,9 @@ SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& no
   return own;
 }
 
-void SceneCollector::Visit(const engine::Component& component, const engine::Mat4& toWorld, const NodeInterface& own,
-                           const InterfaceFrame* frame) {
+void SceneCollector::Visit(const engine::Component& component, Drawn drawn, const WorldPose& pose,
+                           const NodeInterface& own, const InterfaceFrame* frame) {
   // The casts below hold: DrawnAs found the component to be of that class.
-  const Drawn drawn = DrawnAs(component);
   switch (drawn) {
     case Drawn::Nothing:
     case Drawn::Rect:
@@ -172,10 +186,10 @@ void SceneCollector::Visit(const engine::Component& component, const engine::Mat
     }
     case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
     case Drawn::Mesh:
-      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), toWorld);
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), pose.Get());
       return;
     case Drawn::Sprite:
-      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), toWorld);
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), pose.Get());
       return;
     case Drawn::WorldText:
       if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));

@@ -2,6 +2,7 @@
 // Reads what the scene shows into a draw list: it walks the active nodes once, batches mesh renderers by
 // mesh and texture, sorts the flat world things (sprites, particles, world labels) far to near, and has
 // the interface painted in its drawing order. It only reads the scene; the particles it simulates are its own.
+#include <array>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -84,11 +85,25 @@ class SceneCollector {
     std::uint32_t index;
   };
 
-  // `parentToWorld` is none for a root; `above` is none outside any rectangle.
-  void Walk(const engine::Node& node, const engine::Mat4* parentToWorld, const InterfaceFrame* above);
+  // A node's world matrix, made when something at or under the node first needs it, as
+  // Node::LocalToWorldMatrix makes it (the same products in the same order): each ancestor's once, and
+  // none for the many nodes that draw nothing.
+  struct WorldPose {
+    const engine::Node* node;
+    const WorldPose* parent;
+    mutable engine::Mat4 toWorld{1.0f};
+    mutable bool made = false;
+    const engine::Mat4& Get() const;
+  };
+  // How many of a node's components have their kind kept for the walk; more are looked up again.
+  static constexpr std::size_t kKindsKept = 16;
+  using NodeKinds = std::array<Drawn, kKindsKept>;
+
+  // `parent` is none for a root; `above` is none outside any rectangle.
+  void Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above);
   Drawn DrawnAs(const engine::Component& component);
-  NodeInterface InterfaceOf(const engine::Node& node);
-  void Visit(const engine::Component& component, const engine::Mat4& toWorld, const NodeInterface& own,
+  NodeInterface InterfaceOf(const engine::Node& node, NodeKinds& kinds);
+  void Visit(const engine::Component& component, Drawn drawn, const WorldPose& pose, const NodeInterface& own,
              const InterfaceFrame* frame);
   void AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld);
   Batch& BatchFor(bool seeThrough, const engine::MeshRenderer& renderer, const std::string& texture);
