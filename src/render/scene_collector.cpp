@@ -1,6 +1,7 @@
 #include "render/scene_collector.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "engine/camera.hpp"
@@ -76,6 +77,7 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   graphics_.clear();
   scratch_.Clear();
   items_.clear();
+  nodesWalked_ = 0;
   if (scene)
     for (const engine::Node* root : scene->roots()) Walk(*root, nullptr, nullptr);
   particles_.Simulate(systems_, engine.time().deltaTime);
@@ -87,17 +89,50 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-const engine::Mat4& SceneCollector::WorldPose::Get() const {
-  if (!made) {
-    toWorld = parent ? parent->Get() * node->LocalMatrix() : node->LocalMatrix();
-    made = true;
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const engine::Mat4& SceneCollector::LocalOf(const engine::Node& node, KeptPose& kept) {
+  if (!kept.hasLocal || !SameBits(kept.position, node.localPosition()) || !SameBits(kept.rotation, node.localRotation()) ||
+      !SameBits(kept.scale, node.localScale())) {
+    kept.position = node.localPosition();
+    kept.rotation = node.localRotation();
+    kept.scale = node.localScale();
+    kept.local = node.LocalMatrix();
+    kept.hasLocal = true;
+    kept.hasWorld = false;
   }
-  return toWorld;
+  return kept.local;
+}
+
+const engine::Mat4& SceneCollector::WorldOf(const WorldPose& pose) {
+  if (pose.made) return pose.toWorld;
+  // The parent first: the kept poses may grow on the way, which would move this one.
+  const engine::Mat4* parentToWorld = pose.parent ? &WorldOf(*pose.parent) : nullptr;
+  if (pose.index >= keptPoses_.size()) keptPoses_.resize(pose.index + 1);
+  KeptPose& kept = keptPoses_[pose.index];
+  const engine::Mat4& local = LocalOf(*pose.node, kept);
+  if (!parentToWorld) {
+    pose.toWorld = local;
+  } else {
+    if (!kept.hasWorld || !SameBits(kept.parentToWorld, *parentToWorld)) {
+      kept.parentToWorld = *parentToWorld;
+      kept.toWorld = *parentToWorld * local;
+      kept.hasWorld = true;
+    }
+    pose.toWorld = kept.toWorld;
+  }
+  pose.made = true;
+  return pose.toWorld;
 }
 
 void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above) {
   if (!node.activeInHierarchy()) return;
-  const WorldPose pose{&node, parent};
+  const WorldPose pose{&node, parent, nodesWalked_++};
   // The interface's layout likewise: a rectangle is placed within the nearest one above it, as
   // RectTransform::PlaneRect places it, once.
   NodeKinds kinds;
@@ -186,10 +221,10 @@ void SceneCollector::Visit(const engine::Component& component, Drawn drawn, cons
     }
     case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
     case Drawn::Mesh:
-      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), pose.Get());
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), WorldOf(pose));
       return;
     case Drawn::Sprite:
-      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), pose.Get());
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), WorldOf(pose));
       return;
     case Drawn::WorldText:
       if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));

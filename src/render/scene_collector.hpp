@@ -91,10 +91,26 @@ class SceneCollector {
   struct WorldPose {
     const engine::Node* node;
     const WorldPose* parent;
+    // The node's place in the walk.
+    std::size_t index;
     mutable engine::Mat4 toWorld{1.0f};
     mutable bool made = false;
-    const engine::Mat4& Get() const;
   };
+  // The last matrices made at a place in the walk, with what they were made of. A matrix is a function
+  // of its inputs alone, so when the inputs are the same, bit for bit, whichever node has them now, the
+  // matrix kept is the one the products would make.
+  struct KeptPose {
+    engine::Vec3 position{0, 0, 0};
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Vec3 scale{0, 0, 0};
+    engine::Mat4 local{1.0f};
+    bool hasLocal = false;
+    engine::Mat4 parentToWorld{1.0f};
+    engine::Mat4 toWorld{1.0f};
+    bool hasWorld = false;
+  };
+  const engine::Mat4& WorldOf(const WorldPose& pose);
+  const engine::Mat4& LocalOf(const engine::Node& node, KeptPose& kept);
   // How many of a node's components have their kind kept for the walk; more are looked up again.
   static constexpr std::size_t kKindsKept = 16;
   using NodeKinds = std::array<Drawn, kKindsKept>;
@@ -133,6 +149,8 @@ class SceneCollector {
   // In drawing order (see Batch::operator<). A batch that went out of view stays, empty, until the next
   // scene.
   std::vector<Batch> batches_;
+  std::vector<KeptPose> keptPoses_;
+  std::size_t nodesWalked_ = 0;
   std::size_t lastBatch_ = 0;
   std::vector<DepthIndex> depths_;
   std::vector<MeshBatch> spareBatches_;

@@ -173,6 +173,10 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"a disk turns", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[3]->SetLocalEulerAngles({0, 1, 0});
        }},
+      {"a cell moves, carrying its disks", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         engine::Node* cell = b.stackTops[5]->parent();
+         cell->SetLocalPosition(cell->localPosition() + engine::Vec3(0.01f, 0, 0));
+       }},
       {"a cell hides", [](BoardScene& b, engine::Image&, engine::TextLabel&) { b.stackTops[0]->parent()->SetActive(false); }},
       {"a disk changes colour", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material->color.g += 0.01f;
