@@ -1,9 +1,11 @@
 // What reading the game scene into a draw list costs each frame, without a GL: the part of the window's
 // renderer that runs on the game's thread before any draw call. The game scene waits for the first throw
-// with its board, goal tiles and labels built; each iteration reads it once, as a drawn frame does. The
-// baseline is one fixed step of the same scene with nothing drawn. Both report their heap allocations.
+// with its board, goal tiles and labels built; each iteration reads it once and compares the list with the
+// one drawn last, as every frame does before it decides to draw. The baseline is one fixed step of the same
+// scene with nothing drawn. Both report their heap allocations.
 #include "allocation_counter.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +52,7 @@ struct Reader {
   render::SpriteLibrary sprites{atlas, font.get(), TENSTACK_CONTENT_DIR, tenstack::app::GameColourOf};
   render::SceneCollector collector{sprites, font.get()};
   render::DrawList list;
+  render::DrawList shown;
 };
 
 void ReadTheScene(benchmark::State& state) {
@@ -63,13 +66,19 @@ void ReadTheScene(benchmark::State& state) {
   const int width = engine::Screen::width(), height = engine::Screen::height();
   // The first frames bake the glyphs and sprites and size the buffers.
   for (int i = 0; i < 3; ++i) reader.collector.Collect(engine, width, height, reader.list);
+  reader.collector.Collect(engine, width, height, reader.shown);
   gAllocations = 0;
+  std::int64_t changed = 0;
   for (auto _ : state) {
     gCounting = true;
     reader.collector.Collect(engine, width, height, reader.list);
+    const bool same = reader.list == reader.shown;
     gCounting = false;
-    benchmark::DoNotOptimize(reader.list.worldQuads.data());
+    if (!same) ++changed;
+    benchmark::DoNotOptimize(same);
   }
+  // A still scene reads the same every time: none of the frames would be drawn.
+  state.counters["frames_to_draw"] = static_cast<double>(changed);
   state.counters["allocations_per_frame"] =
       static_cast<double>(gAllocations) / static_cast<double>(state.iterations());
   state.counters["quads"] = static_cast<double>((reader.list.worldQuads.size() + reader.list.screenQuads.size()) / 4);

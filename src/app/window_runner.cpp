@@ -76,6 +76,7 @@ class WindowFrames final : public FrameHost {
       frameCpu_ = render::CpuClock::ThreadMilliseconds();
       frameWall_ = render::CpuClock::WallMilliseconds();
       window_.PollEvents();
+      if (window_.TakeRefreshRequest()) renderer_.RedrawNextFrame();
       const int width = window_.framebufferWidth(), height = window_.framebufferHeight();
       if (width > 0 && height > 0) {
         engine::Screen::SetResolution(width, height);
@@ -87,8 +88,12 @@ class WindowFrames final : public FrameHost {
   }
 
   void AfterFrame() override {
-    renderer_.Present();
-    window_.SwapBuffers();
+    // A frame that showed nothing new leaves the picture on the screen as it is; the pacer still holds
+    // the steps to 1/60 s.
+    if (renderer_.lastFrame().drawn) {
+      renderer_.Present();
+      window_.SwapBuffers();
+    }
     if (recordStats_)
       stats_.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu_, rendererCpu_,
                       render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame());

@@ -14,7 +14,9 @@ namespace render {
 struct MeshInstance {
   engine::Mat4 model{1.0f};
   engine::Color colour;
+  bool operator==(const MeshInstance&) const = default;
 };
+static_assert(sizeof(MeshInstance) == sizeof(engine::Mat4) + sizeof(engine::Color), "an instance has no padding");
 
 // Every instance of one mesh with one texture: one draw, however many disks there are.
 struct MeshBatch {
@@ -22,6 +24,7 @@ struct MeshBatch {
   std::string meshName;
   std::string texture;
   std::vector<MeshInstance> instances;
+  bool operator==(const MeshBatch&) const = default;
 };
 
 struct QuadVertex {
@@ -30,7 +33,11 @@ struct QuadVertex {
   std::uint8_t colour[4] = {255, 255, 255, 255};
   // x: 255 for a glyph of the distance-field font, 0 for a picture; y: the glyph's outline opacity.
   std::uint8_t style[2] = {0, 0};
+  // Named, so that every byte of a vertex is set and two lists can be compared byte for byte.
+  std::uint8_t unused[2] = {0, 0};
+  bool operator==(const QuadVertex&) const = default;
 };
+static_assert(sizeof(QuadVertex) == 28, "a vertex has no padding that its fields do not name");
 
 // Where a run of quads lies: world quads go through the camera, screen quads are in pixels with their
 // depth already in normalised device units.
@@ -41,6 +48,7 @@ struct QuadRun {
   bool depthTest = true;
   std::size_t firstQuad = 0;
   std::size_t quadCount = 0;
+  bool operator==(const QuadRun&) const = default;
 };
 
 struct DrawList {
@@ -61,6 +69,10 @@ struct DrawList {
   std::vector<QuadRun> quadRuns;
 
   void Clear();
+  // Everything a frame's picture is made of is in the list: two lists that compare equal draw the same
+  // picture (the atlas only ever adds pictures, at places no earlier list refers to). Instances and
+  // vertices are compared bit for bit.
+  bool operator==(const DrawList& other) const;
 };
 
 }  // namespace render

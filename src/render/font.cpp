@@ -105,8 +105,15 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
-         bakeScale_ / kBakeEm;
+  // Labels are laid out every frame, and the font's kerning tables are searched pair by pair: each pair
+  // is looked up once.
+  const std::uint64_t pair = static_cast<std::uint64_t>(left) << 32 | right;
+  if (auto it = kerning_.find(pair); it != kerning_.end()) return it->second;
+  const float advance =
+      static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
+      bakeScale_ / kBakeEm;
+  kerning_.emplace(pair, advance);
+  return advance;
 }
 
 Bitmap Font::Rasterize(std::string_view text, float pixelHeight, float outline) {

@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font whose glyphs are kept in the texture atlas as signed distance fields: one bake serves
 // every size, and the shader draws edges and outlines crisply from it. Glyphs are baked when first used.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,7 @@ class Font {
   float bakeScale_ = 1.0f;
   float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  mutable std::unordered_map<std::uint64_t, float> kerning_;
 };
 
 }  // namespace render

@@ -27,19 +27,29 @@ void FrameStats::AddFrame(double frameCpu, double rendererCpu, double frameWall,
   frameWall_.push_back(frameWall);
   sceneReading_.push_back(counters.sceneReadingCpu);
   counters_.push_back(counters);
+  if (counters.drawn) ++drawnFrames_;
+}
+
+std::size_t FrameStats::DrawnInLast(std::size_t frames) const {
+  const std::size_t from = counters_.size() - std::min(frames, counters_.size());
+  return static_cast<std::size_t>(std::count_if(counters_.begin() + static_cast<std::ptrdiff_t>(from), counters_.end(),
+                                                [](const FrameCounters& c) { return c.drawn; }));
 }
 
 void FrameStats::Print(std::ostream& out, int width, int height) const {
   std::vector<double> draws;
-  for (const FrameCounters& c : counters_) draws.push_back(c.drawCalls);
-  const FrameCounters last = counters_.empty() ? FrameCounters{} : counters_.back();
+  FrameCounters last;
+  for (const FrameCounters& c : counters_)
+    if (c.drawn) draws.push_back(c.drawCalls), last = c;
   out << std::fixed << std::setprecision(2) << "tenstack stats: " << frames() << " frames at " << width << "x" << height
+      << "\n  frames stepped " << frames() << ", frames drawn " << framesDrawn() << " (of the last 60 stepped, "
+      << DrawnInLast(60) << " drawn)"
       << "\n  CPU per frame: mean " << Mean(frameCpu_) << " ms, 95th percentile " << Percentile(frameCpu_, 0.95)
       << " ms\n  renderer CPU per frame: mean " << Mean(rendererCpu_) << " ms, 95th percentile "
       << Percentile(rendererCpu_, 0.95) << " ms (reading the scene: mean " << Mean(sceneReading_)
       << " ms)\n  wall time per frame: mean " << Mean(frameWall_)
-      << " ms\n  draw calls per frame: mean " << Mean(draws) << ", max " << Percentile(draws, 1.0)
-      << "\n  last frame: " << last.drawCalls << " draw calls, " << last.meshInstances << " mesh instances, "
+      << " ms\n  draw calls per drawn frame: mean " << Mean(draws) << ", max " << Percentile(draws, 1.0)
+      << "\n  last drawn frame: " << last.drawCalls << " draw calls, " << last.meshInstances << " mesh instances, "
       << last.quads << " quads, " << last.particles << " particles\n";
 }
 

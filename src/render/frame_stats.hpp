@@ -1,7 +1,9 @@
 #pragma once
 // What --stats reports at exit: the processor time of a frame on the game's thread; the renderer's share
 // of it, and of that the part spent reading the scene (the rest is issuing GL calls, which with a software
-// GL includes its vertex work, though not its rasterising threads); the wall time; and the draws of a frame.
+// GL includes its vertex work, though not its rasterising threads); the wall time; the frames stepped and
+// the frames drawn (a frame that would show the picture already shown is stepped but not drawn); and the
+// draws of a drawn frame.
 #include <ostream>
 #include <vector>
 
@@ -14,6 +16,9 @@ class FrameStats {
   void AddFrame(double frameCpu, double rendererCpu, double frameWall, const FrameCounters& counters);
   void Print(std::ostream& out, int width, int height) const;
   std::size_t frames() const { return frameCpu_.size(); }
+  std::size_t framesDrawn() const { return drawnFrames_; }
+  // Of the last `frames` frames stepped, how many were drawn.
+  std::size_t DrawnInLast(std::size_t frames) const;
 
  private:
   std::vector<double> frameCpu_;
@@ -21,6 +26,7 @@ class FrameStats {
   std::vector<double> frameWall_;
   std::vector<double> sceneReading_;
   std::vector<FrameCounters> counters_;
+  std::size_t drawnFrames_ = 0;
 };
 
 }  // namespace render

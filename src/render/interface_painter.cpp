@@ -1,6 +1,7 @@
 #include "render/interface_painter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -70,16 +71,18 @@ void AddRadial(QuadWriter& writer, const engine::Rect& rect, const AtlasRegion& 
   if (half.x <= 0 || half.y <= 0) return;
   const float end = amount * 2.0f * engine::mathf::Pi;
   const float corner = std::atan2(half.x, half.y);
-  std::vector<float> angles{0.0f};
+  // At most the start, the four corners and the end.
+  std::array<float, 6> angles{0.0f};
+  std::size_t count = 1;
   for (float a : {corner, engine::mathf::Pi - corner, engine::mathf::Pi + corner, 2 * engine::mathf::Pi - corner})
-    if (a < end) angles.push_back(a);
-  angles.push_back(end);
+    if (a < end) angles[count++] = a;
+  angles[count++] = end;
   auto edgePoint = [&](float a) {
     Vec2 d{std::sin(a), std::cos(a)};
     float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
     return centre + d * t;
   };
-  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < count; ++i) {
     Vec2 a = edgePoint(angles[i]), b = edgePoint(angles[i + 1]);
     writer.Add({place(centre), place(a), place(b), place(b)},
                {UvAt(rect, region, centre), UvAt(rect, region, a), UvAt(rect, region, b), UvAt(rect, region, b)}, colour);
@@ -88,37 +91,38 @@ void AddRadial(QuadWriter& writer, const engine::Rect& rect, const AtlasRegion& 
 
 }  // namespace
 
-void InterfacePainter::Paint(const std::vector<const engine::Graphic*>& graphics, const engine::Camera* camera,
-                             DrawList& list) {
-  ordered_.clear();
-  for (const engine::Graphic* graphic : graphics) {
-    const engine::RectTransform* rect = graphic->rectTransform();
-    const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-    if (canvas && canvas->isActiveAndEnabled()) ordered_.push_back({graphic, canvas});
-  }
-  auto key = [](const Ordered& o) {
-    return std::tuple(o.canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay, o.canvas->sortingOrder);
-  };
-  std::stable_sort(ordered_.begin(), ordered_.end(), [&](const Ordered& a, const Ordered& b) { return key(a) < key(b); });
-  for (const Ordered& o : ordered_) PaintGraphic(*o.graphic, camera, list);
+bool InterfacePainter::Ordered::operator<(const Ordered& other) const {
+  return std::tie(overlay, sortingOrder, index) < std::tie(other.overlay, other.sortingOrder, other.index);
 }
 
-void InterfacePainter::PaintGraphic(const engine::Graphic& graphic, const engine::Camera* camera, DrawList& list) {
-  const engine::RectTransform& rect = *graphic.rectTransform();
-  const engine::Canvas& canvas = *rect.canvas();
+void InterfacePainter::Paint(const std::vector<InterfaceItem>& items, const engine::Camera* camera, DrawList& list) {
+  ordered_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const engine::Canvas* canvas = items[i].canvas;
+    if (canvas && canvas->isActiveAndEnabled())
+      ordered_.push_back({canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay, canvas->sortingOrder,
+                          static_cast<std::uint32_t>(i)});
+  }
+  // Unique keys: the same order as a stable sort by canvas, without the buffer a stable sort asks for.
+  std::sort(ordered_.begin(), ordered_.end());
+  for (const Ordered& o : ordered_) PaintGraphic(items[o.index], camera, list);
+}
+
+void InterfacePainter::PaintGraphic(const InterfaceItem& item, const engine::Camera* camera, DrawList& list) {
+  const engine::Canvas& canvas = *item.canvas;
   const engine::Camera* eventCamera = canvas.worldCamera ? canvas.worldCamera : camera;
   Placement placement;
   QuadSpace space = QuadSpace::Screen;
   bool depthTest = false;
+  // On a screen canvas the screen rectangle is the plane's.
+  placement.rect = item.plane;
   if (canvas.renderMode == engine::CanvasRenderMode::WorldSpace) {
     if (!eventCamera) return;
     const engine::Node* canvasNode = canvas.node();
-    placement.rect = rect.PlaneRect();
     placement.place = [canvasNode](Vec2 p) { return canvasNode->TransformPoint(Vec3(p, 0)); };
     space = QuadSpace::World;
     depthTest = true;
   } else {
-    placement.rect = rect.ScreenRect();
     float depth = 0.0f;
     if (canvas.renderMode == engine::CanvasRenderMode::ScreenSpaceCamera && eventCamera) {
       depth = PlaneDepth(*eventCamera, canvas.planeDistance);
@@ -126,18 +130,27 @@ void InterfacePainter::PaintGraphic(const engine::Graphic& graphic, const engine
     }
     placement.place = [depth](Vec2 p) { return Vec3(p, depth); };
   }
-  Vec2 units = rect.size();
+  const Vec2 units = item.size;
   placement.scale = units.x > 1e-6f ? placement.rect.size().x / units.x
                     : units.y > 1e-6f ? placement.rect.size().y / units.y
                                       : canvas.EffectiveScaleFactor();
   QuadWriter writer(list, space, depthTest);
-  if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) PaintImage(*image, placement, writer);
-  if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic)) PaintText(*label, placement, writer);
+  // The casts hold: the reader found the graphic to be of that class.
+  switch (item.kind) {
+    case InterfaceItem::Kind::Image:
+      PaintImage(static_cast<const engine::Image&>(*item.graphic), item.button, placement, writer);
+      return;
+    case InterfaceItem::Kind::Text:
+      PaintText(static_cast<const engine::TextLabel&>(*item.graphic), placement, writer);
+      return;
+    case InterfaceItem::Kind::Other: return;
+  }
 }
 
-void InterfacePainter::PaintImage(const engine::Image& image, const Placement& placement, QuadWriter& writer) {
+void InterfacePainter::PaintImage(const engine::Image& image, const engine::Button* button, const Placement& placement,
+                                  QuadWriter& writer) {
   Color colour = image.color;
-  if (const auto* button = image.node()->GetComponent<engine::Button>(); button && !button->interactable)
+  if (button && !button->interactable)
     colour = Tinted(colour, kDisabledTint);
   const SpriteFrame& frame = sprites_.Get(image.sprite);
   const AtlasRegion& r = frame.region;

@@ -1,10 +1,16 @@
 #include "render/scene_collector.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
+#include "engine/interface/button.hpp"
+#include "engine/interface/canvas.hpp"
 #include "engine/interface/graphic.hpp"
+#include "engine/interface/image.hpp"
+#include "engine/interface/text_label.hpp"
 #include "engine/node.hpp"
 #include "engine/rendering/mesh_renderer.hpp"
 #include "engine/rendering/particle_system.hpp"
@@ -23,6 +29,8 @@ using engine::Vec3;
 
 namespace {
 
+const std::string kNoName;
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Quad corners counter-clockwise from the lower left, with a picture's texture coordinates.
@@ -40,11 +48,15 @@ SceneCollector::SceneCollector(SpriteLibrary& sprites, Font* font)
     : sprites_(sprites), font_(font), interface_(sprites, font) {}
 
 void SceneCollector::Collect(const engine::Engine& engine, int width, int height, DrawList& list) {
+  // The list's batches go back to the spares with their storage, to be filled again below.
+  for (std::vector<MeshBatch>* batches : {&list.opaqueBatches, &list.transparentBatches})
+    for (MeshBatch& batch : *batches) spareBatches_.push_back(std::move(batch));
   list.Clear();
   list.width = width;
   list.height = height;
   if (engine.sceneLoadCount() != seenSceneLoads_) {
     particles_.Clear();
+    batches_.clear();
     seenSceneLoads_ = engine.sceneLoadCount();
   }
   const engine::Scene* scene = engine.activeScene();
@@ -60,13 +72,14 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
     cameraRight_ = eye->right();
     cameraUp_ = eye->up();
   }
-  batches_.clear();
+  for (Batch& batch : batches_) batch.instances.clear();
   systems_.clear();
   graphics_.clear();
   scratch_.Clear();
   items_.clear();
+  nodesWalked_ = 0;
   if (scene)
-    for (const engine::Node* root : scene->roots()) Walk(*root, nullptr);
+    for (const engine::Node* root : scene->roots()) Walk(*root, nullptr, nullptr);
   particles_.Simulate(systems_, engine.time().deltaTime);
   if (camera_) {
     AddParticles();
@@ -76,14 +89,68 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-void SceneCollector::Walk(const engine::Node& node, const engine::Mat4* parentToWorld) {
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const engine::Mat4& SceneCollector::LocalOf(const engine::Node& node, KeptPose& kept) {
+  if (!kept.hasLocal || !SameBits(kept.position, node.localPosition()) || !SameBits(kept.rotation, node.localRotation()) ||
+      !SameBits(kept.scale, node.localScale())) {
+    kept.position = node.localPosition();
+    kept.rotation = node.localRotation();
+    kept.scale = node.localScale();
+    kept.local = node.LocalMatrix();
+    kept.hasLocal = true;
+    kept.hasWorld = false;
+  }
+  return kept.local;
+}
+
+const engine::Mat4& SceneCollector::WorldOf(const WorldPose& pose) {
+  if (pose.made) return pose.toWorld;
+  // The parent first: the kept poses may grow on the way, which would move this one.
+  const engine::Mat4* parentToWorld = pose.parent ? &WorldOf(*pose.parent) : nullptr;
+  if (pose.index >= keptPoses_.size()) keptPoses_.resize(pose.index + 1);
+  KeptPose& kept = keptPoses_[pose.index];
+  const engine::Mat4& local = LocalOf(*pose.node, kept);
+  if (!parentToWorld) {
+    pose.toWorld = local;
+  } else {
+    if (!kept.hasWorld || !SameBits(kept.parentToWorld, *parentToWorld)) {
+      kept.parentToWorld = *parentToWorld;
+      kept.toWorld = *parentToWorld * local;
+      kept.hasWorld = true;
+    }
+    pose.toWorld = kept.toWorld;
+  }
+  pose.made = true;
+  return pose.toWorld;
+}
+
+void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above) {
   if (!node.activeInHierarchy()) return;
-  // Made on the way down, once a node, as Node::LocalToWorldMatrix makes it (the same products in the
-  // same order), which would otherwise build every ancestor's matrix again for each renderer.
-  const engine::Mat4 toWorld = parentToWorld ? *parentToWorld * node.LocalMatrix() : node.LocalMatrix();
-  for (const auto& component : node.components())
-    if (!component->destroyed() && component->isActiveAndEnabled()) Visit(*component, toWorld);
-  for (const engine::Node* child : node.children()) Walk(*child, &toWorld);
+  const WorldPose pose{&node, parent, nodesWalked_++};
+  // The interface's layout likewise: a rectangle is placed within the nearest one above it, as
+  // RectTransform::PlaneRect places it, once.
+  NodeKinds kinds;
+  const NodeInterface own = InterfaceOf(node, kinds);
+  InterfaceFrame frame;
+  const InterfaceFrame* nearest = above;
+  if (own.rect) {
+    frame.canvas = above ? above->canvas : own.canvas;
+    frame.placement = above ? own.rect->PlaceWithin(above->placement) : own.rect->PlaceRoot();
+    nearest = &frame;
+  }
+  const auto& components = node.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const engine::Component& component = *components[i];
+    if (component.destroyed() || !component.isActiveAndEnabled()) continue;
+    Visit(component, i < kKindsKept ? kinds[i] : DrawnAs(component), pose, own, nearest);
+  }
+  for (const engine::Node* child : node.children()) Walk(*child, &pose, nearest);
 }
 
 SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
@@ -93,26 +160,71 @@ SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component
   const std::type_info* type = &typeid(component);
   if (auto it = drawnByType_.find(type); it != drawnByType_.end()) return it->second;
   Drawn drawn = Drawn::Nothing;
-  if (dynamic_cast<const engine::Graphic*>(&component)) drawn = Drawn::Graphic;
+  if (dynamic_cast<const engine::Image*>(&component)) drawn = Drawn::Image;
+  else if (dynamic_cast<const engine::TextLabel*>(&component)) drawn = Drawn::Text;
+  else if (dynamic_cast<const engine::Graphic*>(&component)) drawn = Drawn::OtherGraphic;
   else if (dynamic_cast<const engine::ParticleSystem*>(&component)) drawn = Drawn::Particles;
   else if (dynamic_cast<const engine::MeshRenderer*>(&component)) drawn = Drawn::Mesh;
   else if (dynamic_cast<const engine::SpriteRenderer*>(&component)) drawn = Drawn::Sprite;
   else if (dynamic_cast<const engine::WorldText*>(&component)) drawn = Drawn::WorldText;
+  else if (dynamic_cast<const engine::RectTransform*>(&component)) drawn = Drawn::Rect;
+  else if (dynamic_cast<const engine::Canvas*>(&component)) drawn = Drawn::Canvas;
+  else if (dynamic_cast<const engine::Button*>(&component)) drawn = Drawn::Button;
   drawnByType_.emplace(type, drawn);
   return drawn;
 }
 
-void SceneCollector::Visit(const engine::Component& component, const engine::Mat4& toWorld) {
+SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& node, NodeKinds& kinds) {
+  // The first of each that is not destroyed, enabled or not, as GetComponent answers.
+  NodeInterface own;
+  const auto& components = node.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const auto& component = components[i];
+    if (component->destroyed()) continue;
+    const Drawn drawn = DrawnAs(*component);
+    if (i < kKindsKept) kinds[i] = drawn;
+    switch (drawn) {
+      case Drawn::Rect:
+        if (!own.rect) own.rect = static_cast<const engine::RectTransform*>(component.get());
+        break;
+      case Drawn::Canvas:
+        if (!own.canvas) own.canvas = static_cast<const engine::Canvas*>(component.get());
+        break;
+      case Drawn::Button:
+        if (!own.button) own.button = static_cast<const engine::Button*>(component.get());
+        break;
+      default: break;
+    }
+  }
+  return own;
+}
+
+void SceneCollector::Visit(const engine::Component& component, Drawn drawn, const WorldPose& pose,
+                           const NodeInterface& own, const InterfaceFrame* frame) {
   // The casts below hold: DrawnAs found the component to be of that class.
-  switch (DrawnAs(component)) {
-    case Drawn::Nothing: return;
-    case Drawn::Graphic: graphics_.push_back(static_cast<const engine::Graphic*>(&component)); return;
+  switch (drawn) {
+    case Drawn::Nothing:
+    case Drawn::Rect:
+    case Drawn::Canvas:
+    case Drawn::Button: return;
+    case Drawn::Image:
+    case Drawn::Text:
+    case Drawn::OtherGraphic: {
+      // A graphic is drawn in its own node's rectangle, on the canvas at the root of its chain.
+      if (!own.rect || !frame->canvas) return;
+      const InterfaceItem::Kind kind = drawn == Drawn::Image  ? InterfaceItem::Kind::Image
+                                       : drawn == Drawn::Text ? InterfaceItem::Kind::Text
+                                                              : InterfaceItem::Kind::Other;
+      graphics_.push_back({static_cast<const engine::Graphic*>(&component), kind, frame->canvas, own.button,
+                           engine::RectTransform::OnPlane(frame->placement), frame->placement.local.size()});
+      return;
+    }
     case Drawn::Particles: systems_.push_back(static_cast<const engine::ParticleSystem*>(&component)); return;
     case Drawn::Mesh:
-      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), toWorld);
+      if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), WorldOf(pose));
       return;
     case Drawn::Sprite:
-      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), toWorld);
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), WorldOf(pose));
       return;
     case Drawn::WorldText:
       if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));
@@ -130,19 +242,31 @@ Vec3 SceneCollector::TowardsCamera(const Vec3& world, float distance) const {
   return cameraPosition_ + fromEye * std::max(0.1f, 1.0f - distance / length);
 }
 
+bool SceneCollector::Batch::operator<(const Batch& other) const {
+  return std::tie(seeThrough, kind, meshName, texture) < std::tie(other.seeThrough, other.kind, other.meshName, other.texture);
+}
+
+SceneCollector::Batch& SceneCollector::BatchFor(bool seeThrough, const engine::MeshRenderer& renderer,
+                                                const std::string& texture) {
+  const std::string& meshName = renderer.mesh == engine::MeshKind::Named ? renderer.meshName : kNoName;
+  auto matches = [&](const Batch& b) {
+    return b.seeThrough == seeThrough && b.kind == renderer.mesh && b.meshName == meshName && b.texture == texture;
+  };
+  // Renderers of one batch tend to come one after another (the disks of a stack).
+  if (lastBatch_ < batches_.size() && matches(batches_[lastBatch_])) return batches_[lastBatch_];
+  for (std::size_t i = 0; i < batches_.size(); ++i)
+    if (matches(batches_[i])) return batches_[lastBatch_ = i];
+  Batch made{seeThrough, renderer.mesh, meshName, texture, {}};
+  auto at = std::upper_bound(batches_.begin(), batches_.end(), made);
+  lastBatch_ = static_cast<std::size_t>(at - batches_.begin());
+  return *batches_.insert(at, std::move(made));
+}
+
 void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld) {
   const engine::Material& material = *renderer.material;
   bool transparent = material.color.a < 0.999f;
   if (material.color.a <= 0.0f) return;
-  BatchKey key{transparent, static_cast<int>(renderer.mesh), renderer.mesh == engine::MeshKind::Named ? renderer.meshName : "",
-               material.mainTexture};
-  MeshBatch& batch = batches_[key];
-  if (batch.instances.empty()) {
-    batch.kind = renderer.mesh;
-    batch.meshName = std::get<2>(key);
-    batch.texture = material.mainTexture;
-  }
-  batch.instances.push_back({toWorld, material.color});
+  BatchFor(transparent, renderer, material.mainTexture).instances.push_back({toWorld, material.color});
 }
 
 void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
@@ -203,20 +327,39 @@ void SceneCollector::AddParticles() {
 }
 
 void SceneCollector::FinishBatches(DrawList& list) {
-  for (auto& [key, batch] : batches_) {
-    const bool seeThrough = std::get<0>(key);
+  for (const Batch& batch : batches_) {
+    if (batch.instances.empty()) continue;
     // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
-    // see-through ones farthest first, so that they blend over what is behind them.
-    std::stable_sort(batch.instances.begin(), batch.instances.end(), [&](const MeshInstance& a, const MeshInstance& b) {
-      float da = DepthOf(Vec3(a.model[3])), db = DepthOf(Vec3(b.model[3]));
-      return seeThrough ? da > db : da < db;
+    // see-through ones farthest first, so that they blend over what is behind them. Instances at one
+    // depth keep the order they were met in.
+    depths_.clear();
+    for (std::size_t i = 0; i < batch.instances.size(); ++i)
+      depths_.push_back({DepthOf(Vec3(batch.instances[i].model[3])), static_cast<std::uint32_t>(i)});
+    const bool seeThrough = batch.seeThrough;
+    std::sort(depths_.begin(), depths_.end(), [seeThrough](const DepthIndex& a, const DepthIndex& b) {
+      if (a.depth != b.depth) return seeThrough ? a.depth > b.depth : a.depth < b.depth;
+      return a.index < b.index;
     });
-    (seeThrough ? list.transparentBatches : list.opaqueBatches).push_back(std::move(batch));
+    MeshBatch& out = (seeThrough ? list.transparentBatches : list.opaqueBatches).emplace_back();
+    if (!spareBatches_.empty()) {
+      out = std::move(spareBatches_.back());
+      spareBatches_.pop_back();
+    }
+    out.kind = batch.kind;
+    out.meshName = batch.meshName;
+    out.texture = batch.texture;
+    out.instances.clear();
+    for (const DepthIndex& d : depths_) out.instances.push_back(batch.instances[d.index]);
   }
 }
 
+bool SceneCollector::WorldItem::operator<(const WorldItem& other) const {
+  if (depth != other.depth) return depth > other.depth;
+  return firstQuad < other.firstQuad;
+}
+
 void SceneCollector::FinishWorldItems(DrawList& list) {
-  std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+  std::sort(items_.begin(), items_.end());
   QuadWriter writer(list, QuadSpace::World, true);
   for (const WorldItem& item : items_)
     for (std::size_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) writer.Append(&scratch_.worldQuads[q * 4]);

@@ -109,14 +109,25 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyArray_);
 }
 
-void SceneRenderer::Render(const engine::Engine& engine, int width, int height) {
+bool SceneRenderer::Render(const engine::Engine& engine, int width, int height) {
   counters_ = {};
   const double start = CpuClock::ThreadMilliseconds();
   collector_->Collect(engine, width, height, list_);
+  const bool unchanged = shownValid_ && list_ == shown_;
   counters_.sceneReadingCpu = CpuClock::ThreadMilliseconds() - start;
   counters_.particles = static_cast<int>(collector_->particles().ParticleCount());
+  if (unchanged) return false;
+  // The list read becomes the one shown; the other's storage is read into next frame.
+  std::swap(list_, shown_);
+  shownValid_ = true;
+  counters_.drawn = true;
+  Draw(shown_);
+  return true;
+}
+
+void SceneRenderer::Draw(const DrawList& list) {
   UploadAtlas();
-  target_->BeginFrame(width, height);
+  target_->BeginFrame(list.width, list.height);
   glDisable(GL_SCISSOR_TEST);
   // The last frame ended with depth writes off, and a masked depth buffer is not cleared.
   glDepthMask(GL_TRUE);
@@ -124,10 +135,10 @@ void SceneRenderer::Render(const engine::Engine& engine, int width, int height) 
   glClear(GL_DEPTH_BUFFER_BIT);
   // The backdrop goes behind the opaque meshes, where the depth buffer is still clear, so that only the
   // pixels it shows are shaded.
-  DrawMeshes(list_, list_.opaqueBatches);
-  DrawBackground(list_);
-  DrawMeshes(list_, list_.transparentBatches);
-  DrawQuads(list_);
+  DrawMeshes(list, list.opaqueBatches);
+  DrawBackground(list);
+  DrawMeshes(list, list.transparentBatches);
+  DrawQuads(list);
   glBindVertexArray(0);
   target_->EndFrame();
 }

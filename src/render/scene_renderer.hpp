@@ -30,6 +30,8 @@ class TextureAtlas;
 class TextureLibrary;
 
 struct FrameCounters {
+  // Whether the frame was drawn; a frame that would draw the picture already shown is not.
+  bool drawn = false;
   int drawCalls = 0;
   int meshInstances = 0;
   int quads = 0;
@@ -54,8 +56,12 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws the active scene into the offscreen picture, width x height pixels.
-  void Render(const engine::Engine& engine, int width, int height);
+  // Reads the active scene and draws it into the offscreen picture, width x height pixels, unless it
+  // would draw exactly the picture drawn last. Returns whether it drew; only then is there anything new
+  // to present.
+  bool Render(const engine::Engine& engine, int width, int height);
+  // The next Render draws whatever it reads: for a window system that lost the shown picture.
+  void RedrawNextFrame() { shownValid_ = false; }
   // Shows the last picture in the window's framebuffer.
   void Present() const;
   Bitmap ReadPixels() const;
@@ -65,6 +71,7 @@ class SceneRenderer {
  private:
   SceneRenderer() = default;
   bool Init(const Settings& settings, std::string& error);
+  void Draw(const DrawList& list);
   void UploadAtlas();
   void DrawBackground(const DrawList& list);
   // The opaque or the see-through batches of the list.
@@ -92,7 +99,10 @@ class SceneRenderer {
   std::size_t quadIndexCapacity_ = 0;
   GLuint emptyArray_ = 0;
 
+  // What this frame read, and what the offscreen picture shows.
   DrawList list_;
+  DrawList shown_;
+  bool shownValid_ = false;
   std::vector<MeshInstance> instances_;
   FrameCounters counters_;
 };

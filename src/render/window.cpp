@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/input.hpp"
 
@@ -62,6 +63,7 @@ Window::Window(GLFWwindow* window) : window_(window) {
   glfwSetMouseButtonCallback(window_, OnButton);
   glfwSetWindowFocusCallback(window_, OnFocus);
   glfwSetKeyCallback(window_, OnKey);
+  glfwSetWindowRefreshCallback(window_, OnRefresh);
 }
 
 Window::~Window() {
@@ -125,6 +127,10 @@ void Window::OnFocus(GLFWwindow* handle, int focused) {
   self->pressed_ = false;
   if (self->input_) self->input_->QueueTouch(0, engine::PointerAction::Cancel, self->cursor_.x, self->cursor_.y);
 }
+
+void Window::OnRefresh(GLFWwindow* handle) { static_cast<Window*>(glfwGetWindowUserPointer(handle))->refreshAsked_ = true; }
+
+bool Window::TakeRefreshRequest() { return std::exchange(refreshAsked_, false); }
 
 void Window::OnKey(GLFWwindow* handle, int key, int, int action, int) {
   if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(handle, GLFW_TRUE);

@@ -43,18 +43,22 @@ class Window {
   int framebufferWidth() const;
   int framebufferHeight() const;
   void SwapBuffers();
+  // Whether the window system asked for the picture again (uncovered, say) since the last call.
+  bool TakeRefreshRequest();
 
  private:
   explicit Window(GLFWwindow* window);
   static void OnCursor(GLFWwindow* window, double x, double y);
   static void OnButton(GLFWwindow* window, int button, int action, int mods);
   static void OnFocus(GLFWwindow* window, int focused);
+  static void OnRefresh(GLFWwindow* window);
   static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
   engine::Vec2 ToFramebuffer(double x, double y) const;
 
   GLFWwindow* window_;
   engine::Input* input_ = nullptr;
   bool pressed_ = false;
+  bool refreshAsked_ = false;
   engine::Vec2 cursor_{0, 0};
 };
 

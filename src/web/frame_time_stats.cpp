@@ -17,27 +17,39 @@ nlohmann::json Summary(std::vector<double> samples) {
 
 }  // namespace
 
+void FrameTimeStats::Samples::Add(double value) {
+  if (values.size() < kWindow) {
+    values.push_back(value);
+    return;
+  }
+  values[next] = value;
+  next = (next + 1) % kWindow;
+}
+
 void FrameTimeStats::Add(double workMilliseconds, double intervalMilliseconds, int steps,
                          const render::FrameCounters& counters) {
-  if (work_.size() < kWindow) {
-    work_.push_back(workMilliseconds);
-    intervals_.push_back(intervalMilliseconds);
-  } else {
-    work_[next_] = workMilliseconds;
-    intervals_[next_] = intervalMilliseconds;
-    next_ = (next_ + 1) % kWindow;
-  }
+  work_.Add(workMilliseconds);
+  intervals_.Add(intervalMilliseconds);
   ++frames_;
   steps_ += steps;
+  if (!counters.drawn) return;
+  drawnWork_.Add(workMilliseconds);
+  ++framesDrawn_;
   last_ = counters;
 }
 
+void FrameTimeStats::ForgetSamples() {
+  for (Samples* samples : {&work_, &intervals_, &drawnWork_}) *samples = {};
+}
+
 nlohmann::json FrameTimeStats::ToJson() const {
-  return {{"framesDrawn", frames_},
+  return {{"frames", frames_},
+          {"framesDrawn", framesDrawn_},
           {"steps", steps_},
-          {"samples", work_.size()},
-          {"workMs", Summary(work_)},
-          {"intervalMs", Summary(intervals_)},
+          {"samples", work_.values.size()},
+          {"workMs", Summary(work_.values)},
+          {"drawnWorkMs", Summary(drawnWork_.values)},
+          {"intervalMs", Summary(intervals_.values)},
           {"drawCalls", last_.drawCalls},
           {"meshInstances", last_.meshInstances},
           {"quads", last_.quads}};

@@ -74,7 +74,8 @@ void WebGame::Frame(double nowMilliseconds) {
   canvas_->Fit();
   engine::Screen::SetResolution(canvas_->width(), canvas_->height());
   RunSteps(steps);
-  renderer_->Present();
+  // A frame that drew nothing new leaves the canvas alone, and the browser shows what it showed.
+  if (renderer_->lastFrame().drawn) renderer_->Present();
   stats_.Add(emscripten_get_now() - nowMilliseconds, interval, steps, renderer_->lastFrame());
 }
 

@@ -30,6 +30,7 @@ class WebGame {
   // The same JSON as the command line's --dump-state.
   std::string StateJson() const;
   std::string StatsJson() const;
+  void ForgetFrameSamples() { stats_.ForgetSamples(); }
   // Where things are on the page, in CSS pixels from the top-left corner, for tools that drag the
   // current cell: the cell, each lane at the cell's height, and the lanes the onboarding accepts.
   std::string ScreenPointsJson() const;

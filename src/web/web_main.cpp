@@ -38,6 +38,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tenstack_state() { return Answer(gGame ? gGame->StateJson() : "null"); }
 // Frame times, draws, the drawing buffer's size.
 EMSCRIPTEN_KEEPALIVE const char* tenstack_stats() { return Answer(gGame ? gGame->StatsJson() : "null"); }
+// Starts the frame time samples afresh (the counts stay).
+EMSCRIPTEN_KEEPALIVE void tenstack_forget_frame_samples() {
+  if (gGame) gGame->ForgetFrameSamples();
+}
 // Page positions of the current cell and the lanes.
 EMSCRIPTEN_KEEPALIVE const char* tenstack_screen_points() { return Answer(gGame ? gGame->ScreenPointsJson() : "null"); }
 

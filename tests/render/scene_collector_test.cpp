@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "board_scene.hpp"
+#include "font_fixture.hpp"
 #include "render/sprite_library.hpp"
 #include "render/texture_atlas.hpp"
 
@@ -18,6 +22,8 @@ class SceneCollectorTest : public ::testing::Test {
     collector.Collect(board.engine, engine::Screen::width(), engine::Screen::height(), list);
     return list;
   }
+
+  static engine::Vec2 Vec2Of(const engine::Vec3& v) { return {v.x, v.y}; }
 
   static std::size_t Instances(const std::vector<MeshBatch>& batches) {
     std::size_t n = 0;
@@ -107,6 +113,122 @@ TEST_F(SceneCollectorTest, WithoutACameraOnlyTheScreenInterfaceIsDrawn) {
   EXPECT_TRUE(list.opaqueBatches.empty());
   EXPECT_TRUE(list.worldQuads.empty());
   EXPECT_EQ(list.screenQuads.size(), 4u);
+}
+
+TEST_F(SceneCollectorTest, LaysNestedRectanglesOutAsTheEngineDoes) {
+  // Stretching anchors, a pivot off the centre and scales on the way down, on a canvas that scales.
+  BoardScene board(720, 1280);
+  engine::Canvas* canvas = board.AddCanvas();
+  canvas->scaleMode = engine::CanvasScaleMode::ExpandToScreen;
+  canvas->referenceResolution = {1080, 1920};
+  engine::RectTransform* panel = board.AddRect(canvas->node(), {40, 300}, {600, 500});
+  panel->anchorMin = {0.1f, 0.2f};
+  panel->anchorMax = {0.9f, 0.6f};
+  panel->node()->SetLocalScale({0.8f, 1.2f, 1});
+  engine::RectTransform* row = board.AddRect(panel->node(), {-30, 25}, {200, 80});
+  row->pivot = {0.25f, 0.75f};
+  row->node()->SetLocalScale({1.5f, 0.5f, 1});
+  engine::Image* image = board.AddImage(row->node(), {10, 5}, {50, 40}, {1, 1, 1, 1});
+  image->rectTransform()->anchorMax = {1, 1};
+  DrawList list = Collect(board);
+  ASSERT_EQ(list.screenQuads.size(), 4u);
+  const engine::Rect expected = image->rectTransform()->PlaneRect();
+  // Corners counter-clockwise from the lower left.
+  EXPECT_EQ(Vec2Of(list.screenQuads[0].position), expected.min);
+  EXPECT_EQ(Vec2Of(list.screenQuads[2].position), expected.max);
+}
+
+// Two lists compare equal exactly when they would draw the same picture: what the window and the page
+// decide to draw by. With the font, so that text is read too.
+class SceneChangeTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    if (!font) return;
+    sprites = std::make_unique<SpriteLibrary>(atlas, font.get(), "/nonexistent", nullptr);
+    collector = std::make_unique<SceneCollector>(*sprites, font.get());
+  }
+  DrawList Collect(BoardScene& board) {
+    board.engine.Step();
+    DrawList list;
+    collector->Collect(board.engine, engine::Screen::width(), engine::Screen::height(), list);
+    return list;
+  }
+
+  std::unique_ptr<SpriteLibrary> sprites;
+  std::unique_ptr<SceneCollector> collector;
+};
+
+// Each change below is one a frame can make; each must make the list differ.
+TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
+  struct Case {
+    const char* name;
+    std::function<void(BoardScene&, engine::Image&, engine::TextLabel&)> change;
+  };
+  const std::vector<Case> cases{
+      {"nothing", nullptr},
+      {"a disk moves", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[3]->SetLocalPosition(b.stackTops[3]->localPosition() + engine::Vec3(0, 0.01f, 0));
+       }},
+      {"a disk turns", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[3]->SetLocalEulerAngles({0, 1, 0});
+       }},
+      {"a cell moves, carrying its disks", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         engine::Node* cell = b.stackTops[5]->parent();
+         cell->SetLocalPosition(cell->localPosition() + engine::Vec3(0.01f, 0, 0));
+       }},
+      {"a cell hides", [](BoardScene& b, engine::Image&, engine::TextLabel&) { b.stackTops[0]->parent()->SetActive(false); }},
+      {"a disk changes colour", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material->color.g += 0.01f;
+       }},
+      {"the camera moves", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.camera->node()->SetPosition(b.camera->node()->position() + engine::Vec3(0.01f, 0, 0));
+       }},
+      {"an image fades", [](BoardScene&, engine::Image& image, engine::TextLabel&) { image.color.a = 0.5f; }},
+      {"an image slides", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->anchoredPosition.x += 1;
+       }},
+      {"a fill grows", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.type = engine::ImageType::Filled;
+         image.fillMethod = engine::FillMethod::Radial360;
+       }},
+      {"a label's text changes", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.SetText("8"); }},
+      {"a count over a stack changes", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->SetText("12");
+       }},
+      {"the screen turns", [](BoardScene&, engine::Image&, engine::TextLabel&) { engine::Screen::SetResolution(1170, 540); }},
+  };
+  for (const Case& c : cases) {
+    BoardScene board;
+    board.AddFloor(3);
+    board.AddTenStacks(2);
+    engine::Canvas* canvas = board.AddCanvas();
+    engine::Image* image = board.AddImage(canvas->node(), {10, 10}, {100, 60}, {1, 1, 1, 1});
+    engine::TextLabel* label = board.AddLabel(canvas->node(), {10, 100}, {100, 60}, "7", 40);
+    DrawList before = Collect(board);
+    if (c.change) c.change(board, *image, *label);
+    DrawList after = Collect(board);
+    EXPECT_EQ(before == after, c.change == nullptr) << c.name;
+  }
+}
+
+TEST_F(SceneChangeTest, ListsKeepDifferingWhileParticlesLiveAndAgreeOnceTheyAreGone) {
+  BoardScene board;
+  board.AddFloor(2);
+  // It plays as it is enabled.
+  board.AddParticles({0, 0.5f, 2}, engine::ParticleColor::FromColor({1, 0.5f, 0, 1}), 20);
+  DrawList last = Collect(board);
+  int changed = 0, frames = 0;
+  for (; frames < 120; ++frames) {
+    DrawList now = Collect(board);
+    if (now == last) break;
+    ++changed;
+    last = std::move(now);
+  }
+  // The burst lives a second: it is seen moving for most of it, then the picture stays.
+  EXPECT_GE(changed, 55);
+  EXPECT_LT(frames, 120);
+  EXPECT_TRUE(Collect(board) == last);
 }
 
 }  // namespace

@@ -297,6 +297,65 @@ describe('the web page on a phone', () => {
   });
 });
 
+// What a phone pays for a frame: the first level waiting for a throw, on a processor throttled six times
+// (the DevTools protocol's CPU throttling). The figure is recorded and printed; the test asserts what does
+// not depend on the machine's speed: a still board is not drawn, a finger on it is.
+describe('frames on a slow phone', () => {
+  let context;
+  let page;
+  let cdp;
+
+  before(async () => {
+    context = await browser.newContext(phone);
+    page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1');
+    await waitForInput(page);
+    cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+  });
+
+  after(async () => {
+    if (cdp) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    if (context) await context.close();
+  });
+
+  const stats = () => page.evaluate(() => window.tenstack.stats());
+
+  test('records the frame work with the input open', async () => {
+    await page.evaluate(() => window.tenstack.forgetFrameSamples());
+    await page.waitForTimeout(4000);
+    const now = await stats();
+    assert.ok(now.samples > 0 && now.workMs.p95 >= now.workMs.median, JSON.stringify(now));
+    writeFileSync(path.join(outputDir, 'stats-throttled.json'), `${JSON.stringify(now, null, 2)}\n`);
+    const drawn = now.drawnWorkMs ? `${now.drawnWorkMs.p95.toFixed(2)} ms p95 of the frames drawn` : 'no frame drawn';
+    console.log(`throttled 6x, input open: frame work ${now.workMs.mean.toFixed(2)} ms mean, ` +
+                `${now.workMs.p95.toFixed(2)} ms p95 over ${now.samples} frames; ${drawn}`);
+  });
+
+  test('a still board is not drawn again, while its steps go on', async () => {
+    const start = await stats();
+    await page.waitForTimeout(1500);
+    const later = await stats();
+    assert.ok(later.steps > start.steps, 'the game steps on');
+    assert.equal(later.framesDrawn, start.framesDrawn, JSON.stringify({ start, later }));
+  });
+
+  test('a finger on the current cell is drawn as it moves', async () => {
+    const where = await waitForInput(page);
+    const touch = await touchPointer(page);
+    const start = await stats();
+    await touch.down(where.cell.x, where.cell.y);
+    for (let i = 1; i <= 10; ++i) {
+      await touch.move(where.cell.x + i * 4, where.cell.y);
+      await nextFrame(page);
+      await nextFrame(page);
+    }
+    const during = await stats();
+    await touch.up(where.cell.x + 40, where.cell.y);
+    assert.ok(during.framesDrawn >= start.framesDrawn + 5, JSON.stringify({ start, during }));
+    assert.deepEqual(page.problems, []);
+  });
+});
+
 // Progress as the game writes it: the page's parameters write it into the store (as --set does), the
 // store writes it to the browser's local storage, and a later visit, a reload after a throw, reads it back.
 describe('progress in the browser\'s storage', () => {

@@ -76,8 +76,7 @@ RectTransform::Placement RectTransform::PlaceRoot() const {
   return {pivot * screen, {pixelsPerUnit, pixelsPerUnit}, AroundPivot(screen / pixelsPerUnit, pivot)};
 }
 
-RectTransform::Placement RectTransform::PlaceInParent(const RectTransform& parent) const {
-  Placement outer = parent.Place();
+RectTransform::Placement RectTransform::PlaceWithin(const Placement& outer) const {
   Vec2 parentSize = outer.local.size();
   Vec2 anchorFrom = outer.local.min + anchorMin * parentSize;
   Vec2 anchorTo = outer.local.min + anchorMax * parentSize;
@@ -88,14 +87,15 @@ RectTransform::Placement RectTransform::PlaceInParent(const RectTransform& paren
 }
 
 RectTransform::Placement RectTransform::Place() const {
-  if (const RectTransform* parent = parentRect()) return PlaceInParent(*parent);
+  if (const RectTransform* parent = parentRect()) return PlaceWithin(parent->Place());
   return PlaceRoot();
 }
 
-Rect RectTransform::PlaneRect() const {
-  Placement placement = Place();
+Rect RectTransform::OnPlane(const Placement& placement) {
   return MapRect(placement.local, placement.origin, placement.scale);
 }
+
+Rect RectTransform::PlaneRect() const { return OnPlane(Place()); }
 
 Vec2 RectTransform::size() const { return Place().local.size(); }
 

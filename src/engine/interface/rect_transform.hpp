@@ -55,11 +55,6 @@ class RectTransform : public Component {
   // world canvas (what the window draws a world canvas's elements by).
   Rect PlaneRect() const;
 
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
   // The element on its canvas's plane (pixels for a screen canvas, the canvas node's local x and y for a
   // world canvas): a point p in element units around the pivot lies at origin + scale * p, and the
   // element covers `local` around its pivot.
@@ -68,9 +63,19 @@ class RectTransform : public Component {
     Vec2 scale;
     Rect local;
   };
-  Placement Place() const;
+  // For a reader that walks a canvas from the top down and keeps each placement for the children: the
+  // element as the root of its chain, or within its parent rectangle's placement. PlaneRect and size()
+  // are made of these, with the same products.
   Placement PlaceRoot() const;
-  Placement PlaceInParent(const RectTransform& parent) const;
+  Placement PlaceWithin(const Placement& parent) const;
+  static Rect OnPlane(const Placement& placement);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Placement Place() const;
   bool OnWorldCanvas() const;
 };
 
