@@ -11,6 +11,7 @@
 
 #include "app/frame_host.hpp"
 #include "app/invariant_checker.hpp"
+#include "audio/game_audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/key_value_store.hpp"
 #include "scenes/scenes.hpp"
@@ -48,6 +49,11 @@ struct SessionSettings {
   InvariantChecker::Settings invariants;
   // Echo the game's log to standard error (off for runs that print their own output).
   bool echoLog = true;
+  // The sound: mixed when heard (`audioDevice`, opened at the start; or later through audio()) or
+  // recorded (`recordAudio`, a WAV file of the mixed frames).
+  bool audio = false;
+  bool audioDevice = false;
+  std::string recordAudio;
 };
 
 class GameSession {
@@ -68,6 +74,8 @@ class GameSession {
   InvariantChecker& invariants() { return invariants_; }
   const InvariantChecker& invariants() const { return invariants_; }
   const engine::KeyValueStore& store() const { return store_; }
+  // The sound of the run, if it has any.
+  audio::GameAudio* audio() { return audio_.get(); }
 
   // Shows the frames from now on (none: headless). The host must outlive the session.
   void SetHost(FrameHost* host);
@@ -92,10 +100,12 @@ class GameSession {
 
  private:
   void OnSceneLoaded();
+  bool StartAudio(const SessionSettings& settings);
 
   RunStatus status_;
   std::optional<InvariantViolation> violation_;
   engine::KeyValueStore store_;
+  std::unique_ptr<audio::GameAudio> audio_;
   std::unique_ptr<engine::Engine> engine_;
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;

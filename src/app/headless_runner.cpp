@@ -33,6 +33,8 @@ SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput) {
   settings.invariants.fullCheckEveryFrame = options.checkEveryFrame;
   if (options.stallSeconds) settings.invariants.stallSeconds = *options.stallSeconds;
   settings.echoLog = !printsItsOwnOutput;
+  settings.audioDevice = options.audible;
+  settings.recordAudio = options.recordAudio;
   return settings;
 }
 
@@ -160,7 +162,7 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
     std::cerr << "tenstack: " << session.status().message << "\n";
     return session.status().exitCode;
   }
-  int exitCode = loop(session.engine());
+  int exitCode = loop(session);
   if (!options.dumpState.empty() && !WriteState(session.engine(), options.dumpState, std::cerr)) exitCode = 1;
   if (printState) std::cout << DumpState(session.engine()).dump() << "\n";
   return exitCode;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/feedback.hpp"
 #include "core/global_variables.hpp"
 
 namespace tenstack {
@@ -20,6 +21,8 @@ void GoalImageHandler::SetGoalText(int, int, int goalValue_, ItemType objectColo
 
 void GoalImageHandler::CurrentValue(int value) {
   if (currentValue == 0) return;
+  // Set up from -5 at the start; only a count going down is heard.
+  if (value < currentValue) feedback::Play(Cue::GoalCount);
   currentValue = value;
   if (goalText) goalText->SetText(std::to_string(value));
   if (value == 0) {
