@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/colour_symbols.hpp"
 #include "core/feedback.hpp"
 #include "core/global_variables.hpp"
+#include "core/player_settings.hpp"
 
 namespace tenstack {
 
@@ -17,6 +19,13 @@ void GoalImageHandler::SetGoalText(int, int, int goalValue_, ItemType objectColo
   CurrentValue(goalValue_);
   if (invisibleCurrentValue != 0) InvisibleCurrentValue(goalValue_);
   itemType = objectColorType;
+  ShowSymbol();
+}
+
+void GoalImageHandler::ShowSymbol() {
+  if (symbolImage == nullptr) return;
+  symbolImage->sprite = ColourSymbolSprite(itemType);
+  symbolImage->node()->SetActive(settings::ColourSymbolsOn());
 }
 
 void GoalImageHandler::CurrentValue(int value) {
