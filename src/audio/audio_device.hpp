@@ -14,5 +14,7 @@ class AudioDevice {
 
 // The default output device, or none (with one log line) when there is no device or no audio at all.
 std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate);
+// In a browser, starts an output that the page's autoplay rule held back; natively nothing.
+void ResumeAudioOutput();
 
 }  // namespace tenstack::audio

@@ -3,6 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -88,6 +92,17 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate) {
     return nullptr;
   }
   return std::make_unique<OpenAlDevice>(device, context, sampleRate);
+}
+
+void ResumeAudioOutput() {
+#ifdef __EMSCRIPTEN__
+  // The toolchain's OpenAL plays through a Web Audio context of its own, made suspended outside a touch.
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state === 'suspended')
+      AL.currentCtx.audioCtx.resume();
+  });
+#endif
 }
 
 }  // namespace tenstack::audio

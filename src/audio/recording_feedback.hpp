@@ -18,7 +18,13 @@ struct HeardCue {
 
 class RecordingFeedback final : public FeedbackService {
  public:
-  void Play(Cue cue, int step) override { heard.push_back({engine::Time::frameCount(), cue, step}); }
+  // Passes every cue on as well (to the mixer, say), when set.
+  explicit RecordingFeedback(FeedbackService* passOn = nullptr) : passOn_(passOn) {}
+
+  void Play(Cue cue, int step) override {
+    heard.push_back({engine::Time::frameCount(), cue, step});
+    if (passOn_) passOn_->Play(cue, step);
+  }
   bool CanVibrate() const override { return vibrates; }
   void Vibrate(int /*milliseconds*/) override { buzzes.push_back(engine::Time::frameCount()); }
 
@@ -27,6 +33,7 @@ class RecordingFeedback final : public FeedbackService {
   std::vector<int> buzzes;
 
  private:
+  FeedbackService* passOn_;
   engine::StaticSlot<FeedbackService> slot_{instance, this};
 };
 

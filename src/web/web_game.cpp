@@ -1,6 +1,7 @@
 #include "web/web_game.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,32 @@ namespace tenstack::web {
 namespace {
 // Packed with the build (see CMakeLists.txt).
 const std::vector<std::string> kFontPaths{"/fonts/DejaVuSans-Bold.ttf"};
+
+// A touch device with the Vibration API: a desktop browser has the API but nothing to shake.
+bool DeviceCanVibrate() {
+  return EM_ASM_INT({
+           return typeof navigator.vibrate === 'function' && (navigator.maxTouchPoints > 0 || 'ontouchstart' in window)
+                      ? 1
+                      : 0;
+         }) != 0;
+}
+
+// Browsers let a page make sound only after the player has touched it: the output opens (or resumes) on
+// the first touch or click, inside its event.
+EM_BOOL StartSound(int, const void*, void* user) {
+  if (auto* sound = static_cast<audio::GameAudio*>(user)) {
+    sound->OpenDevice();
+    audio::ResumeAudioOutput();
+  }
+  return EM_FALSE;
+}
+EM_BOOL StartSoundOnTouch(int type, const EmscriptenTouchEvent* event, void* user) { return StartSound(type, event, user); }
+EM_BOOL StartSoundOnMouse(int type, const EmscriptenMouseEvent* event, void* user) { return StartSound(type, event, user); }
+
+void ListenForTheFirstContact(audio::GameAudio* sound) {
+  emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, sound, EM_FALSE, StartSoundOnTouch);
+  emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, sound, EM_FALSE, StartSoundOnMouse);
+}
 
 nlohmann::json PagePoint(const app::PageInput& input, const engine::Vec3& world) {
   const engine::Vec3 screen = engine::Camera::main->WorldToScreenPoint(world);
@@ -46,10 +73,16 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
   settings.sets = options.sets;
   settings.screenWidth = game->canvas_->width();
   settings.screenHeight = game->canvas_->height();
+  settings.audio = true;
   game->session_ = std::make_unique<app::GameSession>(game->content_, settings);
   if (!game->session_->status().ok()) {
     error = game->session_->status().message;
     return nullptr;
+  }
+  if (audio::GameAudio* sound = game->session_->audio()) {
+    sound->vibrate = [](int milliseconds) { emscripten_vibrate(milliseconds); };
+    sound->canVibrate = DeviceCanVibrate;
+    ListenForTheFirstContact(sound);
   }
   engine::Engine& engine = game->session_->engine();
   game->input_ = std::make_unique<app::PageInput>(engine.input());
@@ -61,6 +94,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
 }
 
 WebGame::~WebGame() {
+  ListenForTheFirstContact(nullptr);
   if (canvas_) canvas_->Listen(nullptr);
   if (session_) session_->engine().onRender = nullptr;
 }
@@ -84,6 +118,7 @@ void WebGame::RunSteps(int steps) {
     // Only the last step of a frame is drawn: the others would be overwritten before the page shows them.
     drawThisStep_ = step == steps - 1;
     engine.Step(engine::Engine::kFixedStep);
+    if (audio::GameAudio* sound = session_->audio()) sound->EndFrame();
   }
   drawThisStep_ = false;
 }
