@@ -40,7 +40,8 @@ void AddSettingsButton(engine::Scene& scene, engine::Node* bar, CanvasController
 void AddSettingsPanel(engine::Scene& scene, engine::Node* canvasNode, CanvasController& canvas) {
   engine::Node* panel = Hidden(DimLayer(scene, canvasNode, "SettingsPanel"));
   canvas.settingsPanel = panel;
-  engine::Node* card = Element(scene, panel, "Card", kCentre, {0.0f, 30.0f}, {860.0f, 860.0f});
+  // Above the middle, clear of the current cell at the bottom of the board.
+  engine::Node* card = Element(scene, panel, "Card", kCentre, {0.0f, 200.0f}, {860.0f, 860.0f});
   Picture(card, kPanel, kCard);
   engine::Node* ribbon = Element(scene, card, "Ribbon", kTop, {0.0f, 56.0f}, {740.0f, 132.0f});
   Picture(ribbon, kButton, kNavy);
