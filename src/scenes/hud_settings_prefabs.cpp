@@ -18,7 +18,7 @@ void AddSwitchRow(engine::Scene& scene, engine::Node* rows, const char* key, con
                   CanvasController& canvas) {
   engine::Node* row =
       Element(scene, rows, key, kTop, {0.0f, -static_cast<float>(index) * kRowHeight}, {720.0f, kRowHeight});
-  Label(Element(scene, row, "Name", kLeft, {0.0f, 0.0f}, {460.0f, kRowHeight}), word, 56.0f, kInk,
+  Label(Element(scene, row, "Name", kLeft, {0.0f, 0.0f}, {520.0f, kRowHeight}), word, 54.0f, kInk,
         engine::TextAlignment::Left);
   engine::Button* toggle = MakeButton(scene, row, "Switch", kRight, {0.0f, 0.0f}, kSwitchSize, kSoftInk,
                                       [&canvas, key] { canvas.ToggleSetting(key); });

@@ -35,9 +35,15 @@ void CanvasController::ToggleSetting(const char* key) {
 }
 
 void CanvasController::RefreshSettingSwitches() {
+  // The rows shown stand one under the other from the top.
+  float top = 0.0f;
   for (const SettingSwitch& line : settingSwitches) {
     // Only a device that can vibrate offers the vibration.
     if (std::string_view(line.key) == settings::kVibration) line.row->SetActive(feedback::CanVibrate());
+    if (auto* rect = line.row->GetComponent<engine::RectTransform>(); rect && line.row->activeSelf()) {
+      rect->anchoredPosition = {0.0f, top};
+      top -= rect->sizeDelta.y;
+    }
     const bool on = settings::Get(line.key);
     if (line.track) line.track->color = on ? kOnTrack : kOffTrack;
     if (line.knob) line.knob->anchoredPosition = {on ? kKnobTravel : -kKnobTravel, 0.0f};
