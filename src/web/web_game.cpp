@@ -8,7 +8,9 @@
 #include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/state_dump.hpp"
+#include "core/player_settings.hpp"
 #include "engine/camera.hpp"
+#include "engine/interface/rect_transform.hpp"
 #include "engine/screen.hpp"
 #include "stacks/multi_object_controller.hpp"
 
@@ -50,6 +52,23 @@ nlohmann::json PagePoint(const app::PageInput& input, const engine::Vec3& world)
   return {{"x", page.x}, {"y", page.y}};
 }
 }  // namespace
+
+// The middle of a control on the page while it shows; null otherwise.
+nlohmann::json ControlPoint(const app::PageInput& input, const engine::Node* node) {
+  const auto* rect = node ? node->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect || !node->activeInHierarchy()) return nullptr;
+  const engine::Vec2 page = input.ToPage(rect->ScreenRect().center());
+  return {{"x", page.x}, {"y", page.y}};
+}
+
+// The settings controls, for tools that turn them by touch.
+nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene* scene) {
+  if (!scene) return nullptr;
+  const engine::Node* sound = scene->Find(settings::kSound);
+  return {{"settings", ControlPoint(input, scene->Find("SettingsButton"))},
+          {"sound", ControlPoint(input, sound ? sound->FindChild("Switch") : nullptr)},
+          {"close", ControlPoint(input, scene->Find("CloseButton"))}};
+}
 
 std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string& error) {
   std::unique_ptr<WebGame> game(new WebGame());
@@ -135,6 +154,7 @@ std::string WebGame::StatsJson() const {
 
 std::string WebGame::ScreenPointsJson() const {
   nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
+  points["controls"] = SettingsControls(*input_, session_->engine().activeScene());
   const MultiObjectController* cell = app::CurrentCell();
   if (!cell || !engine::Camera::main) return points.dump();
   const engine::Vec3 at = cell->transform()->position();
