@@ -33,10 +33,10 @@ class OpenAlDevice final : public AudioDevice {
   OpenAlDevice(const OpenAlDevice&) = delete;
   OpenAlDevice& operator=(const OpenAlDevice&) = delete;
   ~OpenAlDevice() override {
+    // Stopped, every queued buffer counts as played and comes back before the source goes.
     alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, 0);
-    alDeleteSources(1, &source_);
     Reclaim();
+    alDeleteSources(1, &source_);
     alDeleteBuffers(static_cast<ALsizei>(free_.size()), free_.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
@@ -54,8 +54,9 @@ class OpenAlDevice final : public AudioDevice {
     ALint state = 0, queued = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-    // Also after running dry, which stops the source.
-    if (state != AL_PLAYING && queued >= kFramesBeforePlay) alSourcePlay(source_);
+    // The first start waits for a little to be queued; a source that ran dry (and so stopped) starts
+    // again at once with what there is.
+    if (state == AL_STOPPED || (state != AL_PLAYING && queued >= kFramesBeforePlay)) alSourcePlay(source_);
   }
 
  private:
