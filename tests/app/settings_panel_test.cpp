@@ -8,12 +8,18 @@
 #include "app/app_test_support.hpp"
 #include "app/command_player.hpp"
 #include "audio/recording_feedback.hpp"
+#include "board/grid_extensions.hpp"
+#include "board/grid_manager.hpp"
+#include "core/colour_symbols.hpp"
 #include "core/player_settings.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/rect_transform.hpp"
+#include "engine/rendering/world_text.hpp"
 #include "play/board_snapshot.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/goal_image_handler.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tenstack::app {
 namespace {
@@ -136,6 +142,50 @@ TEST_F(SettingsPanel, WhileItIsOpenTheBoardTakesNoThrowAndClosingItReturnsToPlay
   ASSERT_TRUE(InputAccepted());
   DragTheCurrentCell(*game.session);
   EXPECT_EQ(BoardSnapshot::Read().moves, moves - 1);
+}
+
+// The icons of the counts now shown on the board and over the current cell, and whether each goal tile
+// shows its symbol.
+struct ShownSymbols {
+  std::vector<std::string> countIcons;
+  std::vector<bool> goalSymbols;
+};
+ShownSymbols Shown() {
+  ShownSymbols shown;
+  std::vector<MultiObjectController*> cells = GridExtensions::GetElements<MultiObjectController>(*GridManager::instance->grid);
+  cells.push_back(CurrentCell());
+  for (const MultiObjectController* cell : cells)
+    if (cell && cell->stackedCountLabel->node()->activeInHierarchy()) shown.countIcons.push_back(cell->stackedCountLabel->icon);
+  for (const GoalImageHandler* goal : UIController::instance->goalImageHandlers)
+    shown.goalSymbols.push_back(goal->symbolImage->node()->activeInHierarchy());
+  return shown;
+}
+
+TEST_F(SettingsPanel, TheColourSymbolsSwitchShowsAndHidesASymbolOnEveryCountAndGoalAtOnce) {
+  HeadlessGame game(testing_support::SmallContent(), OnTheSave());
+  ASSERT_TRUE(game.StepUntilInput());
+  ShownSymbols before = Shown();
+  ASSERT_FALSE(before.countIcons.empty());
+  ASSERT_FALSE(before.goalSymbols.empty());
+  for (const std::string& icon : before.countIcons) EXPECT_EQ(icon, "");
+  for (bool shown : before.goalSymbols) EXPECT_FALSE(shown);
+
+  Tap(*game.session, "SettingsButton");
+  Tap(*game.session, SwitchOf(settings::kColourSymbols).row->FindChild("Switch"));
+  const ShownSymbols on = Shown();
+  ASSERT_EQ(on.countIcons.size(), before.countIcons.size());
+  std::vector<MultiObjectController*> cells = GridExtensions::GetElements<MultiObjectController>(*GridManager::instance->grid);
+  for (const MultiObjectController* cell : cells) {
+    if (!cell || !cell->stackedCountLabel->node()->activeInHierarchy()) continue;
+    EXPECT_EQ(cell->stackedCountLabel->icon, ColourSymbolSprite(cell->GetTopFromObjectStackUpControllerStack()->ItemType));
+  }
+  for (bool shown : on.goalSymbols) EXPECT_TRUE(shown);
+  for (const GoalImageHandler* goal : UIController::instance->goalImageHandlers)
+    EXPECT_EQ(goal->symbolImage->sprite, ColourSymbolSprite(goal->itemType));
+
+  Tap(*game.session, SwitchOf(settings::kColourSymbols).row->FindChild("Switch"));
+  for (const std::string& icon : Shown().countIcons) EXPECT_EQ(icon, "");
+  for (bool shown : Shown().goalSymbols) EXPECT_FALSE(shown);
 }
 
 }  // namespace
