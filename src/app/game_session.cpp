@@ -85,6 +85,7 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
     status_ = RunStatus::BadInput("--events " + settings.events + ": cannot open the file to append the events to");
     return;
   }
+  if (!StartAudio(settings)) return;
   engine::Random::InitState(settings.seed);
   store_ = engine::OpenStore(settings.save).store;
   engine::Storage::SetCurrent(&store_);
@@ -95,6 +96,18 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
   engine_->onSceneLoaded = [this](engine::Scene&) { OnSceneLoaded(); };
   scenes::RegisterScenes(*engine_, content);
   engine_->LoadSceneImmediately(scenes::kBootScene);
+}
+
+bool GameSession::StartAudio(const SessionSettings& settings) {
+  if (!settings.audio && !settings.audioDevice && settings.recordAudio.empty()) return true;
+  audio_ = std::make_unique<audio::GameAudio>();
+  std::string error;
+  if (!settings.recordAudio.empty() && !audio_->RecordTo(settings.recordAudio, error)) {
+    status_ = RunStatus::BadInput("--record-audio " + error);
+    return false;
+  }
+  if (settings.audioDevice) audio_->OpenDevice();
+  return true;
 }
 
 GameSession::~GameSession() {
@@ -147,6 +160,7 @@ bool GameSession::Step() {
     return false;
   }
   engine_->Step(engine::Engine::kFixedStep);
+  if (audio_) audio_->EndFrame();
   if (host_) host_->AfterFrame();
   if (std::optional<InvariantViolation> violation = invariants_.AfterFrame(*engine_)) {
     status_ = RunStatus::Broken(violation->Describe());

@@ -12,6 +12,7 @@
 
 #include "app/frame_host.hpp"
 #include "app/invariant_checker.hpp"
+#include "audio/game_audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/key_value_store.hpp"
 #include "scenes/scenes.hpp"
@@ -52,6 +53,11 @@ struct SessionSettings {
   // Where the save's and the events file's warnings go (a save moved aside, a full disk, a failed events
   // file), in every kind of run, echo or not.
   std::ostream* warnings = &std::cerr;
+  // The sound: mixed when heard (`audioDevice`, opened at the start; or later through audio()) or
+  // recorded (`recordAudio`, a WAV file of the mixed frames).
+  bool audio = false;
+  bool audioDevice = false;
+  std::string recordAudio;
 };
 
 class GameSession {
@@ -77,6 +83,8 @@ class GameSession {
   // Whether the level-finish report has been sent since the scene loaded: the last step of the finish
   // flow, after its reward and its panel.
   bool FinishReported() const;
+  // The sound of the run, if it has any.
+  audio::GameAudio* audio() { return audio_.get(); }
 
   // Shows the frames from now on (none: headless). The host must outlive the session.
   void SetHost(FrameHost* host);
@@ -101,10 +109,12 @@ class GameSession {
 
  private:
   void OnSceneLoaded();
+  bool StartAudio(const SessionSettings& settings);
 
   RunStatus status_;
   std::optional<InvariantViolation> violation_;
   engine::KeyValueStore store_;
+  std::unique_ptr<audio::GameAudio> audio_;
   std::unique_ptr<engine::Engine> engine_;
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;

@@ -33,6 +33,8 @@ SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput, st
   if (options.stallSeconds) settings.invariants.stallSeconds = *options.stallSeconds;
   settings.echoLog = !printsItsOwnOutput;
   settings.warnings = &warnings;
+  settings.audioDevice = options.audible;
+  settings.recordAudio = options.recordAudio;
   return settings;
 }
 
@@ -165,7 +167,7 @@ int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
     std::cerr << "tenstack: " << session.status().message << "\n";
     return session.status().exitCode;
   }
-  const int exitCode = WithTheFilesWritten(session, options, loop(session.engine()), std::cerr);
+  const int exitCode = WithTheFilesWritten(session, options, loop(session), std::cerr);
   if (printState) std::cout << JsonText(DumpState(session.engine())) << "\n";
   return exitCode;
 }

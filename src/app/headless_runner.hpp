@@ -34,8 +34,9 @@ std::optional<ParsedScript> ReadScript(const Options& options, std::ostream& err
 // Whether the script takes screenshots.
 bool TakesScreenshots(const ParsedScript& script);
 
-// Steps the engine until the run is over; returns the exit status.
-using FrameLoop = std::function<int(engine::Engine& engine)>;
+class GameSession;
+// Steps the session's engine until the run is over; returns the exit status.
+using FrameLoop = std::function<int(GameSession& session)>;
 // A run of the game, headless or in a window: loads the levels, seeds the random source, opens the store,
 // applies --set, starts the boot scene and hands the engine to the loop. At the end writes --dump-state,
 // and prints the state when asked.

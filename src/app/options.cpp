@@ -206,6 +206,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
+  cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
   double stallSeconds = 0;
   cli.add_option("--stall-seconds", stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)

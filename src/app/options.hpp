@@ -48,6 +48,8 @@ struct Options {
   bool text = false;  // the board as text after every turn; a terminal game without script or bot
   bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
+  std::string recordAudio;  // WAV file of the game's sound, frame by frame
+  bool audible = false;  // heard through the audio device (set for the window's runs)
 };
 
 struct ParseResult {

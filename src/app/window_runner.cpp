@@ -9,6 +9,7 @@
 
 #include "app/frame_host.hpp"
 #include "app/game_colours.hpp"
+#include "app/game_session.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/screen.hpp"
 #include "render/cpu_clock.hpp"
@@ -127,10 +128,12 @@ class WindowFrames final : public FrameHost {
 
 // The player's game: the mouse is the finger until the window closes.
 int PlayWithMouse(const Options& options, WindowFrames& frames) {
-  return RunGame(options, [&](engine::Engine& engine) {
+  return RunGame(options, [&](GameSession& session) {
+    engine::Engine& engine = session.engine();
     frames.AttachWithMouse(engine);
     while (!RunIsOver(options, engine, std::nullopt) && frames.BeforeFrame()) {
       engine.Step(engine::Engine::kFixedStep);
+      if (audio::GameAudio* sound = session.audio()) sound->EndFrame();
       frames.AfterFrame();
     }
     frames.Detach();
@@ -181,6 +184,8 @@ int RunWindow(const Options& options) {
 
   // The game lays itself out for the screen it starts on, so it starts on the window's.
   Options run = options;
+  // A watched game is heard; a recording runs faster than the sound would play.
+  run.audible = !recording;
   run.screenWidth = std::max(window->framebufferWidth(), 1);
   run.screenHeight = std::max(window->framebufferHeight(), 1);
   return Play(run, *script, driven, *window, *renderer, !recording);

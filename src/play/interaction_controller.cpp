@@ -1,6 +1,9 @@
 #include "play/interaction_controller.hpp"
 
+#include <cmath>
+
 #include "board/grid_manager.hpp"
+#include "core/feedback.hpp"
 #include "core/first_onboarding_step.hpp"
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
@@ -90,6 +93,8 @@ void InteractionController::OnTouchBegan(int fingerId) {
   cell->OnGetMouseButtonDown();
   isDragging = true;
   isDown = true;
+  dragLaneBand_ = LaneBandOf(stackStartPos.x);
+  feedback::Play(Cue::Touch);
   // The cell settles on its lane at once, before the finger has moved at all.
   StartStackPosition(node, false);
 }
@@ -103,6 +108,14 @@ void InteractionController::OnTouchMoved() {
   }
   SetStackPosition(cell->transform());
   cell->OnGetMouseButton();
+  const int band = LaneBandOf(cell->transform()->position().x);
+  if (band != dragLaneBand_) feedback::Play(Cue::LaneTick);
+  dragLaneBand_ = band;
+}
+
+int InteractionController::LaneBandOf(float x) const {
+  // Lanes stand at whole x for an odd count and at halves for an even one; the bands end half-way between.
+  return static_cast<int>(std::floor(hasEvenLaneCount_ ? x : x + 0.5f));
 }
 
 void InteractionController::OnTouchLifted() {
@@ -113,6 +126,7 @@ void InteractionController::OnTouchLifted() {
   if (waveObject && waveObject->activeSelf()) waveObject->SetActive(false);
   StartStackPosition(cell->transform(), true);
   isDragging = false;
+  feedback::Play(Cue::Release);
 }
 
 void InteractionController::SetStackPosition(engine::Node* stackTransform) {

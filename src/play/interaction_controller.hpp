@@ -72,12 +72,15 @@ class InteractionController : public engine::Component {
   MultiObjectController* CurrentCell() const;
   // The nearest lane position for x: whole numbers, or halves on an even lane count.
   float SnappedX(float x);
+  // Which lane's band the x lies in, for the tick heard while dragging across lanes.
+  int LaneBandOf(float x) const;
   float DepthOfCurrentCellPlace() const;
   // The right throw of the first onboarding step: the hand goes and the panel closes, which stores
   // "TUTORIAL1".
   void EndFirstOnboardingStep();
 
   bool hasEvenLaneCount_ = false;
+  int dragLaneBand_ = 0;
   engine::StaticSlot<InteractionController> slot_{instance, this};
 };
 

@@ -9,6 +9,7 @@
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "board/utils_class.hpp"
+#include "core/feedback.hpp"
 #include "core/global_variables.hpp"
 #include "core/level_manager.hpp"
 #include "core/speed_manager.hpp"
@@ -175,6 +176,8 @@ engine::Routine StackSlotManager::Land(ObjectStackUpController* receiver, std::s
   ++landingThrows_;
   co_await receiver->InsertItems(std::move(disks), SpeedManager::Instance->JumpDuration, false, kThrowDelayBetweenDisks);
   --landingThrows_;
+  feedback::Play(Cue::Land);
+  feedback::Buzz();
 }
 
 engine::Routine StackSlotManager::PileOntoEntry(MultiObjectController* current, MultiObjectController* entry) {
@@ -190,6 +193,7 @@ engine::Routine StackSlotManager::MergeIntoEntry(MultiObjectController* current,
   ObjectStackUpController* target = entry->GetTopFromObjectStackUpControllerStack();
   // The thrown stack stays on the current cell, its disks its children, until they have landed.
   co_await Land(target, std::move(disks));
+  feedback::Play(Cue::Merge);
   thrown->transform()->SetParent(nullptr, true);
   thrown->ReleaseToPool();
 

@@ -6,6 +6,7 @@
 #include "board/grid.hpp"
 #include "board/grid_extensions.hpp"
 #include "board/grid_manager.hpp"
+#include "core/feedback.hpp"
 #include "core/speed_manager.hpp"
 #include "play/longest_path_search.hpp"
 #include "stacks/multi_object_controller.hpp"
@@ -56,6 +57,7 @@ engine::Routine StackSlotSequenceController::StartJumpingAndMoving(StackList obj
   const StackList& path = objectStackUpControllers;
   for (std::size_t m = 0; m + 1 < path.size(); ++m) {
     co_await JumpOnto(path[m], path[m + 1]);
+    feedback::Play(Cue::ChainJump, static_cast<int>(m));
     if (m + 1 == 1) OneJumpRaisedEvent.Invoke();
   }
   co_await ConsumeStackedObjectTenByTen(path.back());

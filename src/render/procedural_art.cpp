@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/colour_symbol_art.hpp"
 #include "render/sdf_painter.hpp"
 
 namespace render {
@@ -284,6 +285,8 @@ Bitmap PlainSurface() {
 }  // namespace
 
 SpriteArt ProceduralArt::Sprite(std::string_view name, const Color& colour) {
+  if (const std::optional<int> symbol = ColourSymbolIndex(name)) return ColourSymbol(*symbol);
+  if (Has(name, "settings")) return SettingsGear();
   // Before "star": a retry control's name need not avoid containing it.
   if (Has(name, "retry") || Has(name, "restart")) return Retry();
   if (Has(name, "coin")) return Coin();

@@ -301,10 +301,10 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   style.colour = text.color;
   style.wrap = false;
   std::size_t first = scratch_.worldQuads.size() / 4;
-  QuadWriter(scratch_, QuadSpace::World, true)
-      .AddGlyphs(layout_.Arrange(*font_, text.runs(), style, engine::Rect{}),
-                 [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); },
-                 kWorldTextOutline);
+  const std::vector<GlyphQuad>& glyphs = layout_.Arrange(*font_, text.runs(), style, engine::Rect{});
+  const auto place = [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); };
+  QuadWriter(scratch_, QuadSpace::World, true).AddGlyphs(glyphs, place, kWorldTextOutline);
+  if (!text.icon.empty()) AddWorldTextIcon(text, glyphs, place);
   EndItem(first, origin);
 }
 

@@ -3,6 +3,8 @@
 // mesh and texture, sorts the flat world things (sprites, particles, world labels) far to near, and has
 // the interface painted in its drawing order. It only reads the scene; the particles it simulates are its own.
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -125,6 +127,9 @@ class SceneCollector {
   Batch& BatchFor(bool seeThrough, const engine::MeshRenderer& renderer, const std::string& texture);
   void AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld);
   void AddWorldText(const engine::WorldText& text);
+  // The label's icon, left of its glyphs (scene_collector_icons.cpp); `place` maps layout points to the world.
+  void AddWorldTextIcon(const engine::WorldText& text, const std::vector<GlyphQuad>& glyphs,
+                        const std::function<engine::Vec3(engine::Vec2)>& place);
   void AddParticles();
   void FinishBatches(DrawList& list);
   void FinishWorldItems(DrawList& list);

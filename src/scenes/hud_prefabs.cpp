@@ -9,6 +9,7 @@
 #include "engine/rendering/particle_system.hpp"
 #include "engine/rendering/sprite_renderer.hpp"
 #include "scenes/hud_panel_prefabs.hpp"
+#include "scenes/hud_settings_prefabs.hpp"
 #include "scenes/hud_widgets.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/goal_image_handler.hpp"
@@ -76,6 +77,7 @@ void AddHeader(engine::Scene& scene, engine::Node* canvasNode, CanvasController&
                                        Raise(&EventManager::ClickRestartButton));
   canvas.restartBG = restart->node()->GetComponent<engine::Image>();
   Picture(Element(scene, restart->node(), "Icon", kCentre, {0.0f, 4.0f}, {80.0f, 80.0f}), "icon_retry", kWhite);
+  AddSettingsButton(scene, bar, canvas);
 
   engine::Node* level = Element(scene, bar, "LevelInfo", kCentre, {0.0f, 0.0f}, {360.0f, 100.0f});
   Picture(level, kPill, kShade);
@@ -167,6 +169,7 @@ engine::Node* MakeGoalTile(engine::Scene& scene, engine::Node* parent) {
   auto* handler = tile->AddComponent<GoalImageHandler>();
   handler->goalText = text;
   handler->checkIcon = check;
+  handler->symbolImage = AddGoalSymbol(scene, tile);
   return tile;
 }
 
@@ -210,6 +213,7 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   AddTutorialScreens(scene, canvasNode, canvas);
   AddClearCardsPanel(scene, canvasNode, canvas);
   AddFinishPanels(scene, canvasNode, canvas);
+  AddSettingsPanel(scene, canvasNode, canvas);
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;

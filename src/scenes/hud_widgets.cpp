@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/event_manager.hpp"
+#include "core/feedback.hpp"
 
 namespace tenstack::scenes::hud {
 
@@ -47,6 +48,7 @@ engine::Button* MakeButton(engine::Scene& scene, engine::Node* parent, const cha
   engine::Node* node = Element(scene, parent, name, anchors, position, size);
   Picture(node, kButton, colour, true);
   auto* button = node->AddComponent<engine::Button>();
+  button->onClick.Subscribe([] { feedback::Play(Cue::Button); });
   button->onClick.Subscribe(std::move(onClick));
   return button;
 }

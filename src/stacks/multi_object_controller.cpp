@@ -7,7 +7,9 @@
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "core/first_onboarding_step.hpp"
+#include "core/colour_symbols.hpp"
 #include "core/level_manager.hpp"
+#include "core/player_settings.hpp"
 #include "core/speed_manager.hpp"
 #include "engine/random.hpp"
 #include "movement/movement_manager.hpp"
@@ -281,6 +283,7 @@ void MultiObjectController::ShowText() {
   const ObjectStackUpController* top = GetTopFromObjectStackUpControllerStack();
   if (top == nullptr || stackedCountLabel == nullptr) return;
   stackedCountLabel->SetText(std::to_string(top->stackedDisks->Count()));
+  stackedCountLabel->icon = settings::ColourSymbolsOn() ? ColourSymbolSprite(top->ItemType) : std::string();
   engine::Node* label = stackedCountLabel->node();
   label->SetPosition(top->GetLatestItemPosition()->position() + tmpPositionOffset);
   label->SetActive(true);

@@ -1,6 +1,7 @@
 // The routines that take disks in from another stack and send disks away in groups of ten.
 #include <vector>
 
+#include "core/feedback.hpp"
 #include "core/global_variables.hpp"
 #include "core/speed_manager.hpp"
 #include "effects/vfx_controller.hpp"
@@ -101,6 +102,8 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   for (engine::Node* disk : group)
     if (disk != carrier) disk->SetParent(carrier, true);
   SetTopDiskValue(remainingValue);
+  feedback::Play(Cue::GroupOfTen);
+  feedback::Buzz();
 
   const bool flies = isItemTypeInTheGoals && !UIController::instance->IsCompletedGoal(static_cast<int>(ItemType));
   engine::Vec3 endPoint = carrier->position();

@@ -129,6 +129,22 @@ class CanvasController : public engine::Component {
   engine::Node* noEnoughMoneyText = nullptr;
   int levelCount = 0;
 
+  // Settings panel (canvas_controller_settings.cpp): one switch per store key.
+  struct SettingSwitch {
+    const char* key;
+    engine::Node* row;
+    engine::Image* track;
+    engine::RectTransform* knob;
+  };
+  engine::Node* settingsPanel = nullptr;
+  std::vector<SettingSwitch> settingSwitches;
+  void OpenSettingsPanel();
+  void CloseSettingsPanel();
+  bool SettingsPanelOpen() const;
+  // Flips the setting in the store and shows it.
+  void ToggleSetting(const char* key);
+  void RefreshSettingSwitches();
+
   // What a tip and a clearing of cards cost.
   static constexpr float kSpendPrice = 500.0f;
   static constexpr float kCurrencyRestScale = 0.82586f;

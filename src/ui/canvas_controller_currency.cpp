@@ -1,6 +1,7 @@
 // Currency of the canvas controller: the count-up of the amount, and what the tip and the clear-cards
 // panel cost.
 #include "core/event_manager.hpp"
+#include "core/feedback.hpp"
 #include "engine/time.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/lane_hint_handler.hpp"
@@ -22,7 +23,9 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
   while (t < 1.0f) {
     // No time at all lands the whole value in the first frame (without dividing by it).
     t = time > 0.0f ? t + engine::Time::deltaTime() / time : 1.0f;
+    const int before = static_cast<int>(counted);
     counted = static_cast<float>(value) * engine::mathf::Clamp01(t);
+    if (static_cast<int>(counted) != before) feedback::Play(Cue::CoinTick);
     // Writing the currency shows it on the amount as well.
     Currency(static_cast<float>(base + static_cast<int>(counted)));
     co_await engine::NextFrame{};

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/feedback.hpp"
 #include "engine/interface/canvas.hpp"
 #include "engine/publisher.hpp"
 #include "engine/time.hpp"
@@ -40,6 +41,7 @@ void CanvasController::FinishLevel(bool isWin) { StartRoutine(ShowFinishPanel(is
 engine::Routine CanvasController::ShowFinishPanel(bool isWin) {
   co_await engine::WaitSeconds{kFinishDelay};
   BringCanvasToFront();
+  feedback::Play(isWin ? Cue::Win : Cue::Loss);
   if (isWin)
     co_await ShowWin();
   else

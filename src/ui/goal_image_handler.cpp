@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/colour_symbols.hpp"
+#include "core/feedback.hpp"
 #include "core/global_variables.hpp"
+#include "core/player_settings.hpp"
 
 namespace tenstack {
 
@@ -16,10 +19,19 @@ void GoalImageHandler::SetGoalText(int, int, int goalValue_, ItemType objectColo
   CurrentValue(goalValue_);
   if (invisibleCurrentValue != 0) InvisibleCurrentValue(goalValue_);
   itemType = objectColorType;
+  ShowSymbol();
+}
+
+void GoalImageHandler::ShowSymbol() {
+  if (symbolImage == nullptr) return;
+  symbolImage->sprite = ColourSymbolSprite(itemType);
+  symbolImage->node()->SetActive(settings::ColourSymbolsOn());
 }
 
 void GoalImageHandler::CurrentValue(int value) {
   if (currentValue == 0) return;
+  // Set up from -5 at the start; only a count going down is heard.
+  if (value < currentValue) feedback::Play(Cue::GoalCount);
   currentValue = value;
   if (goalText) goalText->SetText(std::to_string(value));
   if (value == 0) {

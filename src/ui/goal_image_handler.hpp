@@ -14,6 +14,8 @@ class GoalImageHandler : public engine::Component {
   engine::TextLabel* goalText = nullptr;
   engine::Image* goalImage = nullptr;
   engine::Node* checkIcon = nullptr;
+  // The colour's symbol over the icon, shown while the colour symbols are switched on.
+  engine::Image* symbolImage = nullptr;
   int currentValue = -5;
   int goalValue = 0;
   int number = 0;
@@ -31,6 +33,7 @@ class GoalImageHandler : public engine::Component {
   // The pending count: lowered when a group is sent toward the tile.
   int InvisibleCurrentValue() const { return invisibleCurrentValue; }
   void InvisibleCurrentValue(int value);
+  void ShowSymbol();
 
  protected:
   void Awake() override;

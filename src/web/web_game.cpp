@@ -1,13 +1,16 @@
 #include "web/web_game.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/state_dump.hpp"
+#include "core/player_settings.hpp"
 #include "engine/camera.hpp"
+#include "engine/interface/rect_transform.hpp"
 #include "engine/screen.hpp"
 #include "stacks/multi_object_controller.hpp"
 
@@ -17,12 +20,55 @@ namespace {
 // Packed with the build (see CMakeLists.txt).
 const std::vector<std::string> kFontPaths{"/fonts/DejaVuSans-Bold.ttf"};
 
+// A touch device with the Vibration API: a desktop browser has the API but nothing to shake.
+bool DeviceCanVibrate() {
+  return EM_ASM_INT({
+           return typeof navigator.vibrate === 'function' && (navigator.maxTouchPoints > 0 || 'ontouchstart' in window)
+                      ? 1
+                      : 0;
+         }) != 0;
+}
+
+// Browsers let a page make sound only after the player has touched it: the output opens (or resumes) on
+// the first touch or click, inside its event.
+EM_BOOL StartSound(int, const void*, void* user) {
+  if (auto* sound = static_cast<audio::GameAudio*>(user)) {
+    sound->OpenDevice();
+    audio::ResumeAudioOutput();
+  }
+  return EM_FALSE;
+}
+EM_BOOL StartSoundOnTouch(int type, const EmscriptenTouchEvent* event, void* user) { return StartSound(type, event, user); }
+EM_BOOL StartSoundOnMouse(int type, const EmscriptenMouseEvent* event, void* user) { return StartSound(type, event, user); }
+
+void ListenForTheFirstContact(audio::GameAudio* sound) {
+  emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, sound, EM_FALSE, StartSoundOnTouch);
+  emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, sound, EM_FALSE, StartSoundOnMouse);
+}
+
 nlohmann::json PagePoint(const app::PageInput& input, const engine::Vec3& world) {
   const engine::Vec3 screen = engine::Camera::main->WorldToScreenPoint(world);
   const engine::Vec2 page = input.ToPage({screen.x, screen.y});
   return {{"x", page.x}, {"y", page.y}};
 }
 }  // namespace
+
+// The middle of a control on the page while it shows; null otherwise.
+nlohmann::json ControlPoint(const app::PageInput& input, const engine::Node* node) {
+  const auto* rect = node ? node->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect || !node->activeInHierarchy()) return nullptr;
+  const engine::Vec2 page = input.ToPage(rect->ScreenRect().center());
+  return {{"x", page.x}, {"y", page.y}};
+}
+
+// The settings controls, for tools that turn them by touch.
+nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene* scene) {
+  if (!scene) return nullptr;
+  const engine::Node* sound = scene->Find(settings::kSound);
+  return {{"settings", ControlPoint(input, scene->Find("SettingsButton"))},
+          {"sound", ControlPoint(input, sound ? sound->FindChild("Switch") : nullptr)},
+          {"close", ControlPoint(input, scene->Find("CloseButton"))}};
+}
 
 std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string& error) {
   std::unique_ptr<WebGame> game(new WebGame());
@@ -46,10 +92,16 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
   settings.sets = options.sets;
   settings.screenWidth = game->canvas_->width();
   settings.screenHeight = game->canvas_->height();
+  settings.audio = true;
   game->session_ = std::make_unique<app::GameSession>(game->content_, settings);
   if (!game->session_->status().ok()) {
     error = game->session_->status().message;
     return nullptr;
+  }
+  if (audio::GameAudio* sound = game->session_->audio()) {
+    sound->vibrate = [](int milliseconds) { emscripten_vibrate(milliseconds); };
+    sound->canVibrate = DeviceCanVibrate;
+    ListenForTheFirstContact(sound);
   }
   engine::Engine& engine = game->session_->engine();
   game->input_ = std::make_unique<app::PageInput>(engine.input());
@@ -61,6 +113,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
 }
 
 WebGame::~WebGame() {
+  ListenForTheFirstContact(nullptr);
   if (canvas_) canvas_->Listen(nullptr);
   if (session_) session_->engine().onRender = nullptr;
 }
@@ -85,6 +138,7 @@ void WebGame::RunSteps(int steps) {
     // Only the last step of a frame is drawn: the others would be overwritten before the page shows them.
     drawThisStep_ = step == steps - 1;
     engine.Step(engine::Engine::kFixedStep);
+    if (audio::GameAudio* sound = session_->audio()) sound->EndFrame();
   }
   drawThisStep_ = false;
 }
@@ -101,6 +155,7 @@ std::string WebGame::StatsJson() const {
 
 std::string WebGame::ScreenPointsJson() const {
   nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
+  points["controls"] = SettingsControls(*input_, session_->engine().activeScene());
   const MultiObjectController* cell = app::CurrentCell();
   if (!cell || !engine::Camera::main) return points.dump();
   const engine::Vec3 at = cell->transform()->position();

@@ -32,7 +32,9 @@ class WebGame {
   std::string StatsJson() const;
   void ForgetFrameSamples() { stats_.ForgetSamples(); }
   // Where things are on the page, in CSS pixels from the top-left corner, for tools that drag the
-  // current cell: the cell, each lane at the cell's height, and the lanes the onboarding accepts.
+  // current cell: the cell, each lane at the cell's height, and the lanes the onboarding accepts; and
+  // for tools that turn the settings, the settings control, the sound switch and the panel's close
+  // control while they show.
   std::string ScreenPointsJson() const;
 
  private:

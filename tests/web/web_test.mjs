@@ -418,3 +418,54 @@ describe('progress in the browser\'s storage', () => {
     await page.close();
   });
 });
+
+// The settings panel by touch: the sound switched off there is kept in local storage and is still off
+// after a reload.
+describe('the settings panel', () => {
+  let context;
+
+  before(async () => {
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+  });
+
+  const controls = async (page) => (await points(page)).controls;
+  async function tap(page, name) {
+    const at = (await controls(page))[name];
+    assert.ok(at, `the ${name} control shows`);
+    const touch = await touchPointer(page);
+    await touch.down(at.x, at.y);
+    for (let i = 0; i < 3; ++i) await nextFrame(page);
+    await touch.up(at.x, at.y);
+    for (let i = 0; i < 3; ++i) await nextFrame(page);
+  }
+
+  test('turns the sound off by touch and keeps it after a reload', async () => {
+    const page = await openGame(context);
+    await waitForInput(page);
+    assert.equal((await state(page)).store.Sound, undefined, 'on by default, nothing stored');
+    assert.equal((await controls(page)).sound, null, 'the panel starts closed');
+
+    await tap(page, 'settings');
+    await page.waitForFunction(() => window.tenstack.screenPoints().controls.sound !== null, null,
+                               { timeout: kTurnSeconds * 1000, polling: 100 });
+    assert.equal((await points(page)).inputOpen, false, 'no throw while the panel is open');
+    await tap(page, 'sound');
+    await page.waitForFunction(() => window.tenstack.state().store.Sound === 0, null,
+                               { timeout: kTurnSeconds * 1000, polling: 100 });
+    assert.equal(await page.evaluate(() => window.localStorage.getItem('tenstack/Sound')), 'i:0');
+    writeFileSync(path.join(outputDir, 'settings.png'), await page.screenshot());
+    await tap(page, 'close');
+    await waitForInput(page);
+
+    await page.reload();
+    await waitForGame(page);
+    await waitForInput(page);
+    assert.equal((await state(page)).store.Sound, 0, 'still off');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});

@@ -18,6 +18,8 @@ class WorldText : public Component {
   TextAlignment alignment = TextAlignment::Center;
   // Turned towards the camera each frame it is drawn, whatever its node's rotation.
   bool faceCamera = true;
+  // A picture drawn just before the text, a little under a line high (a colour's symbol); empty for none.
+  std::string icon;
 
   const std::string& text() const { return content_.text(); }
   void SetText(std::string text) { content_ = RichText(std::move(text)); }

@@ -1,0 +1,20 @@
+#pragma once
+// Where the mixed sound goes to be heard: the platform's audio output, fed one fixed frame of samples at
+// a time. The only OpenAL code of the game is behind this (openal_device.cpp).
+#include <cstdint>
+#include <memory>
+
+namespace tenstack::audio {
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void Queue(const std::int16_t* samples, std::size_t count) = 0;
+};
+
+// The default output device, or none (with one log line) when there is no device or no audio at all.
+std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate);
+// In a browser, starts an output that the page's autoplay rule held back; natively nothing.
+void ResumeAudioOutput();
+
+}  // namespace tenstack::audio

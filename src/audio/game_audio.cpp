@@ -1,0 +1,33 @@
+#include "audio/game_audio.hpp"
+
+namespace tenstack::audio {
+
+GameAudio::GameAudio() : bank_(kSampleRate), mixer_(kSampleRate), frame_(kSamplesPerFrame, 0) {}
+
+bool GameAudio::RecordTo(const std::string& path, std::string& error) { return wav_.Open(path, kSampleRate, error); }
+
+void GameAudio::OpenDevice() {
+  if (!device_) device_ = OpenAudioDevice(kSampleRate);
+}
+
+void GameAudio::Play(Cue cue, int step) {
+  const std::uint32_t bit = 1u << static_cast<unsigned>(cue);
+  // Chain jumps of different runs are different notes; other repeats in one frame would only be louder.
+  if (cue != Cue::ChainJump && (startedThisFrame_ & bit) != 0) return;
+  if (cue == Cue::CoinTick) {
+    if (frames_ - lastCoinTick_ < kCoinTickFrames) return;
+    lastCoinTick_ = frames_;
+  }
+  startedThisFrame_ |= bit;
+  mixer_.Start(bank_.Sound(cue, step));
+}
+
+void GameAudio::EndFrame() {
+  mixer_.Render(frame_.data(), frame_.size());
+  if (device_) device_->Queue(frame_.data(), frame_.size());
+  wav_.Write(frame_.data(), frame_.size());
+  startedThisFrame_ = 0;
+  ++frames_;
+}
+
+}  // namespace tenstack::audio

@@ -1,0 +1,61 @@
+#pragma once
+// The game's sound: takes the cues, mixes one fixed frame of samples after each frame of the game and
+// hands them to the output device and, for --record-audio, to a WAV file, so that a recording follows the
+// game's frames exactly whatever the machine's speed. Vibration goes through here too where the platform
+// has it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/audio_device.hpp"
+#include "audio/cue_bank.hpp"
+#include "audio/mixer.hpp"
+#include "audio/wav_file.hpp"
+#include "core/feedback.hpp"
+#include "engine/static_slot.hpp"
+
+namespace tenstack::audio {
+
+class GameAudio final : public FeedbackService {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kSamplesPerFrame = kSampleRate / 60;
+  // The coins tick at most this often while they count up.
+  static constexpr int kCoinTickFrames = 4;
+
+  GameAudio();
+
+  // False with `error` set when the file cannot be made.
+  bool RecordTo(const std::string& path, std::string& error);
+  // Opens the platform's output (none: the game stays silent, with one log line).
+  void OpenDevice();
+  bool hasDevice() const { return device_ != nullptr; }
+
+  void Play(Cue cue, int step) override;
+  // Mixes the frame that just ran.
+  void EndFrame();
+
+  // The platform's vibration, where it has one.
+  std::function<void(int)> vibrate;
+  std::function<bool()> canVibrate;
+  bool CanVibrate() const override { return canVibrate && canVibrate(); }
+  void Vibrate(int milliseconds) override {
+    if (vibrate) vibrate(milliseconds);
+  }
+
+ private:
+  CueBank bank_;
+  Mixer mixer_;
+  std::unique_ptr<AudioDevice> device_;
+  WavWriter wav_;
+  std::vector<std::int16_t> frame_;
+  // The cues started in this frame: the same cue twice in one frame is heard once.
+  std::uint32_t startedThisFrame_ = 0;
+  std::int64_t frames_ = 0;
+  std::int64_t lastCoinTick_ = -kCoinTickFrames;
+  engine::StaticSlot<FeedbackService> slot_{instance, this};
+};
+
+}  // namespace tenstack::audio

@@ -1,0 +1,109 @@
+// The sound output through OpenAL: OpenAL Soft natively, the toolchain's Web Audio version in the browser.
+// One source plays a queue of small buffers that the game refills every fixed frame.
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <string>
+#include <vector>
+
+#include "audio/audio_device.hpp"
+#include "engine/log.hpp"
+
+namespace tenstack::audio {
+
+namespace {
+
+// Enough buffers for about a tenth of a second of frames in flight.
+constexpr int kBufferCount = 6;
+// Playback starts once this many frames are queued, so that a late frame does not starve it at once.
+constexpr ALint kFramesBeforePlay = 2;
+
+class OpenAlDevice final : public AudioDevice {
+ public:
+  OpenAlDevice(ALCdevice* device, ALCcontext* context, int sampleRate)
+      : device_(device), context_(context), sampleRate_(sampleRate) {
+    alGenSources(1, &source_);
+    free_.resize(kBufferCount);
+    alGenBuffers(kBufferCount, free_.data());
+  }
+  OpenAlDevice(const OpenAlDevice&) = delete;
+  OpenAlDevice& operator=(const OpenAlDevice&) = delete;
+  ~OpenAlDevice() override {
+    // Stopped, every queued buffer counts as played and comes back before the source goes.
+    alSourceStop(source_);
+    Reclaim();
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(static_cast<ALsizei>(free_.size()), free_.data());
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+  }
+
+  void Queue(const std::int16_t* samples, std::size_t count) override {
+    Reclaim();
+    // Running ahead of the device (no free buffer): the frame is dropped rather than delaying the sound.
+    if (free_.empty()) return;
+    const ALuint buffer = free_.back();
+    free_.pop_back();
+    alBufferData(buffer, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof(std::int16_t)), sampleRate_);
+    alSourceQueueBuffers(source_, 1, &buffer);
+    ALint state = 0, queued = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+    // The first start waits for a little to be queued; a source that ran dry (and so stopped) starts
+    // again at once with what there is.
+    if (state == AL_STOPPED || (state != AL_PLAYING && queued >= kFramesBeforePlay)) alSourcePlay(source_);
+  }
+
+ private:
+  void Reclaim() {
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source_, 1, &buffer);
+      free_.push_back(buffer);
+    }
+  }
+
+  ALCdevice* device_;
+  ALCcontext* context_;
+  int sampleRate_;
+  ALuint source_ = 0;
+  std::vector<ALuint> free_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (device == nullptr) {
+    engine::Log::Write("No audio device: the game plays without sound");
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
+    if (context != nullptr) alcDestroyContext(context);
+    alcCloseDevice(device);
+    engine::Log::Write("No audio device: the game plays without sound");
+    return nullptr;
+  }
+  return std::make_unique<OpenAlDevice>(device, context, sampleRate);
+}
+
+void ResumeAudioOutput() {
+#ifdef __EMSCRIPTEN__
+  // The toolchain's OpenAL plays through a Web Audio context of its own, made suspended outside a touch.
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state === 'suspended')
+      AL.currentCtx.audioCtx.resume();
+  });
+#endif
+}
+
+}  // namespace tenstack::audio
