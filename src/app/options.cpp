@@ -58,6 +58,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--stats", kGame},
     {"--check-every-frame", kChecked},
     {"--stall-seconds", kChecked},
+    {"--record-audio", kGame},
 };
 
 // The first of these given chooses the mode; with none, the window.
