@@ -31,7 +31,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   Options& o = result.options;
   CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
-  cli.set_version_flag("--version", "tenstack 0.1");
+  cli.set_version_flag("--version", "tenstack " TENSTACK_VERSION);
   std::string checkDir;
   auto* check = cli.add_option("--check-levels", checkDir, "Check the level files of DIR (default: the shipped levels)")
                     ->expected(0, 1);

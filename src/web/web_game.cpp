@@ -7,6 +7,7 @@
 #include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/state_dump.hpp"
+#include "core/content_location.hpp"
 #include "engine/camera.hpp"
 #include "engine/screen.hpp"
 #include "stacks/multi_object_controller.hpp"
@@ -30,7 +31,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
   if (!game->canvas_) return nullptr;
 
   render::SceneRenderer::Settings renderSettings;
-  renderSettings.contentDirectory = TENSTACK_CONTENT_DIR;
+  renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = app::GameColourOf;
   game->renderer_ = render::SceneRenderer::Create(renderSettings, error);
