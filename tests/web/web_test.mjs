@@ -432,7 +432,8 @@ describe('the page as an installable web app', () => {
   });
 
   test('plays a reload with the network gone: a throw lowers the moves', async () => {
-    const page = await openGame(context);
+    // With a query string, which the worker serves from the page's cached copy too.
+    const page = await openGame(context, '?seed=3');
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     own.kill();
     await new Promise((resolve) => own.once('exit', resolve));
@@ -441,6 +442,7 @@ describe('the page as an installable web app', () => {
       await page.reload();
       await waitForGame(page);
       assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+      await waitForInput(page);
       const before = (await state(page)).moves;
       await dragCurrentCellToLane(page, await touchPointer(page));
       await waitForMoves(page, before - 1);
