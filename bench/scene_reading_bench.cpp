@@ -12,6 +12,7 @@
 #include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/game_session.hpp"
+#include "core/content_location.hpp"
 #include "engine/screen.hpp"
 #include "render/draw_list.hpp"
 #include "render/font.hpp"
@@ -49,7 +50,7 @@ struct Reader {
   std::string fontError;
   std::unique_ptr<render::Font> font =
       render::Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, atlas, fontError);
-  render::SpriteLibrary sprites{atlas, font.get(), TENSTACK_CONTENT_DIR, tenstack::app::GameColourOf};
+  render::SpriteLibrary sprites{atlas, font.get(), tenstack::ShippedContentDirectory(), tenstack::app::GameColourOf};
   render::SceneCollector collector{sprites, font.get()};
   render::DrawList list;
   render::DrawList shown;

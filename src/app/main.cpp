@@ -3,6 +3,7 @@
 #include "app/engine_demo.hpp"
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
+#include "core/content_location.hpp"
 #include "core/level_loader.hpp"
 #ifdef TENSTACK_HAS_WINDOW
 #include "app/window_runner.hpp"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseOptions(argc, argv);
   if (parsed.exitCode) return *parsed.exitCode;
   const app::Options& options = parsed.options;
+  const bool checksOwnFolder = options.mode == app::RunMode::CheckLevels && !options.checkLevels.empty();
+  if (options.mode != app::RunMode::Demo && !checksOwnFolder && !ShippedContent().directory) {
+    std::cerr << ShippedContent().Explain();
+    return 1;
+  }
   switch (options.mode) {
     case app::RunMode::CheckLevels:
       return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),

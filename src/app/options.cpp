@@ -170,7 +170,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   ParseResult result;
   Options& o = result.options;
   CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
-  cli.set_version_flag("--version", "tenstack 0.1");
+  cli.set_version_flag("--version", "tenstack " TENSTACK_VERSION);
   cli.add_option("--check-levels", o.checkLevels, "Check the level files of DIR (default: the shipped levels)")
       ->expected(0, 1);
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");

@@ -11,6 +11,7 @@
 #include "app/game_colours.hpp"
 #include "app/game_session.hpp"
 #include "app/headless_runner.hpp"
+#include "core/content_location.hpp"
 #include "engine/screen.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
@@ -173,7 +174,7 @@ int RunWindow(const Options& options) {
   KeepFreedMemory();
 
   render::SceneRenderer::Settings renderSettings;
-  renderSettings.contentDirectory = TENSTACK_CONTENT_DIR;
+  renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = GameColourOf;
   std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(renderSettings, error);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/first_onboarding_step.hpp"
+#include "core/content_location.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
 
@@ -303,7 +304,10 @@ LevelSetResult LoadLevelSet(const fs::path& dir) {
   return result;
 }
 
-fs::path DefaultLevelDirectory() { return fs::path(TENSTACK_CONTENT_DIR) / "levels"; }
+fs::path DefaultLevelDirectory() {
+  const fs::path content = ShippedContentDirectory();
+  return content.empty() ? content : content / "levels";
+}
 
 int RunCheckLevels(const fs::path& dir, std::ostream& out) {
   const LevelSetResult result = LoadLevelSet(dir);

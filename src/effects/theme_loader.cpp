@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/content_location.hpp"
 #include "core/enums.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
@@ -249,6 +250,9 @@ ThemeLoadResult LoadThemeFile(const fs::path& path) {
   return LoadThemeFromText(name, text);
 }
 
-fs::path DefaultThemePath() { return fs::path(TENSTACK_CONTENT_DIR) / "theme.json"; }
+fs::path DefaultThemePath() {
+  const fs::path content = ShippedContentDirectory();
+  return content.empty() ? content : content / "theme.json";
+}
 
 }  // namespace tenstack

@@ -8,6 +8,7 @@
 #include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/state_dump.hpp"
+#include "core/content_location.hpp"
 #include "core/player_settings.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/rect_transform.hpp"
@@ -76,7 +77,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
   if (!game->canvas_) return nullptr;
 
   render::SceneRenderer::Settings renderSettings;
-  renderSettings.contentDirectory = TENSTACK_CONTENT_DIR;
+  renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = app::GameColourOf;
   game->renderer_ = render::SceneRenderer::Create(renderSettings, error);

@@ -10,7 +10,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -32,10 +33,10 @@ let server;
 let siteUrl;
 let browser;
 
-function startServer() {
+function startServer(folder = site, port = 0) {
   return new Promise((resolve, reject) => {
     const child = spawn('python3', [path.join(root, 'scripts', 'serve-web'), '--no-build', '--quiet',
-                                    '--port', '0', '--site', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+                                    '--port', String(port), '--site', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
     let seen = '';
     child.stdout.on('data', (chunk) => {
       seen += chunk;
@@ -415,6 +416,115 @@ describe('progress in the browser\'s storage', () => {
     await page.waitForFunction(() => window.tenstackError, null, { timeout: kStartSeconds * 1000 });
     assert.match(await page.evaluate(() => window.tenstackError), /frames: not a parameter/);
     assert.match(await page.textContent('#message'), /cannot start/);
+    await page.close();
+  });
+});
+
+// The page installed as a web app: the manifest and its icons, and the service worker that keeps the page
+// for a visit without the network. These run on a copy of the site with a server of their own, which is
+// stopped for the offline visit, and whose worker is changed to stand for a new build.
+describe('the page as an installable web app', () => {
+  let copy;
+  let own;
+  let ownUrl;
+  let context;
+
+  before(async () => {
+    copy = mkdtempSync(path.join(os.tmpdir(), 'tenstack-site-'));
+    cpSync(site, copy, { recursive: true });
+    ({ child: own, url: ownUrl } = await startServer(copy));
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (own) own.kill();
+    if (copy) rmSync(copy, { recursive: true, force: true });
+  });
+
+  const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('tenstack-')));
+
+  test('has a manifest that parses, with icons that load at their sizes', async () => {
+    const page = await context.newPage();
+    await page.goto(ownUrl);
+    const href = await page.getAttribute('link[rel=manifest]', 'href');
+    const response = await page.request.get(new URL(href, ownUrl).href);
+    assert.equal(response.status(), 200);
+    assert.match(response.headers()['content-type'], /manifest\+json/);
+    const manifest = JSON.parse(await response.text());
+    assert.equal(manifest.name, 'Tenstack');
+    assert.ok(manifest.short_name && manifest.short_name.length <= 12, manifest.short_name);
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    for (const colour of [manifest.theme_color, manifest.background_color]) assert.match(colour, /^#[0-9a-f]{6}$/i);
+    const sizes = manifest.icons.map((icon) => icon.sizes);
+    assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), JSON.stringify(sizes));
+    assert.ok(manifest.icons.some((icon) => icon.purpose.split(' ').includes('maskable')), 'a maskable icon');
+    for (const icon of manifest.icons) {
+      const loaded = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, new URL(icon.src, new URL(href, ownUrl)).href);
+      assert.equal(loaded, icon.sizes, icon.src);
+    }
+    await page.close();
+  });
+
+  test('is controlled by its service worker, which caches every file the page loads', async () => {
+    const page = await openGame(context);
+    assert.equal(await page.evaluate(() => window.tenstackWorker), 'registered');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+    const names = await cacheNames(page);
+    assert.equal(names.length, 1, JSON.stringify(names));
+    assert.match(names[0], /^tenstack-[0-9a-f]{16}$/);
+    const cached = await page.evaluate(async (name) => {
+      const cache = await caches.open(name);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname);
+    }, names[0]);
+    for (const file of ['/', '/index.html', '/tenstack.js', '/tenstack.wasm', '/tenstack.data', '/manifest.webmanifest',
+                        '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png', '/sw.js']) {
+      assert.ok(cached.includes(file), `${file} is not cached: ${JSON.stringify(cached)}`);
+    }
+    await page.close();
+  });
+
+  test('plays a reload with the network gone: a throw lowers the moves', async () => {
+    // With a query string, which the worker serves from the page's cached copy too.
+    const page = await openGame(context, '?seed=3');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+    own.kill();
+    await new Promise((resolve) => own.once('exit', resolve));
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await waitForGame(page);
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+      await waitForInput(page);
+      const before = (await state(page)).moves;
+      await dragCurrentCellToLane(page, await touchPointer(page));
+      await waitForMoves(page, before - 1);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.setOffline(false);
+      // Back on the same port: the same origin, whose worker and cache these tests follow.
+      ({ child: own, url: ownUrl } = await startServer(copy, new URL(ownUrl).port));
+    }
+    await page.close();
+  });
+
+  test('takes a new build\'s files into a new cache and deletes the old one', async () => {
+    const page = await openGame(context);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+    const [old] = await cacheNames(page);
+    const worker = path.join(copy, 'sw.js');
+    const rebuilt = readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-0123456789abcdef');
+    writeFileSync(worker, rebuilt);
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'tenstack-0123456789abcdef', null,
+                               { timeout: kStartSeconds * 1000, polling: 100 });
+    assert.notEqual(old, 'tenstack-0123456789abcdef');
     await page.close();
   });
 });
