@@ -10,8 +10,8 @@
 #include <numeric>
 #include <system_error>
 
-#include "core/first_onboarding_step.hpp"
 #include "core/content_location.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
 
