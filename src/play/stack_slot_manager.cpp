@@ -230,6 +230,9 @@ void StackSlotManager::ReleaseMultiObjectControllersFromGrid() {
 }
 
 engine::Routine StackSlotManager::DropDownAlignGrid() {
+  // The new cells' colours are drawn from the goal tiles' counts: those wait for every group on its way,
+  // so the draw does not hang on how fast the turn played.
+  while (UIController::instance && UIController::instance->HasGroupsOnTheirWay()) co_await engine::NextFrame{};
   Grid& board = Board();
   for (int lane = 0; lane < GridExtensions::GetRowLength(board); ++lane) GridExtensions::ShiftElementsDown(board, lane);
 

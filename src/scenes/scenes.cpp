@@ -37,6 +37,18 @@ void AddDataManager(engine::Scene& scene) {
   }
 }
 
+// The scene's pace: a throw is answered within a second or two. Cells close up and come in quicker than
+// the construction values have them, groups leave a stack closer together and the leftover's emphasis is
+// shorter; the jumps and the flights to the goal tiles keep their length.
+void AddSpeedManager(engine::Scene& scene) {
+  auto* speed = scene.CreateNode("SpeedManager")->AddComponent<SpeedManager>();
+  speed->DownwardDuration = 0.4f;
+  speed->WaitingDurationBetweenTenItemGroups = 0.25f;
+  speed->RemainingFocusDuration = 0.75f;
+  speed->JumpDuration = 0.25f;
+  speed->MovingGoalsDuration = 0.4f;
+}
+
 }  // namespace
 
 void BuildBootScene(engine::Scene& scene) { scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>(); }
@@ -46,7 +58,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateNode("EventManager")->AddComponent<EventManager>();
   scene.CreateNode("LevelController")->AddComponent<LevelController>();
   scene.CreateNode("GamePresets")->AddComponent<GamePresets>();
-  scene.CreateNode("SpeedManager")->AddComponent<SpeedManager>();
+  AddSpeedManager(scene);
   AddDataManager(scene);
   engine::Node* cameraNode = scene.CreateNode("Main Camera");
   cameraNode->AddComponent<engine::Camera>();
