@@ -10,6 +10,7 @@
 #include "app/frame_host.hpp"
 #include "app/game_colours.hpp"
 #include "app/headless_runner.hpp"
+#include "engine/app_settings.hpp"
 #include "engine/screen.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
@@ -124,7 +125,8 @@ class WindowFrames final : public FrameHost {
 int PlayWithMouse(const Options& options, WindowFrames& frames) {
   return RunGame(options, [&](engine::Engine& engine) {
     frames.AttachWithMouse(engine);
-    while (!RunIsOver(options, engine, std::nullopt) && frames.BeforeFrame()) {
+    while (!RunIsOver(options, engine, std::nullopt) && !engine::AppSettings::Current().QuitRequested() &&
+           frames.BeforeFrame()) {
       engine.Step(engine::Engine::kFixedStep);
       frames.AfterFrame();
     }

@@ -50,6 +50,11 @@ bool TurnTimeScale::TouchedTheBoard() const {
 }
 
 void TurnTimeScale::Update() {
+  // The pause panel stops the game's clock; the turn goes on where it was on resuming.
+  if (CanvasController::instance != nullptr && CanvasController::instance->Paused()) {
+    Apply(0.0f);
+    return;
+  }
   inTurn_ = TurnRuns();
   if (!inTurn_) {
     fastForward_ = false;
