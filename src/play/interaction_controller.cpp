@@ -207,9 +207,10 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
     UIController::instance->MovesCount(UIController::instance->MovesCount() - 1);
     turns->StartRoutine(turns->StartActionByFindRowIndex(stackStartPos.x));
   } else {
-    // Refused by the onboarding: no move is spent, and the player may try again.
+    // Refused by the onboarding: no move is spent, and the player is shown again where to throw.
     isDragging = false;
     isMousedUp = false;
+    if (CanvasController::instance) CanvasController::instance->OnboardingLaneRefused();
   }
   if (cell) cell->OnGetMouseButtonUp();
 }

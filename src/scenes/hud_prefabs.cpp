@@ -142,13 +142,14 @@ void AddLaneHint(engine::Scene& scene) {
   hint->laneHighlight = strip->AddComponent<engine::SpriteRenderer>();
   hint->laneHighlight->sprite = "lane_hint";
   hint->laneHighlight->size = {0.92f, 1.0f};
-  hint->laneHighlight->color = {1.0f, 0.93f, 0.40f, 0.8f};
+  // White, unlike any disk colour.
+  hint->laneHighlight->color = {1.0f, 1.0f, 1.0f, 0.7f};
   engine::Node* marker = Hidden(scene.CreateNode("Marker", root));
   marker->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto* star = marker->AddComponent<engine::SpriteRenderer>();
   star->sprite = "hint_star";
   star->size = {0.8f, 0.8f};
-  star->color = {1.0f, 0.85f, 0.25f, 1.0f};
+  star->color = {1.0f, 1.0f, 1.0f, 1.0f};
   marker->AddComponent<Rotate>();
   hint->entryMarker = marker;
 }

@@ -217,6 +217,11 @@ class CanvasController : public engine::Component {
   void ResumeFromPause();
   void RestartFromPause();
   void QuitFromPause();
+  // A release the first onboarding step refused: a short line on its panel for a moment, and the hand
+  // again.
+  void OnboardingLaneRefused();
+  engine::Routine ShowOnboardingRefusal();
+  engine::RoutineHandle onboardingRefusal;
   // A tap on the tip that buys nothing: the control shakes, and `why` shows under it for a moment.
   void RefuseTip(const std::string& why);
   engine::Routine ShowTipRefusal(std::string why);

@@ -1,13 +1,17 @@
 // Feedback of the canvas controller for taps that do nothing at once: the tip that buys nothing, the
 // restart that asks first while a level is in progress, and the pause panel of the back key.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/event_manager.hpp"
 #include "core/level_controller.hpp"
 #include "engine/app_settings.hpp"
 #include "engine/time.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/onboarding_steps.hpp"
+#include "ui/tutorial_manager.hpp"
 
 namespace tenstack {
 
@@ -18,6 +22,7 @@ constexpr float kShakesPerSecond = 9.0f;
 constexpr float kShakeSeconds = 0.35f;
 // The refusal's line stays this long.
 constexpr float kRefusalSeconds = 1.6f;
+constexpr std::string_view kWrongLaneLine = "Not that lane: throw where the hand points";
 
 bool Shown(const engine::Node* node) { return node != nullptr && node->activeSelf(); }
 }  // namespace
@@ -62,6 +67,24 @@ void CanvasController::RestartFromPause() {
 }
 
 void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }
+
+void CanvasController::OnboardingLaneRefused() {
+  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();
+  if (onboardingRefusal.IsRunning()) StopRoutine(onboardingRefusal);
+  onboardingRefusal = StartRoutine(ShowOnboardingRefusal());
+}
+
+engine::Routine CanvasController::ShowOnboardingRefusal() {
+  if (onboardingText == nullptr) co_return;
+  onboardingText->SetText(std::string(kWrongLaneLine));
+  float shown = 0.0f;
+  while (shown < kRefusalSeconds) {
+    shown += engine::Time::unscaledDeltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (std::optional<std::string_view> message = onboarding::Message(currentOnboardingType))
+    onboardingText->SetText(std::string(*message));
+}
 
 void CanvasController::RefuseTip(const std::string& why) {
   if (tipRefusal.IsRunning()) StopRoutine(tipRefusal);
