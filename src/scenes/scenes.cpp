@@ -16,6 +16,7 @@
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
 #include "scenes/hud_prefabs.hpp"
+#include "scenes/hud_widgets.hpp"
 #include "scenes/play_prefabs.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
@@ -51,7 +52,17 @@ void AddSpeedManager(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildBootScene(engine::Scene& scene) { scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>(); }
+void BuildBootScene(engine::Scene& scene) {
+  scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>();
+  // The game's name over the background while the game scene is on its way.
+  engine::Node* canvasNode = scene.CreateNode("Canvas");
+  auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+  canvas->scaleMode = engine::CanvasScaleMode::ExpandToScreen;
+  canvas->referenceResolution = {1080.0f, 1920.0f};
+  engine::Node* title = hud::Element(scene, canvasNode, "Title", hud::kCentre, {0.0f, 120.0f}, {960.0f, 240.0f});
+  hud::Label(title, "Tenstack", 170.0f);
+}
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // The hub first: the game state and the interface subscribe to it when they are created, in this order.
