@@ -79,7 +79,14 @@ engine::Routine StackSlotManager::CreateStandardController() {
     input->IsCenterObjectInitialized = true;
   }
   IsReleasing = false;
-  if (UIController::instance) UIController::instance->CheckLevelComplete();
+  if (UIController::instance) {
+    UIController::instance->CheckLevelComplete();
+    // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
+    if (UIController::instance->isLevelCompleted) {
+      CurrentMultiObjectController = nullptr;
+      cell->ReleaseToPool();
+    }
+  }
 }
 
 bool StackSlotManager::isCurrentObjectBooster() const {
