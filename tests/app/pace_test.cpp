@@ -13,7 +13,13 @@ namespace tenstack::app {
 namespace {
 
 constexpr int kFixedSetLevels = 12;
+// Under the address sanitizer, which plays many times slower, half the seeds (bench/pace_report prints
+// the whole set).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFixedSetSeeds = 2;
+#else
 constexpr int kFixedSetSeeds = 4;
+#endif
 
 double Seconds(std::int64_t frames) { return static_cast<double>(frames) * engine::Engine::kFixedStep; }
 
