@@ -25,7 +25,7 @@ void AddTipRefusal(engine::Scene& scene, engine::Node* tipRow, CanvasController&
   // Under the tip control, right-aligned with it, clear of the board's stacks below the goals row.
   engine::Node* line = Hidden(Element(scene, tipRow, "TipRefusal", kBottomRight, {-250.0f, -44.0f}, {500.0f, 60.0f}));
   Picture(line, kPill, kInk);
-  canvas.tipRefusalText = Caption(scene, line, "", 36.0f, kWhite, 8.0f);
+  canvas.tipRefusalText = Label(line, "", 36.0f);
 }
 
 void AddMovesWarning(engine::Node* movesBox) { movesBox->AddComponent<MovesWarning>(); }

@@ -45,7 +45,7 @@ TEST(TipFeedback, ATipThatBuysNothingShakesSaysWhyAndLeavesTheCoins) {
     const engine::Vec2 rest = canvas.tipButtonRest;
     hud.Tap(*canvas.tipButton);
     EXPECT_FLOAT_EQ(canvas.Currency(), c.coins) << "a refused tip costs nothing";
-    EXPECT_TRUE(canvas.tipRefusalText->node()->activeSelf());
+    EXPECT_TRUE(canvas.tipRefusalText->node()->activeInHierarchy());
     EXPECT_EQ(canvas.tipRefusalText->text(), c.line);
     auto* rect = canvas.tipButton->GetComponent<engine::RectTransform>();
     bool shook = false;
@@ -53,7 +53,7 @@ TEST(TipFeedback, ATipThatBuysNothingShakesSaysWhyAndLeavesTheCoins) {
     EXPECT_TRUE(shook);
     hud.StepSeconds(2.0);
     EXPECT_EQ(rect->anchoredPosition, rest) << "the shake ends where the control rests";
-    EXPECT_FALSE(canvas.tipRefusalText->node()->activeSelf());
+    EXPECT_FALSE(canvas.tipRefusalText->node()->activeInHierarchy());
   }
 }
 
