@@ -12,6 +12,7 @@
 #include "app/game_session.hpp"
 #include "app/headless_runner.hpp"
 #include "core/content_location.hpp"
+#include "engine/app_settings.hpp"
 #include "engine/screen.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
@@ -132,7 +133,8 @@ int PlayWithMouse(const Options& options, WindowFrames& frames) {
   return RunGame(options, [&](GameSession& session) {
     engine::Engine& engine = session.engine();
     frames.AttachWithMouse(engine);
-    while (!RunIsOver(options, engine, std::nullopt) && frames.BeforeFrame()) {
+    while (!RunIsOver(options, engine, std::nullopt) && !engine::AppSettings::Current().QuitRequested() &&
+           frames.BeforeFrame()) {
       engine.Step(engine::Engine::kFixedStep);
       if (audio::GameAudio* sound = session.audio()) sound->EndFrame();
       frames.AfterFrame();

@@ -5,10 +5,8 @@
 
 namespace tenstack {
 
-class SpeedManager : public engine::Component {
- public:
-  static inline SpeedManager* Instance = nullptr;
-
+// The tunables with their construction values; the game scene authors its own.
+struct SpeedTunables {
   float DownwardDuration = 1.0f;
   float SpeedItemsToGoal = 10.0f;
   float ScaleRatio = 0.1f;
@@ -18,6 +16,14 @@ class SpeedManager : public engine::Component {
   float InitialDelayTimeBetweenJumps = 0.005f;
   float RemainingFocusDuration = 1.5f;
   float MovingGoalsDuration = 0.5f;
+};
+
+class SpeedManager : public engine::Component, public SpeedTunables {
+ public:
+  static inline SpeedManager* Instance = nullptr;
+
+  // Back to the construction values (tests that count frames by them).
+  void UseConstructionValues() { static_cast<SpeedTunables&>(*this) = SpeedTunables{}; }
 
  private:
   engine::StaticSlot<SpeedManager> slot_{Instance, this};

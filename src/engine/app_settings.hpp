@@ -31,10 +31,16 @@ class AppSettings {
   int SleepTimeout() const { return sleepTimeout_; }
   bool NeverSleeps() const { return sleepTimeout_ == kNeverSleep; }
 
+  // The game asks to be closed (its quit control); the window ends the run at the next frame.
+  void RequestQuit() { quitRequested_ = true; }
+  void CancelQuit() { quitRequested_ = false; }
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   bool multiTouchEnabled_ = true;
   int targetFrameRate_ = kPlatformFrameRate;
   int sleepTimeout_ = kSystemSleepSetting;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

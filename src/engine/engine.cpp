@@ -63,7 +63,10 @@ void Engine::OnSceneUnloaded(Scene& scene) {
   input_.OnSceneUnloaded();
 }
 
-void Engine::AdvanceTime(float dt) {
+void Engine::AdvanceTime(float unscaled) {
+  const float dt = unscaled * timeScale_;
+  time_.unscaledDeltaTime = unscaled;
+  time_.timeScale = timeScale_;
   time_.deltaTime = dt;
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * kSmoothing;
   time_.time += static_cast<double>(dt);
@@ -82,7 +85,7 @@ void Engine::Step(float dt) {
     scene_->RunUpdate();
   }
   routines_.RunFrameWaiters();
-  tweens_.Advance(dt);
+  tweens_.Advance(time_.deltaTime);
   if (scene_) scene_->RunLateUpdate();
   if (onRender) onRender();
   routines_.RunEndOfFrameWaiters();
@@ -92,6 +95,8 @@ void Engine::Step(float dt) {
 
 float Time::deltaTime() { return Engine::Current().time().deltaTime; }
 float Time::smoothDeltaTime() { return Engine::Current().time().smoothDeltaTime; }
+float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+float Time::timeScale() { return Engine::Current().time().timeScale; }
 double Time::time() { return Engine::Current().time().time; }
 int Time::frameCount() { return Engine::Current().time().frameCount; }
 

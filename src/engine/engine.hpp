@@ -1,11 +1,11 @@
 #pragma once
 // The frame loop. Engine::Step(dt) runs one frame in this fixed order:
-//   1. time        deltaTime, smoothDeltaTime, time, frameCount
+//   1. time        deltaTime, smoothDeltaTime, time (all at the time scale), frameCount
 //   2. input       touches and pointer state for the frame; the publisher package's tick
 //   3. start       Start of components not started yet
 //   4. update      Update of active components, in creation order
 //   5. routines    those waiting for the next frame or for seconds that have elapsed, in suspension order
-//   6. tweens      advance; completions fire callbacks and resume routines waiting on them
+//   6. tweens      advance by the scaled deltaTime; completions fire callbacks and resume routines waiting on them
 //   7. late update LateUpdate of active components
 //   8. render      the window's hook, if any
 //   9. end of frame routines waiting for the end of the frame
@@ -48,6 +48,9 @@ class Engine {
   void Step(float dt = kFixedStep);
 
   const TimeState& time() const { return time_; }
+  // How fast game time runs against real time from the next frame on (1 by default; 0 or more).
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  float timeScale() const { return timeScale_; }
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return tweens_; }
   Input& input() { return input_; }
@@ -65,6 +68,7 @@ class Engine {
   void AdvanceTime(float dt);
 
   TimeState time_;
+  float timeScale_ = 1.0f;
   RoutineScheduler routines_;
   TweenManager tweens_;
   Input input_;

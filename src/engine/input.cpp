@@ -40,6 +40,7 @@ void Input::OnSceneUnloaded() { pressedButton_ = nullptr; }
 
 void Input::BeginFrame(Scene* scene) {
   RetirePreviousFrame();
+  backPressedThisFrame_ = std::exchange(backQueued_, false);
   ApplyQueuedEvents();
   RefreshInterfaceHits(scene);
   DispatchButtonClick(scene);

@@ -45,6 +45,9 @@ class Input {
   void QueueTouch(int fingerId, PointerAction action, float x, float y);
   void QueuePointer(PointerAction action, float x, float y);
   void BeginFrame(Scene* scene);
+  // The platform's back key (Esc in the window): seen in the next frame.
+  void QueueBack() { backQueued_ = true; }
+  bool backPressedThisFrame() const { return backPressedThisFrame_; }
   // A press that began on the old scene's interface must not click anything once it is gone.
   void OnSceneUnloaded();
 
@@ -71,6 +74,9 @@ class Input {
     PointerAction action;
     Vec2 position;
   };
+
+  bool backQueued_ = false;
+  bool backPressedThisFrame_ = false;
 
   void RetirePreviousFrame();
   void ApplyQueuedEvents();

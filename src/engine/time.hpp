@@ -3,8 +3,12 @@
 
 namespace engine {
 
+// deltaTime, smoothDeltaTime and time run at timeScale times the frame's real length (routines' waits and
+// tweens with them); unscaledDeltaTime is the real length.
 struct TimeState {
   float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float timeScale = 1.0f;
   float smoothDeltaTime = 0.0f;
   double time = 0.0;
   int frameCount = 0;
@@ -14,6 +18,8 @@ class Time {
  public:
   static float deltaTime();
   static float smoothDeltaTime();
+  static float unscaledDeltaTime();
+  static float timeScale();
   static double time();
   static int frameCount();
 };

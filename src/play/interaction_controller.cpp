@@ -72,8 +72,9 @@ void InteractionController::Update() {
   const engine::Touch& touch = input.GetTouch(0);
   if (touch.phase == engine::TouchPhase::Began) {
     OnTouchBegan(touch.fingerId);
-  } else if (touch.phase == engine::TouchPhase::Moved) {
-    OnTouchMoved();
+  } else if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
+    // A resting finger is caught up with too, so the cell never stops short of where the finger stopped.
+    OnTouchMoved(touch.phase == engine::TouchPhase::Moved);
   } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
     OnTouchLifted();
   }
@@ -99,9 +100,11 @@ void InteractionController::OnTouchBegan(int fingerId) {
   StartStackPosition(node, false);
 }
 
-void InteractionController::OnTouchMoved() {
+void InteractionController::OnTouchMoved(bool moved) {
   MultiObjectController* cell = CurrentCell();
   if (!isDragging || cell == nullptr) return;
+  // Before the finger first moves the cell settles on its lane, as for a tap.
+  if (isDown && !moved) return;
   if (isDown) {
     StopStackPosition();
     isDown = false;
@@ -124,16 +127,27 @@ void InteractionController::OnTouchLifted() {
   // Input stays shut until the turn controller has made the next current cell (or the onboarding refuses).
   isMousedUp = true;
   if (waveObject && waveObject->activeSelf()) waveObject->SetActive(false);
+  // A drag throws into the lane under the finger, wherever the following cell has got to; a tap into the
+  // lane the cell settled on.
+  aimAtFinger_ = !isDown;
+  if (aimAtFinger_) ReadFinger();
   StartStackPosition(cell->transform(), true);
+  aimAtFinger_ = false;
   isDragging = false;
   feedback::Play(Cue::Release);
 }
 
-void InteractionController::SetStackPosition(engine::Node* stackTransform) {
+void InteractionController::ReadFinger() {
   if (const engine::Camera* camera = engine::Camera::main) {
     const engine::Vec2 finger = engine::Input::Current().pointerPosition();
     endPoint = camera->ScreenToWorldPoint({finger.x, finger.y, distanceCamToStack});
   }
+}
+
+float InteractionController::FingerX() const { return engine::mathf::Clamp(endPoint.x, -borderValue, borderValue); }
+
+void InteractionController::SetStackPosition(engine::Node* stackTransform) {
+  ReadFinger();
   engine::Vec3 position = stackTransform->position();
   const float t = engine::mathf::Clamp01(horizontalSpeed * engine::Time::deltaTime());
   position.x = engine::mathf::Clamp(position.x + (endPoint.x - position.x) * t, -borderValue, borderValue);
@@ -141,7 +155,7 @@ void InteractionController::SetStackPosition(engine::Node* stackTransform) {
   stackStartPos = position;
   if (waveObject) {
     if (!waveObject->activeSelf()) waveObject->SetActive(true);
-    waveObject->SetPosition(GetNearestObjectPosition(stackTransform));
+    waveObject->SetPosition(MarkerAbove(SnappedX(FingerX())));
   }
 }
 
@@ -152,9 +166,12 @@ float InteractionController::SnappedX(float x) {
 }
 
 engine::Vec3 InteractionController::GetNearestObjectPosition(engine::Node* stackTransform) {
-  const float aim = SnappedX(stackTransform->position().x);
+  return MarkerAbove(SnappedX(stackTransform->position().x));
+}
+
+engine::Vec3 InteractionController::MarkerAbove(float aim) const {
   const MultiObjectController* entry = StackSlotManager::Instance ? StackSlotManager::Instance->GetClosestMultiObject(aim) : nullptr;
-  if (entry == nullptr) return stackTransform->position();
+  if (entry == nullptr) return endPoint;
   return entry->transform()->position() + engine::Vec3{0.0f, kMarkerLift, 0.0f};
 }
 
@@ -176,7 +193,7 @@ void InteractionController::EndFirstOnboardingStep() {
 
 engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTransform, bool isUp) {
   const engine::Vec3 start = stackTransform->position();
-  engine::Vec3 target{SnappedX(start.x), start.y, start.z};
+  engine::Vec3 target{SnappedX(aimAtFinger_ ? FingerX() : start.x), start.y, start.z};
   // Read at the release: the onboarding stores the key only once its panel has closed.
   const bool onboardingDone = !onboarding::FirstStepRuns();
   bool completesOnboarding = false;
@@ -204,9 +221,10 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
     UIController::instance->MovesCount(UIController::instance->MovesCount() - 1);
     turns->StartRoutine(turns->StartActionByFindRowIndex(stackStartPos.x));
   } else {
-    // Refused by the onboarding: no move is spent, and the player may try again.
+    // Refused by the onboarding: no move is spent, and the player is shown again where to throw.
     isDragging = false;
     isMousedUp = false;
+    if (CanvasController::instance) CanvasController::instance->OnboardingLaneRefused();
   }
   if (cell) cell->OnGetMouseButtonUp();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The touch input of play: while one finger is down the current cell follows it sideways within the
-// board's width and a marker shows the lane it would land in; when the finger lifts the cell snaps to
-// the nearest lane, a move is spent and the turn controller throws it. The flags below tell it whether
+// board's width, catching up with it every frame whether it moves or rests, and a marker shows the lane
+// under the finger; when the finger lifts the cell snaps to that lane (to the nearest one after a tap),
+// a move is spent and the turn controller throws it. The flags below tell it whether
 // input may be accepted: the board must be built, a current cell ready and no throw under way.
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -67,7 +68,13 @@ class InteractionController : public engine::Component {
  private:
   bool InputBlocked() const;
   void OnTouchBegan(int fingerId);
-  void OnTouchMoved();
+  // Every frame of a drag after the first: `moved` when the finger moved in it, not when it rested.
+  void OnTouchMoved(bool moved);
+  // endPoint from the finger's screen point; its x inside the board's width.
+  void ReadFinger();
+  float FingerX() const;
+  // Just above the entry cell of the lane nearest to x.
+  engine::Vec3 MarkerAbove(float aim) const;
   void OnTouchLifted();
   MultiObjectController* CurrentCell() const;
   // The nearest lane position for x: whole numbers, or halves on an even lane count.
@@ -81,6 +88,8 @@ class InteractionController : public engine::Component {
 
   bool hasEvenLaneCount_ = false;
   int dragLaneBand_ = 0;
+  // Read by the snap as it starts: the release of a drag aims with the finger, not the following cell.
+  bool aimAtFinger_ = false;
   engine::StaticSlot<InteractionController> slot_{instance, this};
 };
 

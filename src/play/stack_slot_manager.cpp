@@ -80,7 +80,14 @@ engine::Routine StackSlotManager::CreateStandardController() {
     input->IsCenterObjectInitialized = true;
   }
   IsReleasing = false;
-  if (UIController::instance) UIController::instance->CheckLevelComplete();
+  if (UIController::instance) {
+    UIController::instance->CheckLevelComplete();
+    // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
+    if (UIController::instance->isLevelCompleted) {
+      CurrentMultiObjectController = nullptr;
+      cell->ReleaseToPool();
+    }
+  }
 }
 
 bool StackSlotManager::isCurrentObjectBooster() const {
@@ -237,6 +244,9 @@ void StackSlotManager::ReleaseMultiObjectControllersFromGrid() {
 }
 
 engine::Routine StackSlotManager::DropDownAlignGrid() {
+  // The new cells' colours are drawn from the goal tiles' counts: those wait for every group on its way,
+  // so the draw does not hang on how fast the turn played.
+  while (UIController::instance && UIController::instance->HasGroupsOnTheirWay()) co_await engine::NextFrame{};
   Grid& board = Board();
   for (int lane = 0; lane < GridExtensions::GetRowLength(board); ++lane) GridExtensions::ShiftElementsDown(board, lane);
 

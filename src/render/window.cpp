@@ -132,8 +132,14 @@ void Window::OnRefresh(GLFWwindow* handle) { static_cast<Window*>(glfwGetWindowU
 
 bool Window::TakeRefreshRequest() { return std::exchange(refreshAsked_, false); }
 
+// Esc is the game's back key (it pauses); without a game to hear it, it closes the window.
 void Window::OnKey(GLFWwindow* handle, int key, int, int action, int) {
-  if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(handle, GLFW_TRUE);
+  if (key != GLFW_KEY_ESCAPE || action != GLFW_PRESS) return;
+  auto* self = static_cast<Window*>(glfwGetWindowUserPointer(handle));
+  if (self->input_)
+    self->input_->QueueBack();
+  else
+    glfwSetWindowShouldClose(handle, GLFW_TRUE);
 }
 
 }  // namespace render

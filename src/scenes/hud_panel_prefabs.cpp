@@ -11,14 +11,6 @@ namespace tenstack::scenes::hud {
 
 using engine::Vec2;
 
-namespace {
-
-// A card on a panel, with a ribbon across its top edge that carries a title.
-struct Card {
-  engine::Node* node;
-  engine::TextLabel* title;
-};
-
 Card MakeCard(engine::Scene& scene, engine::Node* parent, const char* name, Vec2 size, engine::Color ribbon) {
   engine::Node* card = Element(scene, parent, name, kCentre, {0.0f, 30.0f}, size);
   Picture(card, kPanel, kCard);
@@ -26,6 +18,8 @@ Card MakeCard(engine::Scene& scene, engine::Node* parent, const char* name, Vec2
   Picture(band, kButton, ribbon);
   return {card, Caption(scene, band, "", 66.0f)};
 }
+
+namespace {
 
 // A wide button at the bottom of a card, with its word.
 engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char* name, const char* word,

@@ -8,6 +8,7 @@
 #include "engine/interface/slider.hpp"
 #include "engine/rendering/particle_system.hpp"
 #include "engine/rendering/sprite_renderer.hpp"
+#include "scenes/hud_feedback_prefabs.hpp"
 #include "scenes/hud_panel_prefabs.hpp"
 #include "scenes/hud_settings_prefabs.hpp"
 #include "scenes/hud_widgets.hpp"
@@ -74,7 +75,7 @@ void AddHeader(engine::Scene& scene, engine::Node* canvasNode, CanvasController&
                               {-60.0f, 0.0f});
 
   engine::Button* restart = MakeButton(scene, bar, "RestartButton", kLeft, {0.0f, 0.0f}, {116.0f, 116.0f}, kWhite,
-                                       Raise(&EventManager::ClickRestartButton));
+                                       [&canvas] { canvas.OnClickHeaderRestart(); });
   canvas.restartBG = restart->node()->GetComponent<engine::Image>();
   Picture(Element(scene, restart->node(), "Icon", kCentre, {0.0f, 4.0f}, {80.0f, 80.0f}), "icon_retry", kWhite);
   AddSettingsButton(scene, bar, canvas);
@@ -99,6 +100,8 @@ void AddHeader(engine::Scene& scene, engine::Node* canvasNode, CanvasController&
 void AddTipButton(engine::Scene& scene, engine::Node* row, CanvasController& canvas) {
   engine::Button* tip = MakeButton(scene, row, "TipButton", kRight, {0.0f, 8.0f}, {150.0f, 134.0f}, kSky,
                                    [&canvas] { canvas.OnClickTipButton(); });
+  canvas.tipButton = tip->node();
+  canvas.tipButtonRest = tip->node()->GetComponent<engine::RectTransform>()->anchoredPosition;
   Picture(Element(scene, tip->node(), "Bulb", kCentre, {0.0f, 14.0f}, {100.0f, 100.0f}), "bulb", kWhite);
   engine::Node* price = Element(scene, tip->node(), "Price", kBottom, {0.0f, -24.0f}, {132.0f, 52.0f});
   Picture(price, kPill, kInk);
@@ -120,6 +123,7 @@ void AddGamePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasControll
   Picture(moves, kPanel, kNavy);
   Label(Element(scene, moves, "Caption", kTop, {0.0f, -8.0f}, {190.0f, 40.0f}), "Moves", 30.0f);
   goals.movesText = Label(Element(scene, moves, "MovesText", kBottom, {0.0f, 8.0f}, {190.0f, 78.0f}), "", 66.0f);
+  AddMovesWarning(moves);
 
   goals.goalGrid = Element(scene, card, "GoalGrid", kFill, {110.0f, 0.0f}, {-240.0f, 0.0f});
   auto* goalRow = goals.goalGrid->AddComponent<engine::HorizontalLayoutGroup>();
@@ -128,6 +132,7 @@ void AddGamePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasControll
   goals.goalImage = MakeGoalTile;
 
   AddTipButton(scene, row, canvas);
+  AddTipRefusal(scene, row, canvas);
 }
 
 // The tip's highlight: a glowing strip along the lane and a star spinning over its entry cell.
@@ -139,13 +144,14 @@ void AddLaneHint(engine::Scene& scene) {
   hint->laneHighlight = strip->AddComponent<engine::SpriteRenderer>();
   hint->laneHighlight->sprite = "lane_hint";
   hint->laneHighlight->size = {0.92f, 1.0f};
-  hint->laneHighlight->color = {1.0f, 0.93f, 0.40f, 0.8f};
+  // White, unlike any disk colour.
+  hint->laneHighlight->color = {1.0f, 1.0f, 1.0f, 0.7f};
   engine::Node* marker = Hidden(scene.CreateNode("Marker", root));
   marker->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto* star = marker->AddComponent<engine::SpriteRenderer>();
   star->sprite = "hint_star";
   star->size = {0.8f, 0.8f};
-  star->color = {1.0f, 0.85f, 0.25f, 1.0f};
+  star->color = {1.0f, 1.0f, 1.0f, 1.0f};
   marker->AddComponent<Rotate>();
   hint->entryMarker = marker;
 }
@@ -212,6 +218,8 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   AddOnboarding(scene, canvasNode, canvas, tutorial);
   AddTutorialScreens(scene, canvasNode, canvas);
   AddClearCardsPanel(scene, canvasNode, canvas);
+  AddConfirmRestartPanel(scene, canvasNode, canvas);
+  AddPausePanel(scene, canvasNode, canvas);
   AddFinishPanels(scene, canvasNode, canvas);
   AddSettingsPanel(scene, canvasNode, canvas);
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");

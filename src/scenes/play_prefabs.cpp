@@ -4,6 +4,7 @@
 #include "engine/rendering/sprite_renderer.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
+#include "play/turn_time_scale.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "stacks/multi_object_controller.hpp"
 
@@ -53,6 +54,7 @@ void AddPlay(engine::Scene& scene) {
   // Boards of three to seven lanes take their border from the lane count; this one serves the others:
   // the outer lanes of two, and a little play around the single lane of one.
   input->borderValue = 0.5f;
+  scene.CreateNode("TurnTimeScale")->AddComponent<TurnTimeScale>();
 }
 
 }  // namespace tenstack::scenes

@@ -16,6 +16,7 @@
 #include "scenes/authored_theme.hpp"
 #include "scenes/effect_prefabs.hpp"
 #include "scenes/hud_prefabs.hpp"
+#include "scenes/hud_widgets.hpp"
 #include "scenes/play_prefabs.hpp"
 #include "scenes/stack_prefabs.hpp"
 #include "scenes/view_prefabs.hpp"
@@ -37,16 +38,38 @@ void AddDataManager(engine::Scene& scene) {
   }
 }
 
+// The scene's pace: a throw is answered within a second or two. Cells close up and come in quicker than
+// the construction values have them, groups leave a stack closer together and the leftover's emphasis is
+// shorter; the jumps and the flights to the goal tiles keep their length.
+void AddSpeedManager(engine::Scene& scene) {
+  auto* speed = scene.CreateNode("SpeedManager")->AddComponent<SpeedManager>();
+  speed->DownwardDuration = 0.4f;
+  speed->WaitingDurationBetweenTenItemGroups = 0.25f;
+  speed->RemainingFocusDuration = 0.75f;
+  speed->JumpDuration = 0.25f;
+  speed->MovingGoalsDuration = 0.4f;
+}
+
 }  // namespace
 
-void BuildBootScene(engine::Scene& scene) { scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>(); }
+void BuildBootScene(engine::Scene& scene) {
+  scene.CreateNode("BootSceneLoader")->AddComponent<BootSceneLoader>();
+  // The game's name over the background while the game scene is on its way.
+  engine::Node* canvasNode = scene.CreateNode("Canvas");
+  auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+  canvas->scaleMode = engine::CanvasScaleMode::ExpandToScreen;
+  canvas->referenceResolution = {1080.0f, 1920.0f};
+  engine::Node* title = hud::Element(scene, canvasNode, "Title", hud::kCentre, {0.0f, 120.0f}, {960.0f, 240.0f});
+  hud::Label(title, "Tenstack", 170.0f);
+}
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // The hub first: the game state and the interface subscribe to it when they are created, in this order.
   scene.CreateNode("EventManager")->AddComponent<EventManager>();
   scene.CreateNode("LevelController")->AddComponent<LevelController>();
   scene.CreateNode("GamePresets")->AddComponent<GamePresets>();
-  scene.CreateNode("SpeedManager")->AddComponent<SpeedManager>();
+  AddSpeedManager(scene);
   AddDataManager(scene);
   engine::Node* cameraNode = scene.CreateNode("Main Camera");
   cameraNode->AddComponent<engine::Camera>();

@@ -5,6 +5,7 @@
 #include "core/global_variables.hpp"
 #include "core/speed_manager.hpp"
 #include "effects/vfx_controller.hpp"
+#include "engine/time.hpp"
 #include "movement/movement_manager.hpp"
 #include "stacks/object_stack_up_controller.hpp"
 #include "stacks/sphere_object_controller.hpp"
@@ -13,6 +14,16 @@
 namespace tenstack {
 
 namespace {
+// Disks set off one per 1/60 s of game time: one a frame at the time scale of 1, and as many a frame as the
+// scale makes, so a faster turn keeps the same order of landings.
+constexpr double kDisksPerGameSecond = 60.0;
+// The frame clock adds up float steps; this keeps a whole step's worth from reading as a little less.
+constexpr double kClockTolerance = 1e-4;
+
+int DisksDueSince(double start) {
+  return 1 + static_cast<int>((engine::Time::time() - start) * kDisksPerGameSecond + kClockTolerance);
+}
+
 bool AllLanded(const std::vector<SphereObjectController*>& disks) {
   for (const SphereObjectController* disk : disks)
     if (!disk->isMovingDone) return false;
@@ -33,7 +44,10 @@ engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, engine::Node* carri
   const int colour = static_cast<int>(stack.ItemType);
   UIController::instance->UpdateInvisibleGoalHandlers(colour);
   const engine::Vec3 goal = UIController::instance->GetGoalUIPosition(colour);
-  if (VFXController::instance) VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
+  if (VFXController::instance) {
+    UIController::instance->GroupSetOff();
+    VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
+  }
   return goal;
 }
 }  // namespace
@@ -47,7 +61,14 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
   std::vector<SphereObjectController*> taken;
   engine::Vec3 target = TopPosition() + step;
   float delay = 0.0f;
+  const double start = engine::Time::time();
+  int started = 0;
   while (insertedItems && !insertedItems->Empty()) {
+    if (started == DisksDueSince(start)) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    ++started;
     engine::Node* disk = insertedItems->Pop();
     stackedDisks->Push(disk);
     Value(stackedDisks->Count());
@@ -58,8 +79,8 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
     target = target + step;
     delay += delayTime;
     sphere->SetValue(stackedDisks->Count());
-    co_await engine::NextFrame{};
   }
+  if (!taken.empty()) co_await engine::NextFrame{};
   while (!AllLanded(taken)) co_await engine::NextFrame{};
   for (SphereObjectController* disk : taken) disk->transform()->SetParent(transform(), true);
   IsInsertingItemsDone = true;

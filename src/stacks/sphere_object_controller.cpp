@@ -47,7 +47,15 @@ void SphereObjectController::HideText() {
   if (stackedCountLabel) stackedCountLabel->node()->SetActive(false);
 }
 
-void SphereObjectController::ShowGoalText() { ShowLabelAt({0.0f, 2.11f, 0.0f}, "10"); }
+void SphereObjectController::ShowGoalText() {
+  ShowLabelAt({0.0f, 2.11f, 0.0f}, "10");
+  if (stackedCountLabel == nullptr) return;
+  // The flying group is squashed flat; its "10" is not.
+  const engine::Vec3 squash = node()->localScale();
+  const auto undo = [](float s) { return s > 1e-4f ? 1.0f / s : 1.0f; };
+  stackedCountLabel->node()->SetLocalScale({undo(squash.x), undo(squash.y), undo(squash.z)});
+  stackedCountLabel->size = goalTextSize;
+}
 
 bool SphereObjectController::IsLabelShown() const {
   return stackedCountLabel != nullptr && stackedCountLabel->node()->activeSelf();
@@ -62,6 +70,9 @@ void SphereObjectController::ClearShownLabel() {
 void SphereObjectController::ShowLabelAt(const engine::Vec3& localPosition, const std::string& text) {
   if (stackedCountLabel == nullptr) return;
   engine::Node* label = stackedCountLabel->node();
+  if (countTextSize_ < 0.0f) countTextSize_ = stackedCountLabel->size;
+  stackedCountLabel->size = countTextSize_;
+  label->SetLocalScale({1.0f, 1.0f, 1.0f});
   label->SetLocalPosition(localPosition);
   stackedCountLabel->SetText(text);
   label->SetActive(true);

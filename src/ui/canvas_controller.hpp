@@ -211,6 +211,37 @@ class CanvasController : public engine::Component {
   engine::Routine CheckScreenClicked();
   engine::Routine MoveHandIcon();
 
+  // Feedback and the in-level panels (canvas_controller_feedback.cpp).
+  // The tip, its line for a refused tap, the restart confirmation and the pause panel; authored in the
+  // scene, each may be left out.
+  engine::Node* tipButton = nullptr;
+  // Where the tip control rests; a shake ends there.
+  engine::Vec2 tipButtonRest{0.0f, 0.0f};
+  engine::TextLabel* tipRefusalText = nullptr;
+  engine::Node* confirmRestartPanel = nullptr;
+  engine::Node* pausePanel = nullptr;
+  engine::RoutineHandle tipRefusal;
+  // The level is being played: started and not finished.
+  bool LevelInProgress() const;
+  // The header's restart control: while a level is in progress it asks first.
+  void OnClickHeaderRestart();
+  void ConfirmRestart();
+  void CancelRestart();
+  bool Paused() const;
+  // The back key (Esc in the window): opens the pause panel, or closes the panel that is open.
+  void OnBackKey();
+  void ResumeFromPause();
+  void RestartFromPause();
+  void QuitFromPause();
+  // A release the first onboarding step refused: a short line on its panel for a moment, and the hand
+  // again.
+  void OnboardingLaneRefused();
+  engine::Routine ShowOnboardingRefusal();
+  engine::RoutineHandle onboardingRefusal;
+  // A tap on the tip that buys nothing: the control shakes, and `why` shows under it for a moment.
+  void RefuseTip(const std::string& why);
+  engine::Routine ShowTipRefusal(std::string why);
+
   // Finish flow and progress widgets (canvas_controller_finish.cpp).
   engine::Routine ShowFinishPanel(bool isWin);
   engine::Routine StartSliderAndStarAnimation();

@@ -2,6 +2,7 @@
 // panel cost.
 #include "core/event_manager.hpp"
 #include "core/feedback.hpp"
+#include "core/first_onboarding_step.hpp"
 #include "engine/time.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/lane_hint_handler.hpp"
@@ -36,7 +37,15 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
 }
 
 void CanvasController::OnClickTipButton() {
-  if (Currency() < kSpendPrice) return;
+  // The first onboarding step shows the lane to throw into already.
+  if (!onboarding::FirstStepDone()) {
+    RefuseTip("The hand shows the lane");
+    return;
+  }
+  if (Currency() < kSpendPrice) {
+    RefuseTip("Not enough coins");
+    return;
+  }
   // A tip is only sold when it shows a lane, which needs a throw to advise on.
   LaneHintHandler* hint = LaneHintHandler::instance;
   if (hint != nullptr && !hint->ShowHint()) return;

@@ -16,9 +16,11 @@
 namespace tenstack {
 
 namespace {
-// The strip lies just above the floor and the cells' tiles, the marker this high over the entry cell's top disk.
+// How far in front of the entry cell the marker lies, in cells.
+constexpr float kMarkerAhead = 0.85f;
+// The strip lies just above the floor and the cells' tiles, the marker just above the strip.
 constexpr float kStripLift = 0.06f;
-constexpr float kMarkerLift = 0.9f;
+constexpr float kMarkerLift = 0.08f;
 constexpr float kPulseAlpha = 0.25f;
 constexpr float kPulseSeconds = 0.6f;
 
@@ -85,11 +87,10 @@ void LaneHintHandler::PlaceOver(int lane) {
                  .SetEase(engine::Ease::InOutQuart);
   }
   if (entryMarker != nullptr) {
-    int disks = 0;
-    if (const auto* entry = dynamic_cast<const MultiObjectController*>(grid.At(lane, 0)))
-      for (const ObjectStackUpController* stack : entry->ObjectStackUpControllerStack)
-        disks += stack->stackedDisks->Count();
-    entryMarker->SetPosition(front + engine::Vec3{0.0f, disks * GlobalVariables::ObjectHeight + kMarkerLift, 0.0f});
+    // On the floor in front of the lane's entry cell, where it covers no stack and no count label.
+    engine::Vec3 place = front - engine::Vec3{0.0f, 0.0f, grid.cellSize * kMarkerAhead};
+    place.y = front.y + kMarkerLift;
+    entryMarker->SetPosition(place);
     entryMarker->SetActive(true);
   }
 }

@@ -42,6 +42,7 @@ void UIController::MovesCount(int value) {
 }
 
 void UIController::UpdateGoalHandlers(int number) {
+  if (groupsOnTheirWay > 0) --groupsOnTheirWay;
   for (GoalImageHandler* tile : goalImageHandlers)
     if (tile->number == number) tile->CurrentValue(tile->CurrentValue() - 1);
   // While a throw is being carried out the turn controller checks after the turn instead.

@@ -43,6 +43,10 @@ class UIController : public engine::Component {
   bool HasGoalNumber(int number) const;
   bool IsCompletedGoal(int number) const;
   int GetTotalGoalValues() const;
+  // Groups sent on their way to a tile that have not arrived there yet.
+  int groupsOnTheirWay = 0;
+  void GroupSetOff() { ++groupsOnTheirWay; }
+  bool HasGroupsOnTheirWay() const { return groupsOnTheirWay > 0; }
 
  private:
   engine::StaticSlot<UIController> slot_{instance, this};

@@ -61,6 +61,10 @@ TEST(OnboardingScenario, AFirstRunOpensTheOnboardingRefusesTheWrongLaneAndKeepsT
   EXPECT_EQ(BoardSnapshot::Read().moves, moves) << "refused: no move spent";
   EXPECT_FALSE(game.session->store().HasKey("TUTORIAL1"));
   EXPECT_TRUE(canvas.onboardingPanel->activeSelf());
+  // The refusal says so, shows the hand again, and the step's message comes back.
+  EXPECT_EQ(canvas.onboardingText->text(), "Not that lane: throw where the hand points");
+  EXPECT_TRUE(TutorialManager::instance->hand->activeSelf());
+  EXPECT_TRUE(game.session->StepUntil([&canvas] { return canvas.onboardingText->text().rfind("Throw disks to ", 0) == 0; }, 3.0));
 
   ASSERT_TRUE(player.Execute(script.commands[3]).ok()) << game.session->status().message;
   ASSERT_TRUE(player.Execute(script.commands[4]).ok()) << game.session->status().message;

@@ -7,6 +7,9 @@
 #include "core/boot_scene_loader.hpp"
 #include "core/event_manager.hpp"
 #include "core/level_controller.hpp"
+#include "engine/interface/rect_transform.hpp"
+#include "engine/interface/text_label.hpp"
+#include "engine/screen.hpp"
 #include "spine_test_support.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/canvas_controller.hpp"
@@ -121,6 +124,23 @@ TEST(BootScene, ADisabledLoaderStopsItsWaitButStillOpensTheGameOnThePackagesRepo
     }
     EXPECT_EQ(openedAt, c.gameSceneFrame) << c.reportAt;
   }
+}
+
+TEST(BootScene, ShowsTheGameNameInTheMiddleOfTheScreenWhileItWaits) {
+  SpineGame game;
+  game.publisher->reportAt = -1;
+  game.Open(scenes::kBootScene);
+  game.Step();
+  const engine::Node* title = game.engine->activeScene()->Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->activeInHierarchy());
+  const auto* label = title->GetComponent<engine::TextLabel>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Tenstack");
+  const engine::Rect area = title->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_TRUE(area.Contains({static_cast<float>(engine::Screen::width()) * 0.5f, area.center().y}));
+  EXPECT_GT(area.center().y, static_cast<float>(engine::Screen::height()) * 0.4f);
+  EXPECT_LT(area.center().y, static_cast<float>(engine::Screen::height()) * 0.7f);
 }
 
 class LevelRuleTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/level.hpp"
+#include "core/speed_manager.hpp"
 #include "effects/theme_loader.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -69,16 +70,20 @@ struct SpineGame {
     engine::Storage::SetCurrent(nullptr);
     engine::PublisherPackage::SetCurrent(nullptr);
   }
-  // Builds the engine and opens a scene directly (the game scene unless told otherwise).
+  // Builds the engine and opens a scene directly (the game scene unless told otherwise). The game scene
+  // plays on the construction speeds unless `authoredSpeeds` is set: the frame counts the tests expect
+  // follow from those.
   void Open(int scene = scenes::kGameScene) {
     engine = std::make_unique<engine::Engine>();
     scenes::RegisterScenes(*engine, content);
     engine->LoadSceneImmediately(scene);
+    if (!authoredSpeeds && SpeedManager::Instance) SpeedManager::Instance->UseConstructionValues();
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->Step();
   }
 
+  bool authoredSpeeds = false;
   engine::KeyValueStore store;
   RecordingPublisher* publisher = nullptr;
   scenes::GameContent content;

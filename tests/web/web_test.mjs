@@ -81,8 +81,9 @@ function targetLane(where) {
   return where.lanes.find((lane) => lane.lane === wanted);
 }
 
-// A drag as a finger or the mouse makes it: down on the current cell, across to the lane, held there
-// (with the small tremble of a real hand) until the cell has followed, then up.
+// A drag as a finger or the mouse makes it: down on the current cell, quickly across to the lane, held
+// still there for a moment, then up. The release throws into the lane under the finger, wherever the
+// following cell has got to.
 async function dragCurrentCellToLane(page, pointer) {
   const where = await waitForInput(page);
   const lane = targetLane(where);
@@ -93,12 +94,7 @@ async function dragCurrentCellToLane(page, pointer) {
     await pointer.move(start.x + ((lane.x - start.x) * i) / glide, start.y);
     await nextFrame(page);
   }
-  for (let frame = 0; frame < 600; ++frame) {
-    const cell = (await points(page)).cell;
-    if (cell && Math.abs(cell.x - lane.x) < 2) break;
-    await pointer.move(lane.x + (frame % 2 ? 0.5 : -0.5), start.y);
-    await nextFrame(page);
-  }
+  for (let frame = 0; frame < 3; ++frame) await nextFrame(page);
   await pointer.up(lane.x, start.y);
   return lane;
 }

@@ -47,8 +47,9 @@ TEST(GlobalVariablesTest, AReloadedSceneDoesNotRebuildTheRegistries) {
 
 TEST(SpeedManagerTest, TunablesStartAtTheirDefaults) {
   SpineGame game;
-  game.Open();
-  const SpeedManager& speeds = *SpeedManager::Instance;
+  // The game scene authors values of its own; a component made afresh has the construction values.
+  game.Open(scenes::kBootScene);
+  const SpeedManager& speeds = *game.engine->activeScene()->CreateNode("Speeds")->AddComponent<SpeedManager>();
   struct Case {
     const char* name;
     float actual;

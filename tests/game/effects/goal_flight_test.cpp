@@ -11,6 +11,7 @@
 #include "effects/vfx_controller.hpp"
 #include "engine/rendering/particle_system.hpp"
 #include "game/spine_test_support.hpp"
+#include "play/turn_time_scale.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace tenstack {
@@ -111,6 +112,8 @@ TEST(TrailFlight, TheLastGroupsArrivingWinTheLevelEvenWhenNoTrailWasFree) {
   SpineGame game;
   game.content.levels[0].goals = {{ItemType::Red, 16}, {ItemType::Blue, 0}};
   game.Open();
+  // Every goal sent plays the rest at the fastest time scale; the frames below count at the scale of 1.
+  TurnTimeScale::instance->scalesTurns = false;
   game.Step();
   bool won = false;
   EventManager::instance->OnFinishLevel.Subscribe([&won](bool isWin) { won = isWin; });

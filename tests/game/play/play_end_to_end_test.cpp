@@ -28,7 +28,8 @@ int DisksOnStacks(const PlayGame& play) {
     EXPECT_NE(cell, nullptr) << "a slot is empty between turns";
     if (cell) cells.push_back(cell);
   }
-  cells.push_back(&play.current());
+  // Once the level has ended there is no current cell: it went back to its pool.
+  if (play.turns().CurrentMultiObjectController != nullptr) cells.push_back(&play.current());
   int count = 0;
   for (const MultiObjectController* cell : cells) {
     EXPECT_TRUE(cell->transform()->activeInHierarchy());
@@ -70,12 +71,14 @@ TEST(PlayEndToEnd, TheFirstLevelPlaysTurnAfterTurnWithEveryDiskAccountedFor) {
       ASSERT_GE(play.StepUntil([&] { return play.input().isMousedUp; }, 60), 0) << "the release was not taken";
       EXPECT_EQ(play.goals().MovesCount(), moves - 1);
       ++turnsPlayed;
-      // The turn ends with the next current cell, also when the level has just been won.
+      // The turn ends with the next current cell; when it has ended the level, that cell goes at once.
       ASSERT_GE(play.StepUntil([&] { return !play.input().isMousedUp; }), 0) << "the turn never ended";
       EXPECT_EQ(play.turns().currentRowIndex, lane);
       EXPECT_EQ(play.turns().SequenceControllerCount, 0);
       EXPECT_FALSE(play.turns().IsReleasing);
       EXPECT_EQ(ActiveDisks(scene), DisksOnStacks(play));
+      EXPECT_EQ(play.turns().CurrentMultiObjectController == nullptr,
+                LevelController::instance->currentGameState == GameStates::Finish);
     }
     EXPECT_GE(turnsPlayed, 3);
     if (LevelController::instance->currentGameState != GameStates::Finish) continue;

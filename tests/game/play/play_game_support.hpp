@@ -71,16 +71,12 @@ class PlayGame {
     Queue(engine::PointerAction::Down, worldX);
     game.Step();
   }
-  // The finger held over x for the given frames (it moves there in the first one).
+  // The finger held still over x for the given frames (it moves there in the first one); the cell catches
+  // up with it while it rests.
   void Hold(float worldX, int frames) {
     Queue(engine::PointerAction::Move, worldX);
     game.Step();
-    for (int i = 1; i < frames; ++i) {
-      // A finger that does not move is stationary, and a stationary touch does nothing: keep it trembling
-      // by half a pixel, as a real finger does.
-      Queue(engine::PointerAction::Move, worldX, (i % 2) != 0 ? 0.5f : 0.0f);
-      game.Step();
-    }
+    game.Step(frames - 1);
   }
   void Release(float worldX) {
     Queue(engine::PointerAction::Up, worldX);

@@ -78,5 +78,24 @@ TEST_F(DiskTest, TheLabelShowsOverTheDiskUnrotatedOrHighAboveItForAGroupOfTen) {
   EXPECT_TRUE(LabelShown(*disk));
 }
 
+TEST_F(DiskTest, AFlyingGroupsTenStandsLargeAndUnsquashedAndTheCountsAfterItKeepTheirSize) {
+  SphereObjectController* disk = NewDisk();
+  const float countSize = disk->stackedCountLabel->size;
+  ASSERT_LT(countSize, disk->goalTextSize);
+  // The group leaves squashed flat, as its removal sets it.
+  disk->node()->SetLocalScale({1.0f, 0.3f, 1.0f});
+  disk->ShowGoalText();
+  const engine::Vec3 seen = disk->stackedCountLabel->node()->lossyScale();
+  EXPECT_NEAR(seen.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(seen.y, 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(disk->stackedCountLabel->size, disk->goalTextSize);
+
+  // Back from its pool, the disk's counts read as before.
+  disk->node()->SetLocalScale({1.0f, 1.0f, 1.0f});
+  disk->ShowText("+3");
+  EXPECT_FLOAT_EQ(disk->stackedCountLabel->size, countSize);
+  EXPECT_NEAR(disk->stackedCountLabel->node()->lossyScale().y, 1.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace tenstack

@@ -94,7 +94,10 @@ TEST(HudControls, NextAndRestartFollowTheLevelRuleAndKeepTheProgress) {
     hud.StepPastIntro();
     engine::Node* control = nullptr;
     if (std::string(c.control) == "HeaderRestart") {
-      control = hud.Find("HeaderBar")->FindChild("RestartButton");
+      // In the middle of the level the header's control asks first; the answer restarts.
+      hud.Tap(*hud.Find("HeaderBar")->FindChild("RestartButton"));
+      EXPECT_EQ(hud.game.engine->sceneLoadCount(), 1);
+      control = hud.canvas().confirmRestartPanel->FindChild("Card")->FindChild("RestartButton");
     } else {
       hud.goals().movesCount = c.win ? 3 : 0;
       hud.goals().isLevelCompleted = true;

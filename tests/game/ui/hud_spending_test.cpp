@@ -184,13 +184,14 @@ TEST(Tip, NoTipIsSoldWhileThereIsNoThrowToAdviseOn) {
   EXPECT_EQ(tip.hint().hintedLane, -1);
 }
 
-TEST(Tip, DuringTheFirstOnboardingStepTheTipPointsAtTheLaneItAccepts) {
+TEST(Tip, DuringTheFirstOnboardingStepTheTipIsNotSoldTheHandShowsTheLaneAlready) {
   PlayGame play(TipLevel(), /*firstOnboardingDone=*/false);
   play.game.store.SetFloat("Currency", 500.0f);
   CanvasController::instance->OnClickTipButton();
   const LaneHintHandler& hint = *LaneHintHandler::instance;
-  ASSERT_GE(hint.hintedLane, 0);
-  EXPECT_NEAR(hint.laneHighlight->node()->position().x, 1.0f, 1e-4f);
+  EXPECT_LT(hint.hintedLane, 0);
+  EXPECT_FALSE(hint.laneHighlight->node()->activeSelf());
+  EXPECT_FLOAT_EQ(play.game.store.GetFloat("Currency"), 500.0f);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "play/turn_time_scale.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/input.hpp"
+#include "engine/time.hpp"
+#include "play/interaction_controller.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace tenstack {
+
+namespace {
+bool Shown(const engine::Node* node) { return node != nullptr && node->activeInHierarchy(); }
+
+bool FinishPanelShown() {
+  const CanvasController* canvas = CanvasController::instance;
+  return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
+}
+}  // namespace
+
+float TurnTimeScale::ScaleAfter(float seconds) const {
+  if (seconds <= unscaledSeconds) return 1.0f;
+  if (rampSeconds <= 0.0f) return fastestScale;
+  const float rise = std::min(1.0f, (seconds - unscaledSeconds) / rampSeconds);
+  return 1.0f + (fastestScale - 1.0f) * rise;
+}
+
+void TurnTimeScale::FastForward() {
+  if (inTurn_) fastForward_ = true;
+}
+
+bool TurnTimeScale::GoalsAllSent() const {
+  return UIController::instance != nullptr && UIController::instance->isInvisibleLevelCompleted;
+}
+
+bool TurnTimeScale::TurnRuns() const {
+  const InteractionController* input = InteractionController::instance;
+  if (input != nullptr && input->isMousedUp) return true;
+  // The last goal's turn runs on through the finish flow to its panel.
+  return GoalsAllSent() && !FinishPanelShown();
+}
+
+bool TurnTimeScale::TouchedTheBoard() const {
+  const engine::Input& input = engine::Input::Current();
+  for (const engine::Touch& touch : input.touches())
+    if (touch.phase == engine::TouchPhase::Began && !input.IsFingerOverInterface(touch.fingerId)) return true;
+  return false;
+}
+
+void TurnTimeScale::Update() {
+  // The pause panel stops the game's clock; the turn goes on where it was on resuming.
+  if (CanvasController::instance != nullptr && CanvasController::instance->Paused()) {
+    Apply(0.0f);
+    return;
+  }
+  inTurn_ = TurnRuns();
+  if (!inTurn_) {
+    fastForward_ = false;
+    turnSeconds_ = 0.0f;
+    Apply(1.0f);
+    return;
+  }
+  turnSeconds_ += engine::Time::unscaledDeltaTime();
+  if (TouchedTheBoard() || GoalsAllSent()) fastForward_ = true;
+  Apply(fastForward_ ? fastestScale : ScaleAfter(turnSeconds_));
+}
+
+void TurnTimeScale::OnDisable() { Apply(1.0f); }
+
+void TurnTimeScale::Apply(float scale) {
+  if (engine::Engine::HasCurrent()) engine::Engine::Current().SetTimeScale(scalesTurns ? scale : 1.0f);
+}
+
+}  // namespace tenstack

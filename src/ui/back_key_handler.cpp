@@ -1,0 +1,13 @@
+#include "ui/back_key_handler.hpp"
+
+#include "engine/input.hpp"
+#include "ui/canvas_controller.hpp"
+
+namespace tenstack {
+
+void BackKeyHandler::Update() {
+  if (engine::Input::Current().backPressedThisFrame() && CanvasController::instance)
+    CanvasController::instance->OnBackKey();
+}
+
+}  // namespace tenstack

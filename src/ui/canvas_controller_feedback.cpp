@@ -1,0 +1,112 @@
+// Feedback of the canvas controller for taps that do nothing at once: the tip that buys nothing, the
+// restart that asks first while a level is in progress, and the pause panel of the back key.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/event_manager.hpp"
+#include "core/level_controller.hpp"
+#include "engine/app_settings.hpp"
+#include "engine/time.hpp"
+#include "ui/canvas_controller.hpp"
+#include "ui/onboarding_steps.hpp"
+#include "ui/tutorial_manager.hpp"
+
+namespace tenstack {
+
+namespace {
+// The tip control shakes sideways this far, this many times a second, for this long.
+constexpr float kShakeDistance = 14.0f;
+constexpr float kShakesPerSecond = 9.0f;
+constexpr float kShakeSeconds = 0.35f;
+// The refusal's line stays this long.
+constexpr float kRefusalSeconds = 1.6f;
+constexpr std::string_view kWrongLaneLine = "Not that lane: throw where the hand points";
+
+bool Shown(const engine::Node* node) { return node != nullptr && node->activeSelf(); }
+}  // namespace
+
+bool CanvasController::LevelInProgress() const {
+  const LevelController* state = LevelController::instance;
+  return state != nullptr && state->currentGameState == GameStates::Start;
+}
+
+void CanvasController::OnClickHeaderRestart() {
+  if (confirmRestartPanel == nullptr || !LevelInProgress()) {
+    EventManager::instance->ClickRestartButton();
+    return;
+  }
+  ActivateObject(confirmRestartPanel, true);
+}
+
+void CanvasController::ConfirmRestart() {
+  ActivateObject(confirmRestartPanel, false);
+  EventManager::instance->ClickRestartButton();
+}
+
+void CanvasController::CancelRestart() { ActivateObject(confirmRestartPanel, false); }
+
+bool CanvasController::Paused() const { return Shown(pausePanel); }
+
+void CanvasController::OnBackKey() {
+  if (Shown(confirmRestartPanel)) {
+    CancelRestart();
+  } else if (Paused()) {
+    ResumeFromPause();
+  } else if (pausePanel != nullptr) {
+    ActivateObject(pausePanel, true);
+  }
+}
+
+void CanvasController::ResumeFromPause() { ActivateObject(pausePanel, false); }
+
+void CanvasController::RestartFromPause() {
+  ActivateObject(pausePanel, false);
+  EventManager::instance->ClickRestartButton();
+}
+
+void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }
+
+void CanvasController::OnboardingLaneRefused() {
+  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();
+  if (onboardingRefusal.IsRunning()) StopRoutine(onboardingRefusal);
+  onboardingRefusal = StartRoutine(ShowOnboardingRefusal());
+}
+
+engine::Routine CanvasController::ShowOnboardingRefusal() {
+  if (onboardingText == nullptr) co_return;
+  onboardingText->SetText(std::string(kWrongLaneLine));
+  float shown = 0.0f;
+  while (shown < kRefusalSeconds) {
+    shown += engine::Time::unscaledDeltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (std::optional<std::string_view> message = onboarding::Message(currentOnboardingType))
+    onboardingText->SetText(std::string(*message));
+}
+
+void CanvasController::RefuseTip(const std::string& why) {
+  if (tipRefusal.IsRunning()) StopRoutine(tipRefusal);
+  tipRefusal = StartRoutine(ShowTipRefusal(why));
+}
+
+engine::Routine CanvasController::ShowTipRefusal(std::string why) {
+  auto* rect = tipButton != nullptr ? tipButton->GetComponent<engine::RectTransform>() : nullptr;
+  const engine::Vec2 rest = tipButtonRest;
+  if (tipRefusalText != nullptr) {
+    tipRefusalText->SetText(why);
+    ActivateObject(tipRefusalText->node(), !why.empty());
+  }
+  float shaken = 0.0f;
+  while (shaken < kRefusalSeconds) {
+    const float offset = shaken < kShakeSeconds ? kShakeDistance * std::sin(shaken * kShakesPerSecond * 6.2831853f) : 0.0f;
+    if (rect != nullptr) rect->anchoredPosition = rest + engine::Vec2{offset, 0.0f};
+    shaken += engine::Time::unscaledDeltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (rect != nullptr) rect->anchoredPosition = rest;
+  if (tipRefusalText != nullptr) ActivateObject(tipRefusalText->node(), false);
+}
+
+}  // namespace tenstack
