@@ -147,11 +147,11 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
     const char* line;
   };
   const std::vector<RecordedGame> games{
-      {"0", "0", false, R"({"frames":2092,"level":0,"movesLeft":14,"number":1,"result":"win","throws":6})"},
-      {"2", "1", false, R"({"frames":7617,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
-      {"5", "3", false, R"({"frames":6526,"level":5,"movesLeft":9,"number":1,"result":"win","throws":17})"},
-      {"10", "2", false, R"({"frames":5354,"level":10,"movesLeft":20,"number":1,"result":"win","throws":20})"},
-      {"10", "2", true, R"({"frames":5354,"level":10,"movesLeft":20,"number":1,"result":"win","throws":20})"},
+      {"0", "0", false, R"({"frames":1235,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
+      {"2", "1", false, R"({"frames":2977,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
+      {"5", "3", false, R"({"frames":3382,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
+      {"10", "2", false, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"10", "2", true, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
   };
   for (const RecordedGame& game : games) {
     SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);
