@@ -44,11 +44,12 @@ void AddConfirmRestartPanel(engine::Scene& scene, engine::Node* canvasNode, Canv
 void AddPausePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasController& canvas) {
   engine::Node* panel = Hidden(DimLayer(scene, canvasNode, "PausePanel"));
   canvas.pausePanel = panel;
-  Card card = MakeCard(scene, panel, "Card", {820.0f, 760.0f}, kNavy);
+  Card card = MakeCard(scene, panel, "Card", {820.0f, 920.0f}, kNavy);
   card.title->SetText("Paused");
   ColumnButton(scene, card.node, "QuitButton", "Quit", 0, kRed, [&canvas] { canvas.QuitFromPause(); });
   ColumnButton(scene, card.node, "RestartButton", "Restart", 1, kSky, [&canvas] { canvas.RestartFromPause(); });
-  ColumnButton(scene, card.node, "ResumeButton", "Resume", 2, kGreen, [&canvas] { canvas.ResumeFromPause(); });
+  ColumnButton(scene, card.node, "SettingsButton", "Settings", 2, kSky, [&canvas] { canvas.SettingsFromPause(); });
+  ColumnButton(scene, card.node, "ResumeButton", "Resume", 3, kGreen, [&canvas] { canvas.ResumeFromPause(); });
   canvasNode->AddComponent<BackKeyHandler>();
 }
 

@@ -232,6 +232,8 @@ class CanvasController : public engine::Component {
   void OnBackKey();
   void ResumeFromPause();
   void RestartFromPause();
+  // The pause panel gives way to the settings panel; closing that returns to play.
+  void SettingsFromPause();
   void QuitFromPause();
   // A release the first onboarding step refused: a short line on its panel for a moment, and the hand
   // again.

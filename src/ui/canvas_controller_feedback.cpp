@@ -52,6 +52,8 @@ bool CanvasController::Paused() const { return Shown(pausePanel); }
 void CanvasController::OnBackKey() {
   if (Shown(confirmRestartPanel)) {
     CancelRestart();
+  } else if (SettingsPanelOpen()) {
+    CloseSettingsPanel();
   } else if (Paused()) {
     ResumeFromPause();
   } else if (pausePanel != nullptr) {
@@ -64,6 +66,11 @@ void CanvasController::ResumeFromPause() { ActivateObject(pausePanel, false); }
 void CanvasController::RestartFromPause() {
   ActivateObject(pausePanel, false);
   EventManager::instance->ClickRestartButton();
+}
+
+void CanvasController::SettingsFromPause() {
+  ActivateObject(pausePanel, false);
+  OpenSettingsPanel();
 }
 
 void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }

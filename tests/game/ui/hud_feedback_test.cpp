@@ -122,6 +122,27 @@ TEST(PausePanel, TheBackKeyPausesTheGameClockUntilResumeAndItsControlsRestartAnd
   EXPECT_EQ(hud.game.engine->sceneLoadCount(), loads + 1);
 }
 
+TEST(PausePanel, OffersTheSettingsWhichTheBackKeyClosesAgain) {
+  HudGame hud;
+  hud.Open();
+  hud.StepPastIntro();
+  CanvasController& canvas = hud.canvas();
+  hud.game.engine->input().QueueBack();
+  hud.Step(2);
+  ASSERT_TRUE(canvas.pausePanel->activeSelf());
+
+  engine::Node* settings = Child(*canvas.pausePanel, "SettingsButton");
+  ASSERT_NE(settings, nullptr);
+  hud.Tap(*settings);
+  EXPECT_FALSE(canvas.pausePanel->activeSelf());
+  EXPECT_TRUE(canvas.SettingsPanelOpen());
+
+  hud.game.engine->input().QueueBack();
+  hud.Step();
+  EXPECT_FALSE(canvas.SettingsPanelOpen());
+  EXPECT_FALSE(canvas.pausePanel->activeSelf()) << "back to play, not to the pause";
+}
+
 TEST(MovesWarning, TheMovesBoxPulsesAtThreeMovesAndBelowWhileAnyAreLeft) {
   HudGame hud;
   hud.Open();
