@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "KeyValueStore: ";
 constexpr const char* kMemoryOnly = "using a memory store: progress this session will not be saved";
-constexpr const char* kChangesNotSaved = " into a memory store: changes this session will not be saved";
 
 // The length of the UTF-8 sequence at the start of text, 0 when it is not a well-formed one (a stray
 // continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
@@ -80,6 +79,8 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
 }
 
 #ifndef __EMSCRIPTEN__
+constexpr const char* kChangesNotSaved = " into a memory store: changes this session will not be saved";
+
 std::string EntryCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
 
 // SQLite's files beside a database; they belong to it and move with it.
