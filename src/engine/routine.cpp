@@ -10,11 +10,27 @@
 namespace engine {
 
 namespace {
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 // Accumulated frame times carry rounding; a wait that ends within this much of a frame's time ends there.
 constexpr double kTimeTolerance = 1e-6;
 RoutineScheduler* gCurrent = nullptr;
 }  // namespace
+
+using detail::RoutineRecord;
+using detail::RoutineWakeToken;
+
+// The one way in from the awaiters to the scheduler's waits.
+struct detail::RoutineWaits {
+  static RoutineRecord* Of(Routine::Handle h) { return h.promise().record; }
+  static void ForFrame(Routine::Handle h, float seconds, bool secondsWait) {
+    Of(h)->scheduler->SuspendForFrame(Of(h), seconds, secondsWait);
+  }
+  static void ForEndOfFrame(Routine::Handle h) { Of(h)->scheduler->SuspendForEndOfFrame(Of(h)); }
+  static void OnRoutine(Routine::Handle h, RoutineHandle target) { Of(h)->scheduler->SuspendOnRoutine(Of(h), target); }
+  static void StartChild(Routine::Handle parent, Routine::Handle child) {
+    Of(parent)->scheduler->StartChild(Of(parent), child);
+  }
+  static void Finish(Routine::Handle finished) { Of(finished)->scheduler->Finish(Of(finished)); }
+};
 
 // ---- Routine and awaiters -------------------------------------------------------------------------------
 
@@ -27,35 +43,20 @@ void Routine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-  RoutineRecord* record = finished.promise().record;
-  record->scheduler->Finish(record);
-}
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept { detail::RoutineWaits::Finish(finished); }
 
 void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
-  Handle started = std::exchange(child, {});
-  RoutineRecord* record = parent.promise().record;
-  record->scheduler->StartChild(record, started);
+  detail::RoutineWaits::StartChild(parent, std::exchange(child, {}));
 }
 
-void NextFrame::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForFrame(record, 0.0f, false);
-}
+void NextFrame::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForFrame(h, 0.0f, false); }
 
-void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForFrame(record, seconds, true);
-}
+void WaitSeconds::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForFrame(h, seconds, true); }
 
-void EndOfFrame::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForEndOfFrame(record);
-}
+void EndOfFrame::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForEndOfFrame(h); }
 
 void RoutineHandleAwaiter::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendOnRoutine(record, target);
+  detail::RoutineWaits::OnRoutine(h, target);
 }
 
 bool RoutineHandle::IsRunning() const { return gCurrent && gCurrent->IsRunning(*this); }
@@ -77,13 +78,6 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
 
-RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) const {
-  if (handle.index_ >= records_.capacity()) return nullptr;
-  RoutineRecord& record = records_[handle.index_];
-  if (!record.inUse || record.generation != handle.generation_) return nullptr;
-  return &record;
-}
-
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Lookup(handle) != nullptr; }
 
 RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle frame) {
@@ -98,9 +92,9 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
   record.awaited = {};
   frame.promise().record = &record;
   // Link at the head of the owner's list.
-  record.ownerPrev = kNone;
+  record.ownerPrev = kNoSlot;
   record.ownerNext = owner->routineHead_;
-  if (owner->routineHead_ != kNone) records_[owner->routineHead_].ownerPrev = record.index;
+  if (owner->routineHead_ != kNoSlot) records_[owner->routineHead_].ownerPrev = record.index;
   owner->routineHead_ = record.index;
   ++running_;
   return record;
@@ -108,11 +102,11 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
 
 void RoutineScheduler::Free(RoutineRecord& record) {
   Component* owner = record.owner;
-  if (record.ownerPrev != kNone)
+  if (record.ownerPrev != kNoSlot)
     records_[record.ownerPrev].ownerNext = record.ownerNext;
   else
     owner->routineHead_ = record.ownerNext;
-  if (record.ownerNext != kNone)
+  if (record.ownerNext != kNoSlot)
     records_[record.ownerNext].ownerPrev = record.ownerPrev;
   // What this routine was waiting for must not hand control to a dead frame.
   if (RoutineRecord* awaited = Lookup(record.awaited)) awaited->waiter = {};
@@ -175,7 +169,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Component* owner) {
   std::uint32_t index = owner->routineHead_;
-  while (index != kNone) {
+  while (index != kNoSlot) {
     RoutineRecord& record = records_[index];
     if (record.stopRequested) {
       index = record.ownerNext;
@@ -200,12 +194,12 @@ bool RoutineScheduler::BeginWait(RoutineRecord& record) {
 void RoutineScheduler::SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait) {
   if (!BeginWait(*record)) return;
   double wake = secondsWait ? time_ + static_cast<double>(seconds) : time_;
-  frameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, wake});
+  frameWaiters_.push_back({records_.HandleOf(*record), record->waitSerial, frameCount_, wake});
 }
 
 void RoutineScheduler::SuspendForEndOfFrame(RoutineRecord* record) {
   if (!BeginWait(*record)) return;
-  endOfFrameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, time_});
+  endOfFrameWaiters_.push_back({records_.HandleOf(*record), record->waitSerial, frameCount_, time_});
 }
 
 void RoutineScheduler::SuspendOnRoutine(RoutineRecord* record, RoutineHandle target) {
@@ -251,17 +245,17 @@ void RoutineScheduler::Park(RoutineRecord* record, RoutineWakeToken* token) {
     *token = {};
     return;
   }
-  *token = {record->index, record->generation, record->waitSerial};
+  *token = {records_.HandleOf(*record), record->waitSerial};
 }
 
 void RoutineScheduler::Wake(const RoutineWakeToken& token) {
-  RoutineRecord* record = Lookup(RoutineHandle(token.index, token.generation));
+  RoutineRecord* record = records_.Lookup(token.slot);
   if (!record || !record->suspended || record->waitSerial != token.serial) return;
   Resume(*record);
 }
 
 bool RoutineScheduler::IsCurrent(const WaitEntry& entry) const {
-  RoutineRecord* record = Lookup(RoutineHandle(entry.index, entry.generation));
+  RoutineRecord* record = records_.Lookup(entry.slot);
   return record && record->suspended && record->waitSerial == entry.serial;
 }
 
@@ -277,7 +271,7 @@ void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame
   for (const WaitEntry& entry : processing_)
     if (!IsDue(entry, endOfFrame) && IsCurrent(entry)) list.push_back(entry);
   for (const WaitEntry& entry : processing_)
-    if (IsDue(entry, endOfFrame) && IsCurrent(entry)) Resume(records_[entry.index]);
+    if (IsDue(entry, endOfFrame) && IsCurrent(entry)) Resume(records_[entry.slot.index]);
   processing_.clear();
 }
 
