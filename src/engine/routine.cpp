@@ -20,16 +20,26 @@ using detail::RoutineWakeToken;
 
 // The one way in from the awaiters to the scheduler's waits.
 struct detail::RoutineWaits {
-  static RoutineRecord* Of(Routine::Handle h) { return h.promise().record; }
   static void ForFrame(Routine::Handle h, float seconds, bool secondsWait) {
-    Of(h)->scheduler->SuspendForFrame(Of(h), seconds, secondsWait);
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendForFrame(record, seconds, secondsWait);
   }
-  static void ForEndOfFrame(Routine::Handle h) { Of(h)->scheduler->SuspendForEndOfFrame(Of(h)); }
-  static void OnRoutine(Routine::Handle h, RoutineHandle target) { Of(h)->scheduler->SuspendOnRoutine(Of(h), target); }
+  static void ForEndOfFrame(Routine::Handle h) {
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendForEndOfFrame(record);
+  }
+  static void OnRoutine(Routine::Handle h, RoutineHandle target) {
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendOnRoutine(record, target);
+  }
   static void StartChild(Routine::Handle parent, Routine::Handle child) {
-    Of(parent)->scheduler->StartChild(Of(parent), child);
+    RoutineRecord* record = parent.promise().record;
+    record->scheduler->StartChild(record, child);
   }
-  static void Finish(Routine::Handle finished) { Of(finished)->scheduler->Finish(Of(finished)); }
+  static void Finish(Routine::Handle finished) {
+    RoutineRecord* record = finished.promise().record;
+    record->scheduler->Finish(record);
+  }
 };
 
 // ---- Routine and awaiters -------------------------------------------------------------------------------
