@@ -204,12 +204,12 @@ bool RoutineScheduler::BeginWait(RoutineRecord& record) {
 void RoutineScheduler::SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait) {
   if (!BeginWait(*record)) return;
   double wake = secondsWait ? time_ + static_cast<double>(seconds) : time_;
-  frameWaiters_.push_back({records_.HandleOf(*record), record->waitSerial, frameCount_, wake});
+  frameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, wake});
 }
 
 void RoutineScheduler::SuspendForEndOfFrame(RoutineRecord* record) {
   if (!BeginWait(*record)) return;
-  endOfFrameWaiters_.push_back({records_.HandleOf(*record), record->waitSerial, frameCount_, time_});
+  endOfFrameWaiters_.push_back({record->index, record->generation, record->waitSerial, frameCount_, time_});
 }
 
 void RoutineScheduler::SuspendOnRoutine(RoutineRecord* record, RoutineHandle target) {
@@ -265,7 +265,7 @@ void RoutineScheduler::Wake(const RoutineWakeToken& token) {
 }
 
 bool RoutineScheduler::IsCurrent(const WaitEntry& entry) const {
-  RoutineRecord* record = records_.Lookup(entry.slot);
+  RoutineRecord* record = records_.Lookup({entry.index, entry.generation});
   return record && record->suspended && record->waitSerial == entry.serial;
 }
 
@@ -281,7 +281,7 @@ void RoutineScheduler::RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame
   for (const WaitEntry& entry : processing_)
     if (!IsDue(entry, endOfFrame) && IsCurrent(entry)) list.push_back(entry);
   for (const WaitEntry& entry : processing_)
-    if (IsDue(entry, endOfFrame) && IsCurrent(entry)) Resume(records_[entry.slot.index]);
+    if (IsDue(entry, endOfFrame) && IsCurrent(entry)) Resume(records_[entry.index]);
   processing_.clear();
 }
 

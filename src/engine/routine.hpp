@@ -190,8 +190,11 @@ class RoutineScheduler {
   using RoutineRecord = detail::RoutineRecord;
   // The awaiters reach the waits below through it.
   friend struct detail::RoutineWaits;
+  // A wait list's entry: the record's slot, kept flat (a SlotHandle member costs the push of every wait an
+  // instruction), and the wait it began.
   struct WaitEntry {
-    SlotHandle slot;
+    std::uint32_t index;
+    std::uint32_t generation;
     std::uint32_t serial;
     int frame;
     double wakeTime;
