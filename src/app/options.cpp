@@ -166,10 +166,22 @@ const char* RunModeName(RunMode mode) {
   return "?";
 }
 
-ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
-  ParseResult result;
-  Options& o = result.options;
-  CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
+namespace {
+// What CLI11 reads before the checks of ParseOptions turn it into Options.
+struct RawValues {
+  bool demo = false;
+  std::string seed;
+  std::string screen;
+  std::vector<std::string> sets;
+  int frames = 0;
+  double seconds = 0;
+  int autoplay = 0;
+  int soak = 0;
+  double stallSeconds = 0;
+};
+
+// How and where the game runs. (The order of the three groups is the order of --help.)
+void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.set_version_flag("--version", "tenstack " TENSTACK_VERSION);
   cli.add_option("--check-levels", o.checkLevels, "Check the level files of DIR (default: the shipped levels)")
       ->expected(0, 1);
@@ -177,59 +189,78 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   cli.add_flag("--fullscreen", o.fullscreen, "Play in full screen on the primary monitor");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames, --seconds or --script)");
   cli.add_flag("--stats", o.stats, "Print frame times and draw calls of the window at exit");
-  bool demo = false;
-  cli.add_flag("--demo", demo, "Run the engine demo and print what happened");
-  std::string seed;
-  cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1)");
+  cli.add_flag("--demo", raw.demo, "Run the engine demo and print what happened");
+}
+
+// What it plays and what it writes.
+void AddGameOptions(CLI::App& cli, Options& o, RawValues& raw) {
+  cli.add_option("--seed", raw.seed, "Seed of the random source (0 to 2^64-1)");
   cli.add_option("--save", o.save, "Save file; :memory: keeps nothing")->check([](const std::string& path) {
     return path.empty() ? std::string("an empty path names no file; leave out --save for the default save") : std::string();
   });
   cli.add_option("--levels", o.levels, "Folder of level files");
-  std::string screen;
-  cli.add_option("--screen", screen, "Screen size WxH: the window's size, or the headless run's virtual screen");
-  std::vector<std::string> sets;
-  cli.add_option("--set", sets, "KEY=VALUE written into the store before the game starts (repeatable)")
+  cli.add_option("--screen", raw.screen, "Screen size WxH: the window's size, or the headless run's virtual screen");
+  cli.add_option("--set", raw.sets, "KEY=VALUE written into the store before the game starts (repeatable)")
       ->allow_extra_args(false);
-  int frames = 0;
-  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  double seconds = 0;
-  cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
+  cli.add_option("--frames", raw.frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  cli.add_option("--seconds", raw.seconds, "Stop after S seconds of game time")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds));
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
   cli.add_option("--events", o.events, "Append the analytics events as JSON lines to FILE");
+}
+
+// Who plays, and what is checked while they do.
+void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, screenshot, next, restart)");
-  int autoplay = 0;
-  cli.add_option("--autoplay", autoplay, "The bot plays until N levels have finished; one JSON line per level")
+  cli.add_option("--autoplay", raw.autoplay, "The bot plays until N levels have finished; one JSON line per level")
       ->check(CLI::PositiveNumber);
-  int soak = 0;
-  cli.add_option("--soak", soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
+  cli.add_option("--soak", raw.soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
-  double stallSeconds = 0;
-  cli.add_option("--stall-seconds", stallSeconds, "Game time without open input that counts as a stall (default 60)")
+  cli.add_option("--stall-seconds", raw.stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds))
       ->check(kAboveZero);
+}
+
+// The numbers that stay unset unless given.
+void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
+  if (Given(cli, "--frames")) o.frames = raw.frames;
+  if (Given(cli, "--seconds")) o.seconds = raw.seconds;
+  if (Given(cli, "--autoplay")) o.autoplay = raw.autoplay;
+  if (Given(cli, "--soak")) o.soak = raw.soak;
+  if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
+}
+
+void ChooseModeAndClock(const CLI::App& cli, Options& o) {
+  o.mode = ChooseMode(cli);
+  // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
+  // the window too.
+  if (o.mode == RunMode::Soak || o.text) o.headless = true;
+}
+}  // namespace
+
+ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
+  ParseResult result;
+  Options& o = result.options;
+  RawValues raw;
+  CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
+  AddRunOptions(cli, o, raw);
+  AddGameOptions(cli, o, raw);
+  AddPlayerOptions(cli, o, raw);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     result.exitCode = cli.exit(e, std::cout, err) == 0 ? 0 : 1;
     return result;
   }
-  if (Given(cli, "--frames")) o.frames = frames;
-  if (Given(cli, "--seconds")) o.seconds = seconds;
-  if (Given(cli, "--autoplay")) o.autoplay = autoplay;
-  if (Given(cli, "--soak")) o.soak = soak;
-  if (Given(cli, "--stall-seconds")) o.stallSeconds = stallSeconds;
-  o.mode = ChooseMode(cli);
-  // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
-  // the window too.
-  if (o.mode == RunMode::Soak || o.text) o.headless = true;
+  TakeGivenNumbers(cli, raw, o);
+  ChooseModeAndClock(cli, o);
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
-  if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(seed) : std::nullopt, screen, sets);
+  if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
   if (problem) {
     err << "tenstack: " << *problem << "\n";
     result.exitCode = 1;

@@ -41,7 +41,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
 
 void Component::StopAllRoutines() {
-  if (routineHead_ == 0xFFFFFFFFu) return;
+  if (routineHead_ == kNoSlot) return;
   Engine::Current().routines().StopAll(this);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/routine.hpp"
+#include "engine/slot_table.hpp"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ class Component {
   // Creation order within the scene: the order of every phase.
   std::uint64_t sequence_ = 0;
   // First of the routines this component owns (an index into the scheduler's records).
-  std::uint32_t routineHead_ = 0xFFFFFFFFu;
+  std::uint32_t routineHead_ = kNoSlot;
   bool enabled_ = true;
   bool started_ = false;
   bool destroyed_ = false;

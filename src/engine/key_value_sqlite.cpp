@@ -301,62 +301,66 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* s, int column) {
   }
 }
 
-// Checks that the database is a Tenstack store and reads its rows. Run it inside one transaction, so
-// that it sees one state of the file: another game making the same new save must not be caught
-// halfway (its id written, its format not yet).
-Contents ReadContents(sqlite3* d) {
-  // 1. Is it a SQLite database at all, and whose? (The first read of the header.)
+// The first read of the header: whose database it is, in which format, and whether it holds anything.
+struct Header {
   int applicationId = 0;
   int userVersion = 0;
-  int rc = Query(d, "PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
-  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read it"));
-  rc = Query(d, "PRAGMA user_version", [&](sqlite3_stmt* s) { userVersion = sqlite3_column_int(s, 0); });
-  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read it"));
   int schemaObjects = 0;
-  rc = Query(d, "SELECT name FROM sqlite_master", [&](sqlite3_stmt*) { ++schemaObjects; });
-  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
+  bool Blank() const { return applicationId == 0 && userVersion == 0 && schemaObjects == 0; }
+};
 
-  // 2. A database with nothing in it becomes a new store; anything else must be ours.
-  Contents contents;
-  contents.blank = applicationId == 0 && userVersion == 0 && schemaObjects == 0;
-  if (!contents.blank) {
-    if (applicationId != kApplicationId) {
-      return Failed(Fail(Status::Unusable, "it is a SQLite database of another program, not a Tenstack save"));
-    }
-    if (userVersion > kFormatVersion) {
-      Contents newer = Failed(Fail(Status::Inaccessible, "it was written by a newer version of the game (save format " +
-                                                             std::to_string(userVersion) + ", this build reads format " +
-                                                             std::to_string(kFormatVersion) + ")"));
-      newer.fromANewerGame = true;
-      return newer;
-    }
-    if (userVersion != kFormatVersion) {
-      return Failed(Fail(Status::Unusable, "unknown save format " + std::to_string(userVersion)));
-    }
-    std::vector<Column> columns;
-    rc = Query(d, "PRAGMA table_info(entries)", [&](sqlite3_stmt* s) {
-      columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
-    });
-    if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
-    bool layoutOk = columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
-                    columns[0].pk == 1 && columns[1].name == "value" && columns[1].type.empty() &&
-                    columns[1].pk == 0;
-    if (!layoutOk) return Failed(Fail(Status::Unusable, "its table layout is not the save format's"));
+std::optional<SqliteOpenOutcome> ReadHeader(sqlite3* d, Header& header) {
+  int rc = Query(d, "PRAGMA application_id", [&](sqlite3_stmt* s) { header.applicationId = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  rc = Query(d, "PRAGMA user_version", [&](sqlite3_stmt* s) { header.userVersion = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read it");
+  rc = Query(d, "SELECT name FROM sqlite_master", [&](sqlite3_stmt*) { ++header.schemaObjects; });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its schema");
+  return std::nullopt;
+}
+
+// A database with something in it must be ours, in this build's format, with the save's table.
+std::optional<Contents> CheckOurs(sqlite3* d, const Header& header) {
+  if (header.applicationId != kApplicationId) {
+    return Failed(Fail(Status::Unusable, "it is a SQLite database of another program, not a Tenstack save"));
   }
+  if (header.userVersion > kFormatVersion) {
+    Contents newer = Failed(Fail(Status::Inaccessible, "it was written by a newer version of the game (save format " +
+                                                           std::to_string(header.userVersion) + ", this build reads format " +
+                                                           std::to_string(kFormatVersion) + ")"));
+    newer.fromANewerGame = true;
+    return newer;
+  }
+  if (header.userVersion != kFormatVersion) {
+    return Failed(Fail(Status::Unusable, "unknown save format " + std::to_string(header.userVersion)));
+  }
+  std::vector<Column> columns;
+  int rc = Query(d, "PRAGMA table_info(entries)", [&](sqlite3_stmt* s) {
+    columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
+  });
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
+  bool layoutOk = columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
+                  columns[0].pk == 1 && columns[1].name == "value" && columns[1].type.empty() && columns[1].pk == 0;
+  if (!layoutOk) return Failed(Fail(Status::Unusable, "its table layout is not the save format's"));
+  return std::nullopt;
+}
 
-  // 3. Is it sound? integrity_check reads every page of every table and index and also checks that
-  //    the key index matches the table: quick_check skips that, and a save whose index has drifted
-  //    from its rows opens but refuses every later write as malformed.
+// integrity_check reads every page of every table and index and also checks that the key index
+// matches the table: quick_check skips that, and a save whose index has drifted from its rows opens
+// but refuses every later write as malformed.
+std::optional<SqliteOpenOutcome> CheckSound(sqlite3* d) {
   std::string check;
-  rc = Query(d, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
-  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "integrity check failed"));
-  if (check != "ok") return Failed(Fail(Status::Unusable, "integrity check failed: " + check));
+  int rc = Query(d, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { check = ColumnText(s, 0); });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "integrity check failed");
+  if (check != "ok") return Fail(Status::Unusable, "integrity check failed: " + check);
+  return std::nullopt;
+}
 
-  // 4. Every key must be text. A value that is not a number the store can read is left out (and
-  //    left in the file); the other rows are the store's entries.
-  if (contents.blank) return contents;
+// Every key must be text. A value that is not a number the store can read is left out (and left in
+// the file); the other rows are the store's entries.
+std::optional<SqliteOpenOutcome> ReadEntries(sqlite3* d, Contents& contents) {
   bool keyNotText = false;
-  rc = Query(d, "SELECT key, value FROM entries", [&](sqlite3_stmt* s) {
+  int rc = Query(d, "SELECT key, value FROM entries", [&](sqlite3_stmt* s) {
     if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
       keyNotText = true;
       return;
@@ -368,8 +372,24 @@ Contents ReadContents(sqlite3* d) {
       contents.unreadableKeys.push_back(std::move(key));
     }
   });
-  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its entries"));
-  if (keyNotText) return Failed(Fail(Status::Unusable, "it holds a key that is not text"));
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its entries");
+  if (keyNotText) return Fail(Status::Unusable, "it holds a key that is not text");
+  return std::nullopt;
+}
+
+// Checks that the database is a Tenstack store and reads its rows. Run it inside one transaction, so
+// that it sees one state of the file: another game making the same new save must not be caught
+// halfway (its id written, its format not yet).
+Contents ReadContents(sqlite3* d) {
+  Header header;
+  if (auto failure = ReadHeader(d, header)) return Failed(std::move(*failure));
+  Contents contents;
+  contents.blank = header.Blank();
+  if (!contents.blank)
+    if (auto failure = CheckOurs(d, header)) return std::move(*failure);
+  if (auto failure = CheckSound(d)) return Failed(std::move(*failure));
+  if (contents.blank) return contents;
+  if (auto failure = ReadEntries(d, contents)) return Failed(std::move(*failure));
   return contents;
 }
 
@@ -425,6 +445,65 @@ SqliteOpenOutcome ReadUnwritable(const std::string& path, SqliteOpenOutcome writ
   return writeFailure;
 }
 
+// Durability. WAL: a commit appends to save.db-wal and syncs it (synchronous=FULL), so a write that
+// returned survives a crash or power loss, and a write cut short by a crash is simply not there; one
+// fsync per write, and no journal file is created and deleted each time. Should WAL be unavailable (no
+// shared memory on some file systems), SQLite keeps the rollback journal, which with synchronous=FULL
+// is just as safe, only slower. Returns SQLite's code; `journalMode` is the mode it took.
+int SetDurability(sqlite3* d, std::string& journalMode) {
+  journalMode = "unknown";
+  int rc = Query(d, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
+  if (rc == SQLITE_OK) rc = Exec(d, "PRAGMA synchronous = FULL");
+  return rc;
+}
+
+// Makes the new save in one write transaction that looks again first: whoever else opened the same
+// new file (a game without the lock) may have made it meanwhile, and then `contents` is what they made.
+std::optional<SqliteOpenOutcome> MakeNewSave(sqlite3* d, Contents& contents) {
+  contents = ReadContentsInTransaction(d, "BEGIN IMMEDIATE");
+  if (contents.failure) {
+    Exec(d, "ROLLBACK");
+    return std::move(*contents.failure);
+  }
+  int rc;
+  if (contents.blank) {
+    std::string create = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
+                         "; COMMIT;";
+    rc = Exec(d, create.c_str());
+  } else {
+    rc = Exec(d, "ROLLBACK");
+  }
+  if (rc != SQLITE_OK) {
+    SqliteOpenOutcome failure = FailFromCode(d, rc, "cannot create the save table");
+    Exec(d, "ROLLBACK");
+    return failure;
+  }
+  return std::nullopt;
+}
+
+struct Statements {
+  StmtPtr put, erase, eraseAll;
+};
+
+int Prepare(sqlite3* d, const char* sql, StmtPtr& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(d, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  out.reset(stmt);
+  return rc;
+}
+
+// Returns SQLite's code for the first statement that could not be prepared.
+int PrepareStatements(sqlite3* d, Statements& statements) {
+  int rc;
+  if ((rc = Prepare(d, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", statements.put)) != SQLITE_OK ||
+      (rc = Prepare(d, "DELETE FROM entries WHERE key = ?1", statements.erase)) != SQLITE_OK ||
+      (rc = Prepare(d, "DELETE FROM entries", statements.eraseAll)) != SQLITE_OK) {
+    return rc;
+  }
+  return SQLITE_OK;
+}
+
 SqliteOpenOutcome OpenLocked(const std::string& path) {
   DbPtr db;
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, db);
@@ -445,63 +524,28 @@ SqliteOpenOutcome OpenLocked(const std::string& path) {
   // A store we may not write is still worth reading.
   if (sqlite3_db_readonly(d, "main") == 1) return WithContents(Status::ReadOnly, std::move(contents), "it is read-only");
 
-  // Durability. WAL: a commit appends to save.db-wal and syncs it (synchronous=FULL), so a write
-  // that returned survives a crash or power loss, and a write cut short by a crash is simply not
-  // there; one fsync per write, and no journal file is created and deleted each time. Should WAL be
-  // unavailable (no shared memory on some file systems), SQLite keeps the rollback journal, which
-  // with synchronous=FULL is just as safe, only slower.
-  std::string journalMode = "unknown";
-  rc = Query(d, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
-  if (rc == SQLITE_OK) rc = Exec(d, "PRAGMA synchronous = FULL");
+  std::string journalMode;
+  rc = SetDurability(d, journalMode);
   if (rc != SQLITE_OK) {
     SqliteOpenOutcome failure = FailFromCode(d, rc, "cannot set its journal mode");
     db.reset();
     return failure.status == Status::Unusable ? std::move(failure) : ReadUnwritable(path, std::move(failure));
   }
 
-  if (contents.blank) {
-    // Make the new save in one write transaction that looks again first: whoever else opened the
-    // same new file (a game without the lock) may have made it meanwhile.
-    contents = ReadContentsInTransaction(d, "BEGIN IMMEDIATE");
-    if (contents.failure) {
-      Exec(d, "ROLLBACK");
-      return std::move(*contents.failure);
-    }
-    if (contents.blank) {
-      std::string create = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                           "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
-                           "; COMMIT;";
-      rc = Exec(d, create.c_str());
-    } else {
-      rc = Exec(d, "ROLLBACK");
-    }
-    if (rc != SQLITE_OK) {
-      SqliteOpenOutcome failure = FailFromCode(d, rc, "cannot create the save table");
-      Exec(d, "ROLLBACK");
-      return failure;
-    }
-  }
+  if (contents.blank)
+    if (auto failure = MakeNewSave(d, contents)) return std::move(*failure);
 
-  auto prepare = [&](const char* sql, StmtPtr& out) {
-    sqlite3_stmt* stmt = nullptr;
-    int prc = sqlite3_prepare_v3(d, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    out.reset(stmt);
-    return prc;
-  };
-  StmtPtr put, erase, eraseAll;
-  if ((rc = prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", put)) != SQLITE_OK ||
-      (rc = prepare("DELETE FROM entries WHERE key = ?1", erase)) != SQLITE_OK ||
-      (rc = prepare("DELETE FROM entries", eraseAll)) != SQLITE_OK) {
-    return FailFromCode(d, rc, "cannot prepare its statements");
-  }
+  Statements statements;
+  rc = PrepareStatements(d, statements);
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot prepare its statements");
 
   sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   SqliteOpenOutcome out;
   out.status = Status::Ok;
   out.unreadableKeys = std::move(contents.unreadableKeys);
-  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode,
-                                                std::move(contents.entries), std::move(put), std::move(erase),
-                                                std::move(eraseAll));
+  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode, std::move(contents.entries),
+                                                std::move(statements.put), std::move(statements.erase),
+                                                std::move(statements.eraseAll));
   return out;
 }
 

@@ -10,11 +10,37 @@
 namespace engine {
 
 namespace {
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 // Accumulated frame times carry rounding; a wait that ends within this much of a frame's time ends there.
 constexpr double kTimeTolerance = 1e-6;
 RoutineScheduler* gCurrent = nullptr;
 }  // namespace
+
+using detail::RoutineRecord;
+using detail::RoutineWakeToken;
+
+// The one way in from the awaiters to the scheduler's waits.
+struct detail::RoutineWaits {
+  static void ForFrame(Routine::Handle h, float seconds, bool secondsWait) {
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendForFrame(record, seconds, secondsWait);
+  }
+  static void ForEndOfFrame(Routine::Handle h) {
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendForEndOfFrame(record);
+  }
+  static void OnRoutine(Routine::Handle h, RoutineHandle target) {
+    RoutineRecord* record = h.promise().record;
+    record->scheduler->SuspendOnRoutine(record, target);
+  }
+  static void StartChild(Routine::Handle parent, Routine::Handle child) {
+    RoutineRecord* record = parent.promise().record;
+    record->scheduler->StartChild(record, child);
+  }
+  static void Finish(Routine::Handle finished) {
+    RoutineRecord* record = finished.promise().record;
+    record->scheduler->Finish(record);
+  }
+};
 
 // ---- Routine and awaiters -------------------------------------------------------------------------------
 
@@ -27,35 +53,20 @@ void Routine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-  RoutineRecord* record = finished.promise().record;
-  record->scheduler->Finish(record);
-}
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept { detail::RoutineWaits::Finish(finished); }
 
 void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
-  Handle started = std::exchange(child, {});
-  RoutineRecord* record = parent.promise().record;
-  record->scheduler->StartChild(record, started);
+  detail::RoutineWaits::StartChild(parent, std::exchange(child, {}));
 }
 
-void NextFrame::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForFrame(record, 0.0f, false);
-}
+void NextFrame::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForFrame(h, 0.0f, false); }
 
-void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForFrame(record, seconds, true);
-}
+void WaitSeconds::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForFrame(h, seconds, true); }
 
-void EndOfFrame::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendForEndOfFrame(record);
-}
+void EndOfFrame::await_suspend(Routine::Handle h) noexcept { detail::RoutineWaits::ForEndOfFrame(h); }
 
 void RoutineHandleAwaiter::await_suspend(Routine::Handle h) noexcept {
-  RoutineRecord* record = h.promise().record;
-  record->scheduler->SuspendOnRoutine(record, target);
+  detail::RoutineWaits::OnRoutine(h, target);
 }
 
 bool RoutineHandle::IsRunning() const { return gCurrent && gCurrent->IsRunning(*this); }
@@ -77,13 +88,6 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
 
-RoutineRecord* RoutineScheduler::Lookup(RoutineHandle handle) const {
-  if (handle.index_ >= records_.capacity()) return nullptr;
-  RoutineRecord& record = records_[handle.index_];
-  if (!record.inUse || record.generation != handle.generation_) return nullptr;
-  return &record;
-}
-
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Lookup(handle) != nullptr; }
 
 RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle frame) {
@@ -98,9 +102,9 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
   record.awaited = {};
   frame.promise().record = &record;
   // Link at the head of the owner's list.
-  record.ownerPrev = kNone;
+  record.ownerPrev = kNoSlot;
   record.ownerNext = owner->routineHead_;
-  if (owner->routineHead_ != kNone) records_[owner->routineHead_].ownerPrev = record.index;
+  if (owner->routineHead_ != kNoSlot) records_[owner->routineHead_].ownerPrev = record.index;
   owner->routineHead_ = record.index;
   ++running_;
   return record;
@@ -108,11 +112,11 @@ RoutineRecord& RoutineScheduler::Allocate(Component* owner, Routine::Handle fram
 
 void RoutineScheduler::Free(RoutineRecord& record) {
   Component* owner = record.owner;
-  if (record.ownerPrev != kNone)
+  if (record.ownerPrev != kNoSlot)
     records_[record.ownerPrev].ownerNext = record.ownerNext;
   else
     owner->routineHead_ = record.ownerNext;
-  if (record.ownerNext != kNone)
+  if (record.ownerNext != kNoSlot)
     records_[record.ownerNext].ownerPrev = record.ownerPrev;
   // What this routine was waiting for must not hand control to a dead frame.
   if (RoutineRecord* awaited = Lookup(record.awaited)) awaited->waiter = {};
@@ -175,7 +179,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Component* owner) {
   std::uint32_t index = owner->routineHead_;
-  while (index != kNone) {
+  while (index != kNoSlot) {
     RoutineRecord& record = records_[index];
     if (record.stopRequested) {
       index = record.ownerNext;
@@ -251,17 +255,17 @@ void RoutineScheduler::Park(RoutineRecord* record, RoutineWakeToken* token) {
     *token = {};
     return;
   }
-  *token = {record->index, record->generation, record->waitSerial};
+  *token = {records_.HandleOf(*record), record->waitSerial};
 }
 
 void RoutineScheduler::Wake(const RoutineWakeToken& token) {
-  RoutineRecord* record = Lookup(RoutineHandle(token.index, token.generation));
+  RoutineRecord* record = records_.Lookup(token.slot);
   if (!record || !record->suspended || record->waitSerial != token.serial) return;
   Resume(*record);
 }
 
 bool RoutineScheduler::IsCurrent(const WaitEntry& entry) const {
-  RoutineRecord* record = Lookup(RoutineHandle(entry.index, entry.generation));
+  RoutineRecord* record = records_.Lookup({entry.index, entry.generation});
   return record && record->suspended && record->waitSerial == entry.serial;
 }
 

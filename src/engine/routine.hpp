@@ -29,7 +29,10 @@ namespace engine {
 
 class Component;
 class RoutineScheduler;
+namespace detail {
 struct RoutineRecord;
+struct RoutineWaits;
+}  // namespace detail
 
 class RoutineHandle {
  public:
@@ -39,17 +42,15 @@ class RoutineHandle {
 
  private:
   friend class RoutineScheduler;
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  RoutineHandle(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
-  std::uint32_t index_ = kNone;
-  std::uint32_t generation_ = 0;
+  explicit RoutineHandle(SlotHandle slot) : slot_(slot) {}
+  SlotHandle slot_;
 };
 
 class [[nodiscard]] Routine {
  public:
   struct FinalAwaiter;
   struct promise_type {
-    RoutineRecord* record = nullptr;
+    detail::RoutineRecord* record = nullptr;
     Routine get_return_object() noexcept;
     coro::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept;
@@ -128,10 +129,12 @@ struct RoutineHandleAwaiter {
 };
 inline RoutineHandleAwaiter operator co_await(RoutineHandle handle) noexcept { return {handle}; }
 
+// The scheduler's own bookkeeping, seen by the awaiters and by other sources of waits (tweens) only.
+namespace detail {
+
 // What a routine parked on an outside event (a tween's completion) needs to be woken with.
 struct RoutineWakeToken {
-  std::uint32_t index = 0xFFFFFFFFu;
-  std::uint32_t generation = 0;
+  SlotHandle slot;
   std::uint32_t serial = 0;
 };
 
@@ -141,8 +144,8 @@ struct RoutineRecord {
   Component* owner = nullptr;
   std::uint32_t index = 0;
   std::uint32_t generation = 0;
-  std::uint32_t ownerPrev = 0xFFFFFFFFu;
-  std::uint32_t ownerNext = 0xFFFFFFFFu;
+  std::uint32_t ownerPrev = kNoSlot;
+  std::uint32_t ownerNext = kNoSlot;
   // Bumped at every wait, so that a stale wait-list entry or wake token does nothing.
   std::uint32_t waitSerial = 0;
   RoutineHandle waiter;
@@ -151,6 +154,8 @@ struct RoutineRecord {
   bool suspended = false;
   bool stopRequested = false;
 };
+
+}  // namespace detail
 
 class RoutineScheduler {
  public:
@@ -177,18 +182,16 @@ class RoutineScheduler {
 
   // Parks a routine until Wake is called with the token; the token is empty when the routine had been
   // asked to stop and was destroyed instead.
-  void Park(RoutineRecord* record, RoutineWakeToken* token);
+  void Park(detail::RoutineRecord* record, detail::RoutineWakeToken* token);
   // Resumes a parked routine at once, if it is still parked on that token.
-  void Wake(const RoutineWakeToken& token);
-
-  // Awaiter plumbing.
-  void SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait);
-  void SuspendForEndOfFrame(RoutineRecord* record);
-  void SuspendOnRoutine(RoutineRecord* record, RoutineHandle target);
-  void StartChild(RoutineRecord* parent, Routine::Handle child);
-  void Finish(RoutineRecord* record);
+  void Wake(const detail::RoutineWakeToken& token);
 
  private:
+  using RoutineRecord = detail::RoutineRecord;
+  // The awaiters reach the waits below through it.
+  friend struct detail::RoutineWaits;
+  // A wait list's entry: the record's slot, kept flat (a SlotHandle member costs the push of every wait an
+  // instruction), and the wait it began.
   struct WaitEntry {
     std::uint32_t index;
     std::uint32_t generation;
@@ -196,7 +199,13 @@ class RoutineScheduler {
     int frame;
     double wakeTime;
   };
-  RoutineRecord* Lookup(RoutineHandle handle) const;
+  void SuspendForFrame(RoutineRecord* record, float seconds, bool secondsWait);
+  void SuspendForEndOfFrame(RoutineRecord* record);
+  void SuspendOnRoutine(RoutineRecord* record, RoutineHandle target);
+  void StartChild(RoutineRecord* parent, Routine::Handle child);
+  void Finish(RoutineRecord* record);
+
+  RoutineRecord* Lookup(RoutineHandle handle) const { return records_.Lookup(handle.slot_); }
   RoutineRecord& Allocate(Component* owner, Routine::Handle frame);
   void Free(RoutineRecord& record);
   void DestroyFrame(RoutineRecord& record);
@@ -206,7 +215,7 @@ class RoutineScheduler {
   bool IsDue(const WaitEntry& entry, bool endOfFrame) const;
   void Resume(RoutineRecord& record);
   void TransferTo(coro::coroutine_handle<> next);
-  RoutineHandle HandleOf(const RoutineRecord& record) const { return {record.index, record.generation}; }
+  RoutineHandle HandleOf(const RoutineRecord& record) const { return RoutineHandle(records_.HandleOf(record)); }
   void RunWaitList(std::vector<WaitEntry>& list, bool endOfFrame);
 
   SlotTable<RoutineRecord> records_;

@@ -8,7 +8,18 @@
 
 namespace engine {
 
-// Record must have a public `std::uint32_t index`, which the table sets once.
+// The index that names no record: an empty handle, the end of a list of records.
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+// A record as it was when the handle was made: it goes stale once the record is given back.
+struct SlotHandle {
+  std::uint32_t index = kNoSlot;
+  std::uint32_t generation = 0;
+  friend bool operator==(const SlotHandle&, const SlotHandle&) = default;
+};
+
+// Record must have a public `std::uint32_t index`, which the table sets once, and a public
+// `std::uint32_t generation` and `bool inUse`, which its user keeps: bump the generation on release.
 template <typename Record>
 class SlotTable {
  public:
@@ -18,6 +29,14 @@ class SlotTable {
 
   std::uint32_t capacity() const { return capacity_; }
   Record& operator[](std::uint32_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+
+  // The record the handle names, or null when it is empty or stale.
+  Record* Lookup(SlotHandle handle) const {
+    if (handle.index >= capacity_) return nullptr;
+    Record& record = (*this)[handle.index];
+    return record.inUse && record.generation == handle.generation ? &record : nullptr;
+  }
+  static SlotHandle HandleOf(const Record& record) { return {record.index, record.generation}; }
 
   // A free record; its fields are as its last user left them.
   Record& Take() {

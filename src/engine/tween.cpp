@@ -25,7 +25,6 @@ enum class TweenKind : std::uint8_t {
 };
 
 namespace {
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 // Accumulated frame times carry rounding; a tween that ends within this much of a frame's time ends there.
 constexpr double kTimeTolerance = 1e-6;
 TweenManager* gCurrent = nullptr;
@@ -80,15 +79,15 @@ struct TweenRecord {
   // A tween inside a sequence that has passed its end once.
   bool completed = false;
 
-  std::uint32_t parent = kNone;
+  std::uint32_t parent = kNoSlot;
   double startInParent = 0.0;
   // Inside a sequence: the time it was last played at, so that it is left alone while it rests at either end.
   double lastTime = -1.0;
   std::vector<std::uint32_t> children;
   double lastChildStart = 0.0;
 
-  std::uint32_t waitHead = kNone;
-  std::uint32_t waitTail = kNone;
+  std::uint32_t waitHead = kNoSlot;
+  std::uint32_t waitTail = kNoSlot;
 
   double TotalLength() const { return delay + duration * loops; }
   bool Before(double time) const { return time < delay; }
@@ -150,7 +149,7 @@ TweenHandle TweenHandle::SetEase(Ease ease) const {
 TweenHandle TweenHandle::SetDelay(float seconds) const {
   TweenRecord* record = gCurrent ? gCurrent->Lookup(*this) : nullptr;
   if (!record) return *this;
-  if (record->parent != kNone) {
+  if (record->parent != kNoSlot) {
     Log::Write("The delay of a tween inside a sequence is fixed when it is added.");
     return *this;
   }
@@ -161,7 +160,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
   TweenRecord* record = gCurrent ? gCurrent->Lookup(*this) : nullptr;
   if (!record) return *this;
-  if (record->parent != kNone) {
+  if (record->parent != kNoSlot) {
     Log::Write("The loops of a tween inside a sequence are fixed when it is added.");
     return *this;
   }
@@ -313,19 +312,9 @@ TweenManager::~TweenManager() {
 
 TweenRecord& TweenManager::At(std::uint32_t index) const { return records_[index]; }
 
-TweenRecord* TweenManager::Lookup(TweenHandle handle) const {
-  if (handle.index_ >= records_.capacity()) return nullptr;
-  TweenRecord& record = At(handle.index_);
-  return record.inUse && record.generation == handle.generation_ ? &record : nullptr;
-}
+TweenRecord* TweenManager::Lookup(TweenHandle handle) const { return records_.Lookup(handle.slot_); }
 
-TweenRecord* TweenManager::Lookup(const ActiveEntry& entry) const {
-  return Lookup(TweenHandle(entry.index, entry.generation));
-}
-
-TweenHandle TweenManager::HandleOf(const TweenRecord& record) const {
-  return {record.index, record.generation};
-}
+TweenHandle TweenManager::HandleOf(const TweenRecord& record) const { return TweenHandle(records_.HandleOf(record)); }
 
 TweenRecord& TweenManager::Allocate(TweenKind kind, Node* owner, const void* target, float duration) {
   TweenRecord& record = records_.Take();
@@ -349,11 +338,11 @@ TweenRecord& TweenManager::Allocate(TweenKind kind, Node* owner, const void* tar
   record.started = false;
   record.finishing = false;
   record.completed = false;
-  record.parent = kNone;
+  record.parent = kNoSlot;
   record.startInParent = 0.0;
   record.lastTime = -1.0;
   record.lastChildStart = 0.0;
-  active_.push_back({record.index, record.generation});
+  active_.push_back(records_.HandleOf(record));
   return record;
 }
 
@@ -367,7 +356,7 @@ void TweenManager::Release(TweenRecord& record) {
   record.onComplete = nullptr;
   record.children.clear();
   FreeWaits(record.waitHead);
-  record.waitHead = record.waitTail = kNone;
+  record.waitHead = record.waitTail = kNoSlot;
   records_.Give(record);
 }
 
@@ -381,7 +370,7 @@ void TweenManager::Discard(TweenRecord& record) {
 }
 
 void TweenManager::FreeWaits(std::uint32_t head) {
-  while (head != kNone) {
+  while (head != kNoSlot) {
     freeWaitSlots_.push_back(head);
     head = waitSlots_[head].next;
   }
@@ -392,7 +381,7 @@ void TweenManager::FreeWaits(std::uint32_t head) {
 void TweenManager::Kill(TweenHandle handle, bool complete) {
   TweenRecord* record = Lookup(handle);
   if (!record) return;
-  if (record->parent != kNone) {
+  if (record->parent != kNoSlot) {
     Log::Write("A tween inside a sequence is killed with its sequence.");
     return;
   }
@@ -407,8 +396,8 @@ int TweenManager::KillTweensOf(const void* target, bool complete) {
   // Completing runs callbacks, which may make tweens: those are not looked at.
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenRecord* record = Lookup(active_[i]);
-    if (!record || record->parent != kNone || record->target != target) continue;
+    TweenRecord* record = records_.Lookup(active_[i]);
+    if (!record || record->parent != kNoSlot || record->target != target) continue;
     ++killed;
     Kill(HandleOf(*record), complete);
   }
@@ -418,7 +407,7 @@ int TweenManager::KillTweensOf(const void* target, bool complete) {
 void TweenManager::KillAllIn(Scene* scene) {
   for (std::uint32_t i = 0; i < records_.capacity(); ++i) {
     TweenRecord& record = At(i);
-    if (record.inUse && record.parent == kNone && record.scene == scene) Discard(record);
+    if (record.inUse && record.parent == kNoSlot && record.scene == scene) Discard(record);
   }
 }
 
@@ -433,7 +422,7 @@ void TweenManager::AddToSequence(TweenHandle sequenceHandle, TweenHandle tweenHa
   // Once either has been stepped (or the sequence is ending) its timeline has begun and could no longer be
   // played whole; a sequence inside another has its place on the outer timeline already.
   const bool sequenceBegun = sequence->elapsed > 0.0 || sequence->busy > 0 || sequence->finishing;
-  if (sequenceBegun || sequence->parent != kNone || tween->elapsed > 0.0 || tween->parent != kNone ||
+  if (sequenceBegun || sequence->parent != kNoSlot || tween->elapsed > 0.0 || tween->parent != kNoSlot ||
       tween == sequence) {
     Log::Write(
         "A sequence takes tweens that have not started, and only before it starts or goes inside another.");
@@ -461,14 +450,14 @@ bool TweenManager::IsDone(TweenHandle handle) const {
   return !record || record->completed;
 }
 
-void TweenManager::Await(TweenHandle handle, RoutineRecord* routine) {
+void TweenManager::Await(TweenHandle handle, detail::RoutineRecord* routine) {
   TweenRecord* record = Lookup(handle);
   assert(record && !record->completed && "await_ready lets only running tweens through");
   RoutineScheduler* scheduler = routine->scheduler;
-  RoutineWakeToken token;
+  detail::RoutineWakeToken token;
   scheduler->Park(routine, &token);
   // A routine asked to stop is destroyed instead of parked.
-  if (token.index == kNone) return;
+  if (token.slot.index == kNoSlot) return;
   std::uint32_t slot;
   if (freeWaitSlots_.empty()) {
     slot = static_cast<std::uint32_t>(waitSlots_.size());
@@ -477,8 +466,8 @@ void TweenManager::Await(TweenHandle handle, RoutineRecord* routine) {
     slot = freeWaitSlots_.back();
     freeWaitSlots_.pop_back();
   }
-  waitSlots_[slot] = {scheduler, token, kNone};
-  if (record->waitTail == kNone)
+  waitSlots_[slot] = {scheduler, token, kNoSlot};
+  if (record->waitTail == kNoSlot)
     record->waitHead = slot;
   else
     waitSlots_[record->waitTail].next = slot;
@@ -491,14 +480,14 @@ void TweenManager::Advance(float dt) {
   // Tweens made during the phase start stepping next frame.
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenRecord* record = Lookup(active_[i]);
-    if (record && record->parent == kNone) Step(*record, dt);
+    TweenRecord* record = records_.Lookup(active_[i]);
+    if (record && record->parent == kNoSlot) Step(*record, dt);
   }
   if (!listHasEnded_) return;
   listHasEnded_ = false;
-  std::erase_if(active_, [this](const ActiveEntry& entry) {
-    TweenRecord* record = Lookup(entry);
-    return !record || record->parent != kNone;
+  std::erase_if(active_, [this](const SlotHandle& entry) {
+    TweenRecord* record = records_.Lookup(entry);
+    return !record || record->parent != kNoSlot;
   });
 }
 
@@ -705,14 +694,14 @@ void TweenManager::Complete(TweenRecord& record) {
 TweenManager::Completion TweenManager::TakeCompletion(TweenRecord& record) {
   Completion completion{std::move(record.onComplete), record.waitHead};
   record.onComplete = nullptr;
-  record.waitHead = record.waitTail = kNone;
+  record.waitHead = record.waitTail = kNoSlot;
   return completion;
 }
 
 void TweenManager::Run(Completion completion) {
   if (completion.callback) completion.callback();
   std::uint32_t slot = completion.waitHead;
-  while (slot != kNone) {
+  while (slot != kNoSlot) {
     // The routine may wait again at once, into the slot freed here.
     WaitSlot wait = waitSlots_[slot];
     freeWaitSlots_.push_back(slot);

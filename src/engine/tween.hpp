@@ -86,13 +86,11 @@ class TweenHandle {
   friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
 
  protected:
-  TweenHandle(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+  explicit TweenHandle(SlotHandle slot) : slot_(slot) {}
 
  private:
   friend class TweenManager;
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  std::uint32_t index_ = kNone;
-  std::uint32_t generation_ = 0;
+  SlotHandle slot_;
 };
 
 class Sequence : public TweenHandle {
@@ -159,13 +157,9 @@ class TweenManager {
   friend struct TweenAwaiter;
   class BusyScope;
   enum class Placement { Append, Join, Insert };
-  struct ActiveEntry {
-    std::uint32_t index;
-    std::uint32_t generation;
-  };
   struct WaitSlot {
     RoutineScheduler* scheduler;
-    RoutineWakeToken token;
+    detail::RoutineWakeToken token;
     std::uint32_t next;
   };
   // What a completion runs once the tween is out of the way.
@@ -175,7 +169,6 @@ class TweenManager {
   };
 
   TweenRecord* Lookup(TweenHandle handle) const;
-  TweenRecord* Lookup(const ActiveEntry& entry) const;
   TweenRecord& At(std::uint32_t index) const;
   TweenHandle HandleOf(const TweenRecord& record) const;
   TweenRecord& Allocate(TweenKind kind, Node* owner, const void* target, float duration);
@@ -184,7 +177,7 @@ class TweenManager {
   int KillTweensOf(const void* target, bool complete);
   void AddToSequence(TweenHandle sequence, TweenHandle tween, Placement placement, float at);
   bool IsDone(TweenHandle handle) const;
-  void Await(TweenHandle handle, RoutineRecord* routine);
+  void Await(TweenHandle handle, detail::RoutineRecord* routine);
 
   void Step(TweenRecord& record, float dt);
   bool OwnerGone(const TweenRecord& record) const;
@@ -210,7 +203,7 @@ class TweenManager {
 
   SlotTable<TweenRecord> records_;
   // Top-level tweens in creation order, the order the tween phase steps them in.
-  std::vector<ActiveEntry> active_;
+  std::vector<SlotHandle> active_;
   // Some entry of active_ no longer names a top-level tween, so the list needs compacting.
   bool listHasEnded_ = false;
   std::vector<WaitSlot> waitSlots_;

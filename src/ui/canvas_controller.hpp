@@ -45,6 +45,43 @@ class CanvasController : public engine::Component {
         fixedLevel(settings.fixedLevel),
         levelCount(settings.levelCount) {}
 
+  // Header: the level, the reach slider and the currency at the top. It comes in when the scene starts;
+  // the blocking panel keeps touches off the board meanwhile.
+  engine::RectTransform* header = nullptr;
+  engine::Node* blockingPanel = nullptr;
+  engine::RoutineHandle currencyCo;
+  bool hasLevelInfo = false;
+  engine::TextLabel* levelInfo = nullptr;
+  bool hasLevelSlider = false;
+  engine::Node* levelSlider = nullptr;
+  bool hasCurrency = false;
+  engine::Node* currencyObj = nullptr;
+  engine::TextLabel* currencyText = nullptr;
+  engine::Image* sliderFillImage = nullptr;
+  // The currency amount's scale while it counts up; it settles at kCurrencyRestScale.
+  engine::Vec3 currencyTextAnimScale{1.0f, 1.0f, 1.0f};
+  engine::Slider* wordSlider = nullptr;
+  engine::TextLabel* reachText = nullptr;
+  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
+  engine::Image* currencyBG = nullptr;
+  engine::Image* reachBG = nullptr;
+  engine::Image* restartBG = nullptr;
+
+  // Panels: the game panel and the clear-cards panel. They open along scaleUpCurve and close along
+  // scaleDownCurve, one animation at a time.
+  engine::Node* gamePanel = nullptr;
+  engine::AnimationCurve scaleUpCurve;
+  engine::AnimationCurve scaleDownCurve;
+  engine::RoutineHandle scaleEnumarator;
+  engine::Node* clearCardsPanel = nullptr;
+  engine::Node* noEnoughMoneyText = nullptr;
+
+  // Onboarding: the first-time player's steps.
+  engine::Node* onboardingPanel = nullptr;
+  engine::Node* onboardingAnimationPanel = nullptr;
+  engine::TextLabel* onboardingText = nullptr;
+  OnboardingType currentOnboardingType = OnboardingType::TUTORIAL1;
+
   // Tutorial screens. The hand of the horizontal screen sweeps between minPosX and maxPosX (its anchored
   // x: its anchors meet in the middle of its panel) at swipeAnimSpeed units a second while movable.
   engine::Node* tutorialPanel = nullptr;
@@ -57,28 +94,7 @@ class CanvasController : public engine::Component {
   float swipeAnimSpeed = 400.0f;
   engine::RoutineHandle horizontalMoveHandIcon;
 
-  // Header.
-  engine::RoutineHandle currencyCo;
-  bool hasLevelInfo = false;
-  engine::TextLabel* levelInfo = nullptr;
-  bool hasLevelSlider = false;
-  engine::Node* levelSlider = nullptr;
-  bool hasCurrency = false;
-  engine::Node* currencyObj = nullptr;
-  engine::TextLabel* currencyText = nullptr;
-  engine::TextLabel* winCurrencyText = nullptr;
-  engine::Node* gamePanel = nullptr;
-  engine::Image* sliderFillImage = nullptr;
-  // The currency amount's scale while it counts up; it settles at kCurrencyRestScale.
-  engine::Vec3 currencyTextAnimScale{1.0f, 1.0f, 1.0f};
-  engine::Slider* wordSlider = nullptr;
-  engine::TextLabel* reachText = nullptr;
-  // Backgrounds that take the theme's interface colour; a scene may leave any of them out.
-  engine::Image* currencyBG = nullptr;
-  engine::Image* reachBG = nullptr;
-  engine::Image* restartBG = nullptr;
-
-  // Finish flow. The panels and labels are authored; any of them may be absent.
+  // Finish flow: the win and fail panels. The panels and labels are authored; any of them may be absent.
   engine::TextLabel* levelCompletedLabel = nullptr;
   engine::TextLabel* levelFailedLabel = nullptr;
   engine::TextLabel* introFailedLabel = nullptr;
@@ -94,40 +110,23 @@ class CanvasController : public engine::Component {
   engine::Node* winPanel = nullptr;
   engine::Node* failPanel = nullptr;
   engine::Prefab confetti;
+  engine::TextLabel* winCurrencyText = nullptr;
+  engine::RoutineHandle wordSliderAnimation;
 
-  // Progress.
+  // Progress: the level rule's values and what the store keeps.
   int maxLevel = 10;
   int loopStartLevel = 10;
   bool isFixedLevel = false;
   int fixedLevel = 0;
+  int levelCount = 0;
   // Currency at the start of the level, for the win panel's earnings.
   float lastLevelCurreny = 0;
-
-  // Panels open along scaleUpCurve and close along scaleDownCurve, one animation at a time.
-  engine::AnimationCurve scaleUpCurve;
-  engine::AnimationCurve scaleDownCurve;
-  engine::RoutineHandle scaleEnumarator;
-
-  // Onboarding.
-  engine::Node* onboardingPanel = nullptr;
-  engine::Node* onboardingAnimationPanel = nullptr;
-  engine::TextLabel* onboardingText = nullptr;
-  OnboardingType currentOnboardingType = OnboardingType::TUTORIAL1;
-
-  // The header comes in when the scene starts; the blocking panel keeps touches off the board meanwhile.
-  engine::RectTransform* header = nullptr;
-  engine::Node* blockingPanel = nullptr;
-
   float currency = 0;
   int level = 0;
   int currentLevel = 0;
   float sliderValue = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;
-  engine::RoutineHandle wordSliderAnimation;
-  engine::Node* clearCardsPanel = nullptr;
-  engine::Node* noEnoughMoneyText = nullptr;
-  int levelCount = 0;
 
   // Settings panel (canvas_controller_settings.cpp): one switch per store key.
   struct SettingSwitch {
