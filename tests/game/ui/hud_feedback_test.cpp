@@ -87,14 +87,19 @@ TEST(RestartConfirmation, AfterTheLevelHasEndedTheHeaderRestartRestartsAtOnce) {
   EXPECT_EQ(hud.game.engine->sceneLoadCount(), loads + 1);
 }
 
-TEST(PausePanel, TheBackKeyPausesTheGameClockUntilResumeAndItsControlsRestartAndQuit) {
-  HudGame hud;
+// A level in play, paused with the back key.
+void PauseWithTheBackKey(HudGame& hud) {
   hud.Open();
   hud.StepPastIntro();
-  CanvasController& canvas = hud.canvas();
   hud.game.engine->input().QueueBack();
   hud.Step(2);
-  ASSERT_TRUE(canvas.pausePanel->activeSelf());
+  ASSERT_TRUE(hud.canvas().pausePanel->activeSelf());
+}
+
+TEST(PausePanel, TheBackKeyPausesTheGameClockUntilResumeAndItsControlsRestartAndQuit) {
+  HudGame hud;
+  ASSERT_NO_FATAL_FAILURE(PauseWithTheBackKey(hud));
+  CanvasController& canvas = hud.canvas();
   const double pausedAt = engine::Time::time();
   hud.Step(30);
   EXPECT_EQ(engine::Time::time(), pausedAt) << "game time stands while paused";
@@ -124,12 +129,8 @@ TEST(PausePanel, TheBackKeyPausesTheGameClockUntilResumeAndItsControlsRestartAnd
 
 TEST(PausePanel, OffersTheSettingsWhichTheBackKeyClosesAgain) {
   HudGame hud;
-  hud.Open();
-  hud.StepPastIntro();
+  ASSERT_NO_FATAL_FAILURE(PauseWithTheBackKey(hud));
   CanvasController& canvas = hud.canvas();
-  hud.game.engine->input().QueueBack();
-  hud.Step(2);
-  ASSERT_TRUE(canvas.pausePanel->activeSelf());
 
   engine::Node* settings = Child(*canvas.pausePanel, "SettingsButton");
   ASSERT_NE(settings, nullptr);
