@@ -46,6 +46,10 @@ void TerminalGame::ShowBoard() {
   if (const CanvasController* canvas = CanvasController::instance)
     level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
+  if (!stackOrderShown_) {
+    out_ << "Each cell lists its stacks bottom first: R3:B2 is three red disks under two blue ones.\n";
+    stackOrderShown_ = true;
+  }
   if (const std::optional<int> lane = OnboardingLane()) {
     const std::string message(onboarding::Message(onboarding::OnboardingType::TUTORIAL1).value_or(""));
     out_ << engine::RichText(message).VisibleText() << ": throw into lane " << *lane << ".\n";
@@ -55,6 +59,17 @@ void TerminalGame::ShowBoard() {
 void TerminalGame::ShowResult() {
   const std::optional<bool> won = session_.invariants().finishResult();
   out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n";
+}
+
+// A restart mid-level throws the moves made away, so it asks first; after a loss it retries at once.
+bool TerminalGame::ConfirmRestart() {
+  out_ << "Restart this level? y/n> " << std::flush;
+  std::string text;
+  if (ReadLine(in_, text) == LineRead::TooLong) in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  ++line_;
+  if (Trimmed(text) == "y") return true;
+  out_ << "Playing on.\n";
+  return false;
 }
 
 TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, ScriptCommand& command) {
@@ -76,6 +91,7 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
   command = {};
   command.line = line_;
   // The command player says when the control is not there (next before a win, say).
+  if (text == "r" && !levelOver && !ConfirmRestart()) return Answer::Retry;
   if (text == "n" || text == "r") {
     command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
     return Answer::Command;

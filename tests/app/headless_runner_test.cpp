@@ -188,6 +188,38 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) 
   EXPECT_EQ(run.out.find("throw into lane", afterThrow), std::string::npos) << run.out;
 }
 
+struct RestartCase {
+  const char* name;
+  const char* typed;
+  const char* says;
+  const char* boardAtEnd;  // the moves on the last board printed
+};
+
+class TerminalRestartTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<RestartCase> {};
+
+// `r` mid-level asks first: only `y` restarts (all moves back), any other answer plays on.
+TEST_P(TerminalRestartTest, RestartsOnlyOnAYes) {
+  const RestartCase& c = GetParam();
+  RunResult run = Start(With({"--text"}), c.typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Restart this level? y/n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  const std::size_t lastBoard = run.out.rfind("moves ");
+  ASSERT_NE(lastBoard, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(lastBoard, std::string(c.boardAtEnd).size()), c.boardAtEnd) << run.out;
+  // The bottom-first order of a cell's stacks is told once, under the first board.
+  const std::size_t order = run.out.find("stacks bottom first");
+  ASSERT_NE(order, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("stacks bottom first", order + 1), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalRestartTest,
+                         ::testing::Values(RestartCase{"Yes", "1\nr\ny\n", "moves 19", "moves 20"},
+                                           RestartCase{"No", "1\nr\nn\n", "Playing on.", "moves 19"},
+                                           RestartCase{"AnotherLine", "1\nr\n3\n2\n", "Playing on.", "moves 18"},
+                                           RestartCase{"EndOfInput", "1\nr\n", "Playing on.", "moves 19"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ExitCase {
   const char* name;
   std::vector<std::string> args;
