@@ -75,6 +75,27 @@ char ColourLetter(ItemType colour) {
   return index < kLetters.size() ? kLetters[index] : '?';
 }
 
+std::string TurnSummary(const BoardSnapshot& before, const BoardSnapshot& after) {
+  std::ostringstream out;
+  int groups = 0;
+  for (std::size_t goal = 0; goal < after.goals.size(); ++goal)
+    if (goal < before.goals.size()) groups += std::max(before.goals[goal].pending - after.goals[goal].pending, 0);
+  out << (groups == 0 ? std::string("No") : std::to_string(groups)) << (groups > 1 ? " groups" : " group")
+      << " of ten";
+  const char* separator = ": ";
+  for (const GoalSnapshot& goal : after.goals) {
+    out << separator << ItemTypeName(goal.colour) << ' ';
+    if (goal.pending > 0)
+      out << goal.pending << " left";
+    else
+      out << "done";
+    separator = ", ";
+  }
+  const int used = std::max(before.moves - after.moves, 0);
+  out << "; " << used << (used == 1 ? " move" : " moves") << " used, " << after.moves << " left\n";
+  return out.str();
+}
+
 std::string RenderBoardText(const BoardSnapshot& board, BoardTextStyle style) {
   std::ostringstream out;
   WriteGoals(out, board);

@@ -122,11 +122,14 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
 RunStatus TerminalGame::Play() {
   const InvariantChecker& checker = session_.invariants();
   const double longestWait = session_.LongestInputWait();
+  std::optional<BoardSnapshot> boardBeforeTurn;  // set while a typed throw plays
   for (;;) {
     if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, longestWait))
       return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(longestWait) + " s")
                                     : session_.status();
     const bool levelOver = checker.finishEvents() > 0;
+    if (boardBeforeTurn) out_ << "\n" << TurnSummary(*boardBeforeTurn, BoardSnapshot::Read());
+    boardBeforeTurn.reset();
     if (levelOver) {
       // The reward is paid and the report sent before the panel's control can be pressed.
       player_.WaitForTheFinishFlow();
@@ -141,6 +144,7 @@ RunStatus TerminalGame::Play() {
         levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
+    if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;
     if (!status.ok()) out_ << status.message << "\n";

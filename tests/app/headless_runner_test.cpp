@@ -188,6 +188,48 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) 
   EXPECT_EQ(run.out.find("throw into lane", afterThrow), std::string::npos) << run.out;
 }
 
+struct TurnLineCase {
+  const char* name;
+  const char* levels;  // a fixture's level folder, or the shipped levels
+  const char* seed;
+  const char* typed;
+  int turn;  // the line after this turn, counting from 1
+  const char* line;
+};
+
+class TerminalTurnLineTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<TurnLineCase> {};
+
+// After each throw one line tells the groups of ten it sent, what every goal still wants and the moves.
+TEST_P(TerminalTurnLineTest, TellsWhatTheTurnDid) {
+  const TurnLineCase& c = GetParam();
+  std::vector<std::string> args = {"--headless", "--seed", c.seed, "--save", ":memory:", "--set", "TUTORIAL1=1", "--text"};
+  if (c.levels) {
+    args.push_back("--levels");
+    args.push_back(std::string(TENSTACK_FIXTURES_DIR) + "/levels/" + c.levels);
+  }
+  RunResult run = Start(args, c.typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.find(" of ten") != std::string::npos) lines.push_back(line);
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(c.turn)) << run.out;
+  EXPECT_EQ(lines[static_cast<std::size_t>(c.turn - 1)], c.line) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalTurnLineTest,
+    ::testing::Values(
+        TurnLineCase{"NothingSent", nullptr, "3", "0\n", 1, "No group of ten: Blue 4 left, Red 4 left; 1 move used, 19 left"},
+        TurnLineCase{"TwoGroupsToOneGoal", nullptr, "3", "0\n0\n0\n0\n", 4,
+                     "2 groups of ten: Blue 2 left, Red 4 left; 1 move used, 16 left"},
+        TurnLineCase{"AGoalDone", nullptr, "3", "1\n1\n1\n1\n", 4,
+                     "4 groups of ten: Blue 2 left, Red done; 1 move used, 16 left"},
+        TurnLineCase{"TheWinningThrow", "one_throw", "1", "1\n", 1, "1 group of ten: Red done; 1 move used, 2 left"},
+        TurnLineCase{"TheLastMove", "one_throw", "1", "1\nn\n0\n", 2,
+                     "4 groups of ten: Blue 16 left; 1 move used, 0 left"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RestartCase {
   const char* name;
   const char* typed;
