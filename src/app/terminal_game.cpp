@@ -47,7 +47,7 @@ void TerminalGame::ShowBoard() {
     level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
   if (!stackOrderShown_) {
-    out_ << "Each cell lists its stacks bottom first: R3:B2 is three red disks under two blue ones.\n";
+    out_ << "A cell lists its stacks bottom first: R3:B2 is 3 red disks under 2 blue ones.\n";
     stackOrderShown_ = true;
   }
   if (const std::optional<int> lane = OnboardingLane()) {

@@ -230,6 +230,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "4 groups of ten: Blue 16 left; 1 move used, 0 left"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Five lanes of cells that start with three stacks each and grow over sixty throws.
+TEST_F(HeadlessRunnerTest, TheTerminalGameKeepsToEightyColumnsHoweverTallTheStacks) {
+  std::string typed;
+  for (int turn = 0; turn < 60; ++turn) typed += std::to_string(turn % 5) + "\n";
+  RunResult run = Start({"--headless", "--seed", "2", "--save", ":memory:", "--set", "TUTORIAL1=1", "--levels",
+                         std::string(TENSTACK_FIXTURES_DIR) + "/levels/tall_stacks", "--text"},
+                        typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream out(run.out);
+  bool wrapped = false;  // some cell went on over a second line
+  for (std::string line; std::getline(out, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    wrapped = wrapped || line.rfind("  | ", 0) == 0;
+  }
+  EXPECT_TRUE(wrapped) << run.out;
+  EXPECT_NE(run.out.find("Out of moves."), std::string::npos) << "the game should play to its end\n" << run.out;
+}
+
 struct RestartCase {
   const char* name;
   const char* typed;
