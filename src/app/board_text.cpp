@@ -19,28 +19,45 @@ struct Field {
   std::string shown;
 };
 
-Field StackField(const std::vector<StackSnapshot>& stacks, const BoardTextStyle& style) {
-  Field field;
-  for (const StackSnapshot& stack : stacks) {
-    const std::string token = ColourLetter(stack.colour) + std::to_string(stack.disks);
-    if (!field.plain.empty()) {
-      field.plain += ':';
-      field.shown += ':';
+// A terminal line is this wide; the columns of a lane share what the depth labels leave.
+constexpr std::size_t kLineWidth = 80;
+
+Field StackToken(const StackSnapshot& stack, const BoardTextStyle& style) {
+  const std::string token = ColourLetter(stack.colour) + std::to_string(stack.disks);
+  if (!style.colours) return {token, token};
+  return {token, "\x1b[1;38;5;" + std::to_string(kAnsiColours[static_cast<std::size_t>(stack.colour)]) + "m" + token +
+                     "\x1b[0m"};
+}
+
+// The stacks bottom first, joined by ':'; a line of more than `limit` characters breaks after a ':'.
+std::vector<Field> StackLines(const std::vector<StackSnapshot>& stacks, const BoardTextStyle& style,
+                              std::size_t limit = std::string::npos) {
+  std::vector<Field> lines(1);
+  for (std::size_t index = 0; index < stacks.size(); ++index) {
+    Field token = StackToken(stacks[index], style);
+    if (index + 1 < stacks.size()) {
+      token.plain += ':';
+      token.shown += ':';
     }
-    field.plain += token;
-    if (style.colours)
-      field.shown += "\x1b[1;38;5;" + std::to_string(kAnsiColours[static_cast<std::size_t>(stack.colour)]) + "m" +
-                     token + "\x1b[0m";
-    else
-      field.shown += token;
+    if (!lines.back().plain.empty() && lines.back().plain.size() + token.plain.size() > limit) lines.emplace_back();
+    lines.back().plain += token.plain;
+    lines.back().shown += token.shown;
   }
-  return field;
+  return lines;
+}
+
+Field StackField(const std::vector<StackSnapshot>& stacks, const BoardTextStyle& style) {
+  return StackLines(stacks, style).front();
+}
+
+std::vector<Field> CellLines(const CellSnapshot& cell, const BoardTextStyle& style, std::size_t limit) {
+  if (!cell.present) return {{kNoCell, kNoCell}};
+  if (cell.stacks.empty()) return {{kEmptyCell, kEmptyCell}};
+  return StackLines(cell.stacks, style, limit);
 }
 
 Field CellField(const CellSnapshot& cell, const BoardTextStyle& style) {
-  if (!cell.present) return {kNoCell, kNoCell};
-  if (cell.stacks.empty()) return {kEmptyCell, kEmptyCell};
-  return StackField(cell.stacks, style);
+  return CellLines(cell, style, std::string::npos).front();
 }
 
 std::string Padded(const Field& field, std::size_t width) {
@@ -64,9 +81,16 @@ void WriteLegend(std::ostringstream& out, const BoardSnapshot& board) {
     for (const StackSnapshot& stack : cell.stacks) colours.insert(stack.colour);
   for (const StackSnapshot& stack : board.currentCell) colours.insert(stack.colour);
   if (colours.empty()) return;
-  out << "colours:";
-  for (ItemType colour : colours) out << ' ' << ColourLetter(colour) << '=' << ItemTypeName(colour);
-  out << '\n';
+  std::string line = "colours:";
+  for (ItemType colour : colours) {
+    const std::string entry = std::string(1, ' ') + ColourLetter(colour) + '=' + std::string(ItemTypeName(colour));
+    if (line.size() + entry.size() > kLineWidth) {
+      out << line << '\n';
+      line = "        ";
+    }
+    line += entry;
+  }
+  out << line << '\n';
 }
 }  // namespace
 
@@ -75,20 +99,53 @@ char ColourLetter(ItemType colour) {
   return index < kLetters.size() ? kLetters[index] : '?';
 }
 
+std::string TurnSummary(const BoardSnapshot& before, const BoardSnapshot& after) {
+  std::ostringstream out;
+  int groups = 0;
+  for (std::size_t goal = 0; goal < after.goals.size(); ++goal)
+    if (goal < before.goals.size()) groups += std::max(before.goals[goal].pending - after.goals[goal].pending, 0);
+  out << (groups == 0 ? std::string("No") : std::to_string(groups)) << (groups > 1 ? " groups" : " group")
+      << " of ten";
+  const char* separator = ": ";
+  for (const GoalSnapshot& goal : after.goals) {
+    out << separator << ItemTypeName(goal.colour) << ' ';
+    if (goal.pending > 0)
+      out << goal.pending << " left";
+    else
+      out << "done";
+    separator = ", ";
+  }
+  const int used = std::max(before.moves - after.moves, 0);
+  out << "; " << used << (used == 1 ? " move" : " moves") << " used, " << after.moves << " left\n";
+  return out.str();
+}
+
 std::string RenderBoardText(const BoardSnapshot& board, BoardTextStyle style) {
   std::ostringstream out;
   WriteGoals(out, board);
-  std::size_t width = 3;
-  for (const CellSnapshot& cell : board.cells) width = std::max(width, CellField(cell, style).plain.size() + 1);
   const std::string depthLabel = std::to_string(std::max(board.height - 1, 0));
   const std::size_t margin = depthLabel.size();
+  // A lane's column is as wide as its widest cell, unless the lanes would pass the line's width; then a
+  // cell's stacks go on over several lines.
+  std::size_t width = 3;
+  for (const CellSnapshot& cell : board.cells) width = std::max(width, CellField(cell, style).plain.size() + 1);
+  if (board.width > 0)
+    width = std::min(width, std::max<std::size_t>(3, (kLineWidth - margin - 3) / static_cast<std::size_t>(board.width)));
   for (int column = board.height - 1; column >= 0; --column) {
-    std::string label = std::to_string(column);
-    out << std::string(margin - label.size(), ' ') << label << " | ";
-    std::string line;
-    for (int row = 0; row < board.width; ++row) line += Padded(CellField(board.At(row, column), style), width);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << '\n';
+    std::vector<std::vector<Field>> cells;
+    std::size_t lineCount = 1;
+    for (int row = 0; row < board.width; ++row) {
+      cells.push_back(CellLines(board.At(row, column), style, width - 1));
+      lineCount = std::max(lineCount, cells.back().size());
+    }
+    for (std::size_t part = 0; part < lineCount; ++part) {
+      const std::string label = part == 0 ? std::to_string(column) : std::string();
+      out << std::string(margin - label.size(), ' ') << label << " | ";
+      std::string line;
+      for (const std::vector<Field>& cell : cells) line += Padded(part < cell.size() ? cell[part] : Field{}, width);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out << line << '\n';
+    }
   }
   out << std::string(margin, ' ') << " +" << std::string(width * static_cast<std::size_t>(board.width) + 1, '-') << '\n';
   out << std::string(margin, ' ') << "   ";

@@ -46,6 +46,10 @@ void TerminalGame::ShowBoard() {
   if (const CanvasController* canvas = CanvasController::instance)
     level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
+  if (!stackOrderShown_) {
+    out_ << "A cell lists its stacks bottom first: R3:B2 is 3 red disks under 2 blue ones.\n";
+    stackOrderShown_ = true;
+  }
   if (const std::optional<int> lane = OnboardingLane()) {
     const std::string message(onboarding::Message(onboarding::OnboardingType::TUTORIAL1).value_or(""));
     out_ << engine::RichText(message).VisibleText() << ": throw into lane " << *lane << ".\n";
@@ -55,6 +59,17 @@ void TerminalGame::ShowBoard() {
 void TerminalGame::ShowResult() {
   const std::optional<bool> won = session_.invariants().finishResult();
   out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n";
+}
+
+// A restart mid-level throws the moves made away, so it asks first; after a loss it retries at once.
+bool TerminalGame::ConfirmRestart() {
+  out_ << "Restart this level? y/n> " << std::flush;
+  std::string text;
+  if (ReadLine(in_, text) == LineRead::TooLong) in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  ++line_;
+  if (Trimmed(text) == "y") return true;
+  out_ << "Playing on.\n";
+  return false;
 }
 
 TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, ScriptCommand& command) {
@@ -76,6 +91,7 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
   command = {};
   command.line = line_;
   // The command player says when the control is not there (next before a win, say).
+  if (text == "r" && !levelOver && !ConfirmRestart()) return Answer::Retry;
   if (text == "n" || text == "r") {
     command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
     return Answer::Command;
@@ -106,11 +122,14 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
 RunStatus TerminalGame::Play() {
   const InvariantChecker& checker = session_.invariants();
   const double longestWait = session_.LongestInputWait();
+  std::optional<BoardSnapshot> boardBeforeTurn;  // set while a typed throw plays
   for (;;) {
     if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, longestWait))
       return session_.status().ok() ? RunStatus::Broken("input did not open within " + std::to_string(longestWait) + " s")
                                     : session_.status();
     const bool levelOver = checker.finishEvents() > 0;
+    if (boardBeforeTurn) out_ << "\n" << TurnSummary(*boardBeforeTurn, BoardSnapshot::Read());
+    boardBeforeTurn.reset();
     if (levelOver) {
       // The reward is paid and the report sent before the panel's control can be pressed.
       player_.WaitForTheFinishFlow();
@@ -125,6 +144,7 @@ RunStatus TerminalGame::Play() {
         levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
+    if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;
     if (!status.ok()) out_ << status.message << "\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The game in a terminal: the board is printed as text, the player types the lane to throw into, `r` to
-// restart, and, on the win panel, `n` for the next level. Any script command is taken
+// restart (confirmed with `y` while the level is in play), and, on the win panel, `n` for the next level. Any script command is taken
 // too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits.
 #include <istream>
 #include <ostream>
@@ -22,6 +22,7 @@ class TerminalGame {
   // What a typed line asks for; an unreadable line is explained and asked again.
   enum class Answer { Command, Quit, Retry };
   Answer Read(const char* prompt, bool levelOver, ScriptCommand& command);
+  bool ConfirmRestart();
   void ShowBoard();
   void ShowResult();
 
@@ -31,6 +32,7 @@ class TerminalGame {
   std::ostream& out_;
   BoardTextStyle style_;
   int line_ = 0;
+  bool stackOrderShown_ = false;
 };
 
 }  // namespace tenstack::app

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace tenstack::app {
 namespace {
 
@@ -55,6 +57,27 @@ TEST(BoardTextTest, ABoardWithoutACurrentCellOrGoalsSaysSo) {
   const std::string text = RenderBoardText(board);
   EXPECT_EQ(text.rfind("moves 7  goals: none\n", 0), 0u) << text;
   EXPECT_EQ(text.find("current cell"), std::string::npos);
+}
+
+// A cell of many stacks on five lanes goes on over several lines of its lane's column, bottom first, and
+// a legend of every colour breaks too: no line passes 80 characters.
+TEST(BoardTextTest, ManyStacksOnFiveLanesKeepToEightyColumns) {
+  BoardSnapshot board;
+  board.width = 5;
+  board.height = 1;
+  std::vector<StackSnapshot> stacks;
+  for (int colour = 0; colour < 11; ++colour) stacks.push_back({static_cast<ItemType>(colour), 10 + colour});
+  board.cells.assign(5, {true, stacks});
+  board.At(4, 0) = {true, {}};
+  const std::string text = RenderBoardText(board);
+  std::istringstream lines(text);
+  std::string lane0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << text;
+    if (line.rfind("0 | ", 0) == 0 || line.rfind("  | ", 0) == 0) lane0 += line.substr(4, line.find(' ', 4) - 4);
+  }
+  EXPECT_EQ(lane0, "R10:B11:G12:C13:Y14:P15:V16:O17:L18:D19:X20") << text;
+  EXPECT_NE(text.find("colours:"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -188,6 +188,98 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) 
   EXPECT_EQ(run.out.find("throw into lane", afterThrow), std::string::npos) << run.out;
 }
 
+struct TurnLineCase {
+  const char* name;
+  const char* levels;  // a fixture's level folder, or the shipped levels
+  const char* seed;
+  const char* typed;
+  int turn;  // the line after this turn, counting from 1
+  const char* line;
+};
+
+class TerminalTurnLineTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<TurnLineCase> {};
+
+// After each throw one line tells the groups of ten it sent, what every goal still wants and the moves.
+TEST_P(TerminalTurnLineTest, TellsWhatTheTurnDid) {
+  const TurnLineCase& c = GetParam();
+  std::vector<std::string> args = {"--headless", "--seed", c.seed, "--save", ":memory:", "--set", "TUTORIAL1=1", "--text"};
+  if (c.levels) {
+    args.push_back("--levels");
+    args.push_back(std::string(TENSTACK_FIXTURES_DIR) + "/levels/" + c.levels);
+  }
+  RunResult run = Start(args, c.typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.find(" of ten") != std::string::npos) lines.push_back(line);
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(c.turn)) << run.out;
+  EXPECT_EQ(lines[static_cast<std::size_t>(c.turn - 1)], c.line) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalTurnLineTest,
+    ::testing::Values(
+        TurnLineCase{"NothingSent", nullptr, "3", "0\n", 1, "No group of ten: Blue 4 left, Red 4 left; 1 move used, 19 left"},
+        TurnLineCase{"TwoGroupsToOneGoal", nullptr, "3", "0\n0\n0\n0\n", 4,
+                     "2 groups of ten: Blue 2 left, Red 4 left; 1 move used, 16 left"},
+        TurnLineCase{"AGoalDone", nullptr, "3", "1\n1\n1\n1\n", 4,
+                     "4 groups of ten: Blue 2 left, Red done; 1 move used, 16 left"},
+        TurnLineCase{"TheWinningThrow", "one_throw", "1", "1\n", 1, "1 group of ten: Red done; 1 move used, 2 left"},
+        TurnLineCase{"TheLastMove", "one_throw", "1", "1\nn\n0\n", 2,
+                     "4 groups of ten: Blue 16 left; 1 move used, 0 left"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Five lanes of cells that start with three stacks each and grow over sixty throws.
+TEST_F(HeadlessRunnerTest, TheTerminalGameKeepsToEightyColumnsHoweverTallTheStacks) {
+  std::string typed;
+  for (int turn = 0; turn < 60; ++turn) typed += std::to_string(turn % 5) + "\n";
+  RunResult run = Start({"--headless", "--seed", "2", "--save", ":memory:", "--set", "TUTORIAL1=1", "--levels",
+                         std::string(TENSTACK_FIXTURES_DIR) + "/levels/tall_stacks", "--text"},
+                        typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream out(run.out);
+  bool wrapped = false;  // some cell went on over a second line
+  for (std::string line; std::getline(out, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    wrapped = wrapped || line.rfind("  | ", 0) == 0;
+  }
+  EXPECT_TRUE(wrapped) << run.out;
+  EXPECT_NE(run.out.find("Out of moves."), std::string::npos) << "the game should play to its end\n" << run.out;
+}
+
+struct RestartCase {
+  const char* name;
+  const char* typed;
+  const char* says;
+  const char* boardAtEnd;  // the moves on the last board printed
+};
+
+class TerminalRestartTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<RestartCase> {};
+
+// `r` mid-level asks first: only `y` restarts (all moves back), any other answer plays on.
+TEST_P(TerminalRestartTest, RestartsOnlyOnAYes) {
+  const RestartCase& c = GetParam();
+  RunResult run = Start(With({"--text"}), c.typed);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Restart this level? y/n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  const std::size_t lastBoard = run.out.rfind("moves ");
+  ASSERT_NE(lastBoard, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(lastBoard, std::string(c.boardAtEnd).size()), c.boardAtEnd) << run.out;
+  // The bottom-first order of a cell's stacks is told once, under the first board.
+  const std::size_t order = run.out.find("stacks bottom first");
+  ASSERT_NE(order, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("stacks bottom first", order + 1), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalRestartTest,
+                         ::testing::Values(RestartCase{"Yes", "1\nr\ny\n", "moves 19", "moves 20"},
+                                           RestartCase{"No", "1\nr\nn\n", "Playing on.", "moves 19"},
+                                           RestartCase{"AnotherLine", "1\nr\n3\n2\n", "Playing on.", "moves 18"},
+                                           RestartCase{"EndOfInput", "1\nr\n", "Playing on.", "moves 19"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ExitCase {
   const char* name;
   std::vector<std::string> args;
