@@ -101,10 +101,11 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
 bool GameSession::StartAudio(const SessionSettings& settings) {
   if (!settings.audio && !settings.audioDevice && settings.recordAudio.empty()) return true;
   audio_ = std::make_unique<audio::GameAudio>();
-  std::string error;
-  if (!settings.recordAudio.empty() && !audio_->RecordTo(settings.recordAudio, error)) {
-    status_ = RunStatus::BadInput("--record-audio " + error);
-    return false;
+  if (!settings.recordAudio.empty()) {
+    if (const engine::Status recording = audio_->RecordTo(settings.recordAudio); !recording) {
+      status_ = RunStatus::BadInput("--record-audio " + recording.error());
+      return false;
+    }
   }
   if (settings.audioDevice) audio_->OpenDevice();
   return true;

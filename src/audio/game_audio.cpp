@@ -4,7 +4,7 @@ namespace tenstack::audio {
 
 GameAudio::GameAudio() : bank_(kSampleRate), mixer_(kSampleRate), frame_(kSamplesPerFrame, 0) {}
 
-bool GameAudio::RecordTo(const std::string& path, std::string& error) { return wav_.Open(path, kSampleRate, error); }
+engine::Status GameAudio::RecordTo(const std::string& path) { return wav_.Open(path, kSampleRate); }
 
 void GameAudio::OpenDevice() {
   if (!device_) device_ = OpenAudioDevice(kSampleRate);

@@ -27,8 +27,8 @@ class GameAudio final : public FeedbackService {
 
   GameAudio();
 
-  // False with `error` set when the file cannot be made.
-  bool RecordTo(const std::string& path, std::string& error);
+  // Fails when the file cannot be made.
+  engine::Status RecordTo(const std::string& path);
   // Opens the platform's output (none: the game stays silent, with one log line).
   void OpenDevice();
   bool hasDevice() const { return device_ != nullptr; }

@@ -28,16 +28,13 @@ std::uint16_t Get16(const std::vector<char>& d, std::size_t at) {
 
 WavWriter::~WavWriter() { Close(); }
 
-bool WavWriter::Open(const std::string& path, int sampleRate, std::string& error) {
+engine::Status WavWriter::Open(const std::string& path, int sampleRate) {
   file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!file_) {
-    error = path + ": cannot be written";
-    return false;
-  }
+  if (!file_) return engine::Error(path + ": cannot be written");
   sampleRate_ = sampleRate;
   samples_ = 0;
   WriteHeader();
-  return true;
+  return engine::Ok();
 }
 
 void WavWriter::WriteHeader() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.hpp"
+
 namespace tenstack::audio {
 
 class WavWriter {
@@ -16,8 +18,8 @@ class WavWriter {
   WavWriter& operator=(const WavWriter&) = delete;
   ~WavWriter();
 
-  // False with `error` set when the file cannot be made.
-  bool Open(const std::string& path, int sampleRate, std::string& error);
+  // Fails when the file cannot be made.
+  engine::Status Open(const std::string& path, int sampleRate);
   void Write(const std::int16_t* samples, std::size_t count);
   // Fills in the sizes; the destructor does it too.
   void Close();

@@ -124,8 +124,8 @@ class GameAudioRecording : public ::testing::Test {
   std::vector<std::int16_t> Record(const std::vector<std::vector<Cue>>& cuesPerFrame) {
     {
       GameAudio sound;
-      std::string error;
-      EXPECT_TRUE(sound.RecordTo(path_, error)) << error;
+      const engine::Status recording = sound.RecordTo(path_);
+      EXPECT_TRUE(recording) << recording.error();
       for (const std::vector<Cue>& cues : cuesPerFrame) {
         for (Cue cue : cues) sound.Play(cue, 0);
         sound.EndFrame();
