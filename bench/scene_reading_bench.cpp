@@ -47,9 +47,11 @@ std::unique_ptr<GameSession> GameWaitingForInput() {
 // The renderer's CPU side: atlas, font and sprites as the window has them.
 struct Reader {
   render::TextureAtlas atlas;
-  std::string fontError;
-  std::unique_ptr<render::Font> font =
-      render::Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, atlas, fontError);
+  std::unique_ptr<render::Font> font = [this] {
+    engine::Result<render::Font::Loaded> loaded =
+        render::Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, atlas);
+    return loaded ? std::move(loaded->font) : nullptr;
+  }();
   render::SpriteLibrary sprites{atlas, font.get(), tenstack::ShippedContentDirectory(), tenstack::app::GameColourOf};
   render::SceneCollector collector{sprites, font.get()};
   render::DrawList list;

@@ -170,19 +170,19 @@ int RunWindow(const Options& options) {
   if (options.screenGiven) windowSettings.width = options.screenWidth, windowSettings.height = options.screenHeight;
   windowSettings.fullscreen = options.fullscreen;
   windowSettings.vsync = !recording;
-  std::string error;
-  std::unique_ptr<render::Window> window = render::Window::Open(windowSettings, error);
-  if (!window) return RunWithoutWindow(options, error);
+  engine::Result<std::unique_ptr<render::Window>> opened = render::Window::Open(windowSettings);
+  if (!opened) return RunWithoutWindow(options, opened.error());
+  std::unique_ptr<render::Window> window = std::move(*opened);
   KeepFreedMemory();
 
   render::SceneRenderer::Settings renderSettings;
   renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = GameColourOf;
-  std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(renderSettings, error);
+  engine::Result<std::unique_ptr<render::SceneRenderer>> renderer = render::SceneRenderer::Create(renderSettings);
   if (!renderer) {
     window.reset();
-    return RunWithoutWindow(options, error);
+    return RunWithoutWindow(options, renderer.error());
   }
 
   // The game lays itself out for the screen it starts on, so it starts on the window's.
@@ -191,7 +191,7 @@ int RunWindow(const Options& options) {
   run.audible = !recording;
   run.screenWidth = std::max(window->framebufferWidth(), 1);
   run.screenHeight = std::max(window->framebufferHeight(), 1);
-  return Play(run, *script, driven, *window, *renderer, !recording);
+  return Play(run, *script, driven, *window, **renderer, !recording);
 }
 
 }  // namespace tenstack::app

@@ -4,7 +4,7 @@
 // error)"). Nothing in the game throws for an expected failure; the caller decides what is logged (see
 // "Errors and logging" in docs/ARCHITECTURE.md).
 //
-//   Result<Font> font = Font::Load(paths, atlas);
+//   Result<Font::Loaded> font = Font::Load(paths, atlas);
 //   if (!font) return Error(font.error());   // pass it on, or
 //   if (!font) Log::Write(font.error());      // log it where the failure is handled
 #include <cassert>

@@ -39,25 +39,22 @@ bool TablesInside(const std::vector<unsigned char>& data) {
 }
 }  // namespace
 
-std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error) {
-  error.clear();
+engine::Result<Font::Loaded> Font::Load(const std::vector<std::string>& paths, TextureAtlas& atlas) {
+  std::string notFonts;
   for (const std::string& path : paths) {
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::unique_ptr<Font> font(new Font(std::move(data), atlas));
-    if (font->info_) {
-      if (!error.empty()) error += "; " + path + " is drawn instead";
-      return font;
-    }
+    if (font->info_) return Loaded{std::move(font), notFonts.empty() ? "" : notFonts + "; " + path + " is drawn instead"};
     // A broken file does not stand in the way of the next face.
-    if (!error.empty()) error += "; ";
-    error += path + ": not a TrueType font";
+    if (!notFonts.empty()) notFonts += "; ";
+    notFonts += path + ": not a TrueType font";
   }
-  if (!error.empty()) return nullptr;
-  error = "no font file found among";
-  for (const std::string& path : paths) error += std::string(" ") += path;
-  return nullptr;
+  if (!notFonts.empty()) return engine::Error(notFonts);
+  std::string none = "no font file found among";
+  for (const std::string& path : paths) none += std::string(" ") += path;
+  return engine::Error(none);
 }
 
 Font::Font(std::vector<unsigned char> data, TextureAtlas& atlas) : data_(std::move(data)), atlas_(atlas) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/result.hpp"
 #include "render/bitmap.hpp"
 #include "render/texture_atlas.hpp"
 
@@ -34,9 +35,15 @@ class Font {
   static constexpr int kEdgeValue = 160;
   static constexpr float kValuePerPixel = 20.0f;
 
-  // The first file of the list that is a font; none when there is none. `error` names each file passed
-  // over as not a font (also when a later one is taken), or says that no file of the list was found.
-  static std::unique_ptr<Font> Load(const std::vector<std::string>& paths, TextureAtlas& atlas, std::string& error);
+  // The first file of the list that is a font, and a warning naming each file passed over before it as
+  // not a font ("a.ttf: not a TrueType font; b.ttf is drawn instead"), empty when the first was taken.
+  struct Loaded {
+    std::unique_ptr<Font> font;
+    std::string passedOver;
+  };
+  // Fails when no file of the list is a font, naming each file that is not one, or saying that no file
+  // of the list was found.
+  static engine::Result<Loaded> Load(const std::vector<std::string>& paths, TextureAtlas& atlas);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

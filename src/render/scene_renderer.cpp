@@ -55,27 +55,45 @@ void SetupQuadArray(GLuint array, GLuint buffer) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(const Settings& settings, std::string& error) {
+engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(const Settings& settings) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  if (!renderer->Init(settings, error)) return nullptr;
+  if (const engine::Status init = renderer->Init(settings); !init) return engine::Error(init.error());
   return renderer;
 }
 
-bool SceneRenderer::Init(const Settings& settings, std::string& error) {
-  meshProgram_ = ShaderProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
-  quadProgram_ = meshProgram_ ? ShaderProgram::Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) : nullptr;
-  backgroundProgram_ =
-      quadProgram_ ? ShaderProgram::Build("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment, error)
-                   : nullptr;
-  if (!backgroundProgram_) return false;
+namespace {
+engine::Status BuildProgram(std::unique_ptr<ShaderProgram>& program, const std::string& name, const char* vertexSource,
+                            const char* fragmentSource) {
+  engine::Result<std::unique_ptr<ShaderProgram>> built = ShaderProgram::Build(name, vertexSource, fragmentSource);
+  if (!built) return engine::Error(built.error());
+  program = std::move(*built);
+  return engine::Ok();
+}
+
+// Without a font the game plays on with its text left out; either way the log says which file is drawn.
+std::unique_ptr<Font> LoadFont(const std::vector<std::string>& paths, TextureAtlas& atlas) {
+  engine::Result<Font::Loaded> loaded = Font::Load(paths, atlas);
+  if (!loaded) {
+    engine::Log::Write(std::string("render: ") += loaded.error() + "; text is not drawn");
+    return nullptr;
+  }
+  if (!loaded->passedOver.empty()) engine::Log::Write(std::string("render: ") += loaded->passedOver);
+  return std::move(loaded->font);
+}
+}  // namespace
+
+engine::Status SceneRenderer::Init(const Settings& settings) {
+  if (engine::Status built = BuildProgram(meshProgram_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment); !built)
+    return built;
+  if (engine::Status built = BuildProgram(quadProgram_, "quad", shaders::kQuadVertex, shaders::kQuadFragment); !built)
+    return built;
+  if (engine::Status built =
+          BuildProgram(backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
+      !built)
+    return built;
 
   atlas_ = std::make_unique<TextureAtlas>();
-  std::string fontError;
-  font_ = Font::Load(settings.fontPaths, *atlas_, fontError);
-  if (!font_)
-    engine::Log::Write(std::string("render: ") += fontError + "; text is not drawn");
-  else if (!fontError.empty())
-    engine::Log::Write(std::string("render: ") += fontError);
+  font_ = LoadFont(settings.fontPaths, *atlas_);
   sprites_ = std::make_unique<SpriteLibrary>(*atlas_, font_.get(), settings.contentDirectory, settings.nameColour);
   collector_ = std::make_unique<SceneCollector>(*sprites_, font_.get());
   textures_ = std::make_unique<TextureLibrary>(settings.contentDirectory);
@@ -96,7 +114,7 @@ bool SceneRenderer::Init(const Settings& settings, std::string& error) {
   for (int i = 0; i < 2; ++i) SetupQuadArray(quadArrays_[i], quadBuffers_[i]);
   glGenVertexArrays(1, &emptyArray_);
   glBindVertexArray(0);
-  return true;
+  return engine::Ok();
 }
 
 SceneRenderer::~SceneRenderer() {

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/result.hpp"
 #include "render/bitmap.hpp"
 #include "render/draw_list.hpp"
 #include "render/gl.hpp"
@@ -50,8 +51,8 @@ class SceneRenderer {
     int samples = 4;
   };
 
-  // Nothing, with the reason in `error`, when the GL cannot run the renderer.
-  static std::unique_ptr<SceneRenderer> Create(const Settings& settings, std::string& error);
+  // Fails with the reason when the GL cannot run the renderer.
+  static engine::Result<std::unique_ptr<SceneRenderer>> Create(const Settings& settings);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -70,7 +71,7 @@ class SceneRenderer {
 
  private:
   SceneRenderer() = default;
-  bool Init(const Settings& settings, std::string& error);
+  engine::Status Init(const Settings& settings);
   void Draw(const DrawList& list);
   void UploadAtlas();
   void DrawBackground(const DrawList& list);

@@ -17,41 +17,41 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return log.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+engine::Result<GLuint> Compile(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
+  std::string message = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, false);
   glDeleteShader(shader);
-  return 0;
+  return engine::Error(std::move(message));
 }
 
 }  // namespace
 
-std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const char* vertexSource,
-                                                    const char* fragmentSource, std::string& error) {
-  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+engine::Result<std::unique_ptr<ShaderProgram>> ShaderProgram::Build(const std::string& name, const char* vertexSource,
+                                                                    const char* fragmentSource) {
+  const engine::Result<GLuint> vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+  if (!vertex) return engine::Error(name + " " + vertex.error());
+  const engine::Result<GLuint> fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
   if (!fragment) {
-    if (vertex) glDeleteShader(vertex);
-    error = name + " " + error;
-    return nullptr;
+    glDeleteShader(*vertex);
+    return engine::Error(name + " " + fragment.error());
   }
   GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
+  glAttachShader(program, *vertex);
+  glAttachShader(program, *fragment);
   glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  glDeleteShader(*vertex);
+  glDeleteShader(*fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = name + " program: " + InfoLog(program, true);
+    std::string message = name + " program: " + InfoLog(program, true);
     glDeleteProgram(program);
-    return nullptr;
+    return engine::Error(std::move(message));
   }
   return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
 }

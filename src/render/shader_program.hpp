@@ -4,15 +4,16 @@
 #include <string>
 
 #include "engine/math.hpp"
+#include "engine/result.hpp"
 #include "render/gl.hpp"
 
 namespace render {
 
 class ShaderProgram {
  public:
-  // Nothing, with the compiler's or linker's message in `error`, when the sources do not build.
-  static std::unique_ptr<ShaderProgram> Build(const std::string& name, const char* vertexSource,
-                                              const char* fragmentSource, std::string& error);
+  // Fails with the compiler's or linker's message when the sources do not build.
+  static engine::Result<std::unique_ptr<ShaderProgram>> Build(const std::string& name, const char* vertexSource,
+                                                              const char* fragmentSource);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -37,20 +37,17 @@ GLFWwindow* CreateWindow(const Window::Settings& settings, bool egl) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
+engine::Result<std::unique_ptr<Window>> Window::Open(const Settings& settings) {
   glfwSetErrorCallback(KeepError);
   gLastError.clear();
-  if (!glfwInit()) {
-    error = gLastError.empty() ? "the window system could not be started" : gLastError;
-    return nullptr;
-  }
+  if (!glfwInit()) return engine::Error(gLastError.empty() ? "the window system could not be started" : gLastError);
   // The native context first; EGL where the X server offers no GLX for OpenGL ES (some virtual displays).
   GLFWwindow* window = CreateWindow(settings, false);
   if (!window) window = CreateWindow(settings, true);
   if (!window) {
-    error = gLastError.empty() ? "no OpenGL ES 3.0 context" : gLastError;
+    std::string reason = gLastError.empty() ? "no OpenGL ES 3.0 context" : gLastError;
     glfwTerminate();
-    return nullptr;
+    return engine::Error(std::move(reason));
   }
   glfwMakeContextCurrent(window);
   glfwSwapInterval(settings.vsync ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math.hpp"
+#include "engine/result.hpp"
 
 struct GLFWwindow;
 
@@ -27,8 +28,8 @@ class Window {
     std::string title = "Tenstack";
   };
 
-  // Nothing, with the reason in `error`, when there is no display or no OpenGL ES 3.0 for it.
-  static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
+  // Fails with the reason when there is no display or no OpenGL ES 3.0 for it.
+  static engine::Result<std::unique_ptr<Window>> Open(const Settings& settings);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -51,9 +51,9 @@ TEST_P(BadFontFileTest, IsRefusedWithItsName) {
   if (bytes.empty() && std::string(c.name) != "Empty") GTEST_SKIP() << kInstalledFont << " is not installed";
   std::ofstream(path_, std::ios::binary) << bytes;
   TextureAtlas atlas{256};
-  std::string error;
-  EXPECT_EQ(Font::Load({path_.string()}, atlas, error), nullptr);
-  EXPECT_EQ(error, path_.string() + c.message);
+  const engine::Result<Font::Loaded> loaded = Font::Load({path_.string()}, atlas);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loaded.error(), path_.string() + c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FontFileTest, NoFileOfTheListIsNamedAsSuch) {
   TextureAtlas atlas{256};
-  std::string error;
-  EXPECT_EQ(Font::Load({"/no/such/font.ttf", "/no/such/other.ttf"}, atlas, error), nullptr);
-  EXPECT_EQ(error, "no font file found among /no/such/font.ttf /no/such/other.ttf");
+  const engine::Result<Font::Loaded> loaded = Font::Load({"/no/such/font.ttf", "/no/such/other.ttf"}, atlas);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loaded.error(), "no font file found among /no/such/font.ttf /no/such/other.ttf");
 }
 
 TEST(FontFileTest, ABrokenFaceGivesWayToTheNextOne) {
@@ -78,22 +78,20 @@ TEST(FontFileTest, ABrokenFaceGivesWayToTheNextOne) {
   const fs::path broken = fs::temp_directory_path() / "tenstack_font_broken_first.ttf";
   std::ofstream(broken, std::ios::binary) << Noise(20000);
   TextureAtlas atlas{1024};
-  std::string error;
-  std::unique_ptr<Font> font = Font::Load({broken.string(), kInstalledFont.string()}, atlas, error);
+  engine::Result<Font::Loaded> loaded = Font::Load({broken.string(), kInstalledFont.string()}, atlas);
   fs::remove(broken);
-  ASSERT_NE(font, nullptr) << error;
-  EXPECT_TRUE(font->GetGlyph(U'7').visible);
-  EXPECT_EQ(error, broken.string() + ": not a TrueType font; " + kInstalledFont.string() + " is drawn instead");
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_TRUE(loaded->font->GetGlyph(U'7').visible);
+  EXPECT_EQ(loaded->passedOver, broken.string() + ": not a TrueType font; " + kInstalledFont.string() + " is drawn instead");
 }
 
 TEST(FontFileTest, TheInstalledFontIsTaken) {
   if (!fs::exists(kInstalledFont)) GTEST_SKIP() << kInstalledFont << " is not installed";
   TextureAtlas atlas{1024};
-  std::string error;
-  std::unique_ptr<Font> font = Font::Load({"/no/such/font.ttf", kInstalledFont.string()}, atlas, error);
-  ASSERT_NE(font, nullptr) << error;
-  EXPECT_TRUE(font->GetGlyph(U'7').visible);
-  EXPECT_EQ(error, "");
+  engine::Result<Font::Loaded> loaded = Font::Load({"/no/such/font.ttf", kInstalledFont.string()}, atlas);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_TRUE(loaded->font->GetGlyph(U'7').visible);
+  EXPECT_EQ(loaded->passedOver, "");
 }
 
 }  // namespace

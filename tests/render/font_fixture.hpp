@@ -14,9 +14,9 @@ namespace render::testing_support {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    font = Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, atlas, error);
-    if (!font) GTEST_SKIP() << error;
+    engine::Result<Font::Loaded> loaded = Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, atlas);
+    if (!loaded) GTEST_SKIP() << loaded.error();
+    font = std::move(loaded->font);
   }
 
   TextureAtlas atlas{1024};

@@ -22,7 +22,9 @@ class GlRendererTest : public ::testing::Test {
   static void SetUpTestSuite() {
     render::Window::Settings settings;
     settings.vsync = false;
-    window_ = render::Window::Open(settings, windowError_).release();
+    engine::Result<std::unique_ptr<render::Window>> opened = render::Window::Open(settings);
+    windowError_ = opened.error();
+    if (opened) window_ = opened->release();
   }
   static void TearDownTestSuite() {
     delete window_;
@@ -44,9 +46,9 @@ class GlRendererTest : public ::testing::Test {
         if (name == (std::string("goal_") += std::to_string(i))) return kDiskColours[i];
       return std::nullopt;
     };
-    std::string error;
-    renderer = SceneRenderer::Create(settings, error);
-    ASSERT_NE(renderer, nullptr) << error;
+    engine::Result<std::unique_ptr<SceneRenderer>> created = SceneRenderer::Create(settings);
+    ASSERT_TRUE(created) << created.error();
+    renderer = std::move(*created);
   }
 
   // Steps the board's engine `frames` fixed frames, drawing each, and returns the last picture.
