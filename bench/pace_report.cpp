@@ -104,10 +104,9 @@ int main(int argc, char** argv) {
   const bool verbose = argc > 1 && std::strcmp(argv[1], "--compare-verbose") == 0;
   const bool compare = verbose || (argc > 1 && std::strcmp(argv[1], "--compare") == 0);
   const int first = compare ? 2 : 1;
-  std::string problems;
-  const auto content = tenstack::app::LoadContent("", problems);
+  const auto content = tenstack::app::LoadContent("");
   if (!content) {
-    std::fprintf(stderr, "pace_report: %s", problems.c_str());
+    std::fprintf(stderr, "pace_report: %s", content.error().c_str());
     return 1;
   }
   const int shipped = static_cast<int>(content->levels.size());

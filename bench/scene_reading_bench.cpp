@@ -26,8 +26,8 @@ using tenstack::app::GameSession;
 
 const tenstack::scenes::GameContent& Content() {
   static const tenstack::scenes::GameContent content = [] {
-    std::string problems;
-    return tenstack::app::LoadContent("", problems).value_or(tenstack::scenes::GameContent{});
+    engine::Result<tenstack::scenes::GameContent> content = tenstack::app::LoadContent("");
+    return content ? std::move(*content) : tenstack::scenes::GameContent{};
   }();
   return content;
 }

@@ -17,23 +17,28 @@
 namespace tenstack::app {
 
 namespace {
-// Reads KEY=VALUE pairs: a value with a decimal point is a float, any other an integer. All are read
-// before the save is opened, so that a refused command line leaves the save as it was.
-std::optional<engine::StoreEntries> ReadSets(const std::vector<std::pair<std::string, std::string>>& sets,
-                                             RunStatus& status) {
+// A value with a decimal point is a float, any other an integer; none unless the whole text is the
+// number. The library's readers report a text that is no number, or too large a one, by throwing.
+std::optional<engine::StoreValue> ReadNumber(const std::string& text) {
+  std::size_t used = 0;
+  try {
+    const engine::StoreValue number = text.find('.') != std::string::npos ? engine::StoreValue(std::stof(text, &used))
+                                                                          : engine::StoreValue(std::stoi(text, &used));
+    if (used == text.size()) return number;
+  } catch (const std::invalid_argument&) {
+  } catch (const std::out_of_range&) {
+  }
+  return std::nullopt;
+}
+
+// Reads KEY=VALUE pairs. All are read before the save is opened, so that a refused command line leaves
+// the save as it was.
+engine::Result<engine::StoreEntries> ReadSets(const std::vector<std::pair<std::string, std::string>>& sets) {
   engine::StoreEntries entries;
   for (const auto& [key, value] : sets) {
-    try {
-      std::size_t used = 0;
-      if (value.find('.') != std::string::npos)
-        entries.emplace_back(key, std::stof(value, &used));
-      else
-        entries.emplace_back(key, std::stoi(value, &used));
-      if (used != value.size()) throw std::invalid_argument(value);
-    } catch (const std::exception&) {
-      status = RunStatus::BadInput("--set " + key + "=" + value + ": the value is not a number");
-      return std::nullopt;
-    }
+    std::optional<engine::StoreValue> number = ReadNumber(value);
+    if (!number) return engine::Error("--set " + key + "=" + value + ": the value is not a number");
+    entries.emplace_back(key, *number);
   }
   return entries;
 }
@@ -59,13 +64,16 @@ void WriteSets(const engine::StoreEntries& entries, engine::KeyValueStore& store
 }
 }  // namespace
 
-std::optional<scenes::GameContent> LoadContent(const std::string& levelsFolder, std::string& problems) {
+engine::Result<scenes::GameContent> LoadContent(const std::string& levelsFolder) {
   scenes::GameContent content;
   LevelSetResult levelSet = LoadLevelSet(levelsFolder.empty() ? DefaultLevelDirectory() : std::filesystem::path(levelsFolder));
   ThemeLoadResult theme = LoadThemeFile(DefaultThemePath());
-  for (const std::string& problem : levelSet.problems) problems += problem + "\n";
-  for (const std::string& problem : theme.problems) problems += problem + "\n";
-  if (!levelSet.ok() || !theme.ok()) return std::nullopt;
+  if (!levelSet.ok() || !theme.ok()) {
+    std::string problems;
+    for (const std::string& problem : levelSet.problems) problems += problem + "\n";
+    for (const std::string& problem : theme.problems) problems += problem + "\n";
+    return engine::Error(std::move(problems));
+  }
   content.levels = std::move(levelSet.levels);
   content.theme = std::move(*theme.theme);
   return content;
@@ -79,8 +87,11 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
     *warnings << line << "\n" << std::flush;
     return true;
   });
-  const std::optional<engine::StoreEntries> sets = ReadSets(settings.sets, status_);
-  if (!sets) return;
+  const engine::Result<engine::StoreEntries> sets = ReadSets(settings.sets);
+  if (!sets) {
+    status_ = RunStatus::BadInput(sets.error());
+    return;
+  }
   if (!settings.events.empty() && !CanAppendTo(settings.events)) {
     status_ = RunStatus::BadInput("--events " + settings.events + ": cannot open the file to append the events to");
     return;

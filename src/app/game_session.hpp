@@ -15,6 +15,7 @@
 #include "audio/game_audio.hpp"
 #include "engine/engine.hpp"
 #include "engine/key_value_store.hpp"
+#include "engine/result.hpp"
 #include "scenes/scenes.hpp"
 
 namespace tenstack::app {
@@ -123,7 +124,8 @@ class GameSession {
   int turnsSeen_ = 0;
 };
 
-// Reads the levels (the shipped ones for an empty folder) and the shipped theme.
-std::optional<scenes::GameContent> LoadContent(const std::string& levelsFolder, std::string& problems);
+// Reads the levels (the shipped ones for an empty folder) and the shipped theme. Fails with their
+// problems, one line each.
+engine::Result<scenes::GameContent> LoadContent(const std::string& levelsFolder);
 
 }  // namespace tenstack::app

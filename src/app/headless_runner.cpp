@@ -129,10 +129,11 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
         << "\n";
     return RunStatus::kBadInput;
   }
-  std::string problems;
-  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
-  err << problems;
-  if (!content) return RunStatus::kBadInput;
+  const engine::Result<scenes::GameContent> content = LoadContent(options.levels);
+  if (!content) {
+    err << content.error();
+    return RunStatus::kBadInput;
+  }
 
   const bool printsItsOwnOutput = options.mode == RunMode::TerminalGame || options.mode == RunMode::Autoplay;
   std::optional<HostForTheLength> shown;  // outlives the session that steps it
@@ -158,10 +159,11 @@ bool RunIsOver(const Options& options, const engine::Engine& engine, std::option
 }
 
 int RunGame(const Options& options, const FrameLoop& loop, bool printState) {
-  std::string problems;
-  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
-  std::cerr << problems;
-  if (!content) return RunStatus::kBadInput;
+  const engine::Result<scenes::GameContent> content = LoadContent(options.levels);
+  if (!content) {
+    std::cerr << content.error();
+    return RunStatus::kBadInput;
+  }
   GameSession session(*content, SettingsFrom(options, false, std::cerr));
   if (!session.status().ok()) {
     std::cerr << "tenstack: " << session.status().message << "\n";

@@ -93,10 +93,11 @@ SoakLevel SoakRunner::Play(int level, std::uint64_t seed) {
 }
 
 int RunSoak(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
-  std::string problems;
-  std::optional<scenes::GameContent> content = LoadContent(options.levels, problems);
-  err << problems;
-  if (!content) return RunStatus::kBadInput;
+  const engine::Result<scenes::GameContent> content = LoadContent(options.levels);
+  if (!content) {
+    err << content.error();
+    return RunStatus::kBadInput;
+  }
   InvariantChecker::Settings invariants;
   invariants.fullCheckEveryFrame = options.checkEveryFrame;
   if (options.stallSeconds) invariants.stallSeconds = *options.stallSeconds;

@@ -28,8 +28,7 @@ inline scenes::GameContent SmallContent() {
 }
 
 inline scenes::GameContent ShippedContent() {
-  std::string problems;
-  std::optional<scenes::GameContent> content = app::LoadContent("", problems);
+  engine::Result<scenes::GameContent> content = app::LoadContent("");
   return content ? std::move(*content) : scenes::GameContent{};
 }
 

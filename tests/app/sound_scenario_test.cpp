@@ -25,9 +25,8 @@ using testing_support::HeadlessGame;
 const std::string kOneThrowLevels = std::string(TENSTACK_FIXTURES_DIR) + "/levels/one_throw";
 
 scenes::GameContent OneThrowContent() {
-  std::string problems;
-  std::optional<scenes::GameContent> content = LoadContent(kOneThrowLevels, problems);
-  EXPECT_TRUE(content) << problems;
+  engine::Result<scenes::GameContent> content = LoadContent(kOneThrowLevels);
+  EXPECT_TRUE(content) << content.error();
   return content ? std::move(*content) : scenes::GameContent{};
 }
 
@@ -180,8 +179,8 @@ TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent)
   const std::string script = Path("game.script");
   std::ofstream(script) << "until input\nthrow 2\nuntil win 30\nwait 3\n";
   const testing_support::RunResult run = testing_support::RunCommandLine(
-      {"--headless", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set", "Sound=0",
-       "--script", script, "--record-audio", Path("silent.wav")});
+      {"--headless", "--save", ":memory:", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set",
+       "Sound=0", "--script", script, "--record-audio", Path("silent.wav")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
   ASSERT_TRUE(wav);
@@ -192,7 +191,7 @@ TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent)
 
 TEST_F(SoundRecording, ARecordingThatCannotBeWrittenIsRefusedBeforeTheGameStarts) {
   const testing_support::RunResult run = testing_support::RunCommandLine(
-      {"--headless", "--frames", "5", "--record-audio", Path("no/such/folder/out.wav")});
+      {"--headless", "--save", ":memory:", "--frames", "5", "--record-audio", Path("no/such/folder/out.wav")});
   EXPECT_EQ(run.exitCode, RunStatus::kBadInput);
   EXPECT_NE(run.err.find("--record-audio"), std::string::npos) << run.err;
 }
