@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/result.hpp"
+
 namespace tenstack::audio {
 
 class AudioDevice {
@@ -12,8 +14,8 @@ class AudioDevice {
   virtual void Queue(const std::int16_t* samples, std::size_t count) = 0;
 };
 
-// The default output device, or none (with one log line) when there is no device or no audio at all.
-std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate);
+// The default output device; fails when there is no device or no audio at all.
+engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate);
 // In a browser, starts an output that the page's autoplay rule held back; natively nothing.
 void ResumeAudioOutput();
 

@@ -1,5 +1,7 @@
 #include "audio/game_audio.hpp"
 
+#include "engine/log.hpp"
+
 namespace tenstack::audio {
 
 GameAudio::GameAudio() : bank_(kSampleRate), mixer_(kSampleRate), frame_(kSamplesPerFrame, 0) {}
@@ -7,7 +9,12 @@ GameAudio::GameAudio() : bank_(kSampleRate), mixer_(kSampleRate), frame_(kSample
 engine::Status GameAudio::RecordTo(const std::string& path) { return wav_.Open(path, kSampleRate); }
 
 void GameAudio::OpenDevice() {
-  if (!device_) device_ = OpenAudioDevice(kSampleRate);
+  if (device_) return;
+  engine::Result<std::unique_ptr<AudioDevice>> device = OpenAudioDevice(kSampleRate);
+  if (device)
+    device_ = std::move(*device);
+  else
+    engine::Log::Write(device.error());
 }
 
 void GameAudio::Play(Cue cue, int step) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "audio/audio_device.hpp"
-#include "engine/log.hpp"
 
 namespace tenstack::audio {
 
@@ -79,20 +78,16 @@ class OpenAlDevice final : public AudioDevice {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenAudioDevice(int sampleRate) {
+engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate) {
   ALCdevice* device = alcOpenDevice(nullptr);
-  if (device == nullptr) {
-    engine::Log::Write("No audio device: the game plays without sound");
-    return nullptr;
-  }
+  if (device == nullptr) return engine::Error("No audio device: the game plays without sound");
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
     if (context != nullptr) alcDestroyContext(context);
     alcCloseDevice(device);
-    engine::Log::Write("No audio device: the game plays without sound");
-    return nullptr;
+    return engine::Error("No audio device: the game plays without sound");
   }
-  return std::make_unique<OpenAlDevice>(device, context, sampleRate);
+  return std::unique_ptr<AudioDevice>(std::make_unique<OpenAlDevice>(device, context, sampleRate));
 }
 
 void ResumeAudioOutput() {
