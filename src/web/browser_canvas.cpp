@@ -78,11 +78,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* us
 
 }  // namespace
 
-std::unique_ptr<BrowserCanvas> BrowserCanvas::Open(std::string& error) {
-  if (!glfwInit()) {
-    error = "the page's GLFW could not start";
-    return nullptr;
-  }
+engine::Result<std::unique_ptr<BrowserCanvas>> BrowserCanvas::Open() {
+  if (!glfwInit()) return engine::Error("the page's GLFW could not start");
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -96,8 +93,7 @@ std::unique_ptr<BrowserCanvas> BrowserCanvas::Open(std::string& error) {
   GLFWwindow* window = glfwCreateWindow(1, 1, "Tenstack", nullptr, nullptr);
   if (!window) {
     glfwTerminate();
-    error = "this browser gives the page no WebGL 2";
-    return nullptr;
+    return engine::Error("this browser gives the page no WebGL 2");
   }
   glfwMakeContextCurrent(window);
   std::unique_ptr<BrowserCanvas> canvas(new BrowserCanvas(window));

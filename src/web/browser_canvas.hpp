@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/result.hpp"
+
 struct GLFWwindow;
 
 namespace tenstack::app {
@@ -16,8 +18,8 @@ namespace tenstack::web {
 
 class BrowserCanvas {
  public:
-  // Nothing, with the reason in `error`, when the browser gives no WebGL 2 context.
-  static std::unique_ptr<BrowserCanvas> Open(std::string& error);
+  // Fails with the reason when the browser gives no WebGL 2 context.
+  static engine::Result<std::unique_ptr<BrowserCanvas>> Open();
   ~BrowserCanvas();
   BrowserCanvas(const BrowserCanvas&) = delete;
   BrowserCanvas& operator=(const BrowserCanvas&) = delete;

@@ -71,20 +71,22 @@ nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene
           {"close", ControlPoint(input, scene->Find("CloseButton"))}};
 }
 
-std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string& error) {
+engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& options) {
   std::unique_ptr<WebGame> game(new WebGame());
-  game->canvas_ = BrowserCanvas::Open(error);
-  if (!game->canvas_) return nullptr;
+  engine::Result<std::unique_ptr<BrowserCanvas>> canvas = BrowserCanvas::Open();
+  if (!canvas) return engine::Error(canvas.error());
+  game->canvas_ = std::move(*canvas);
 
   render::SceneRenderer::Settings renderSettings;
   renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = app::GameColourOf;
-  game->renderer_ = render::SceneRenderer::Create(renderSettings, error);
-  if (!game->renderer_) return nullptr;
+  engine::Result<std::unique_ptr<render::SceneRenderer>> renderer = render::SceneRenderer::Create(renderSettings);
+  if (!renderer) return engine::Error(renderer.error());
+  game->renderer_ = std::move(*renderer);
 
-  std::optional<scenes::GameContent> content = app::LoadContent("", error);
-  if (!content) return nullptr;
+  engine::Result<scenes::GameContent> content = app::LoadContent("");
+  if (!content) return engine::Error(content.error());
   game->content_ = std::move(*content);
 
   app::SessionSettings settings;
@@ -95,10 +97,7 @@ std::unique_ptr<WebGame> WebGame::Start(const app::Options& options, std::string
   settings.screenHeight = game->canvas_->height();
   settings.audio = true;
   game->session_ = std::make_unique<app::GameSession>(game->content_, settings);
-  if (!game->session_->status().ok()) {
-    error = game->session_->status().message;
-    return nullptr;
-  }
+  if (!game->session_->status().ok()) return engine::Error(game->session_->status().message);
   if (audio::GameAudio* sound = game->session_->audio()) {
     sound->vibrate = [](int milliseconds) { emscripten_vibrate(milliseconds); };
     sound->canVibrate = DeviceCanVibrate;

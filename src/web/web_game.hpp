@@ -9,6 +9,7 @@
 #include "app/game_session.hpp"
 #include "app/options.hpp"
 #include "app/page_input.hpp"
+#include "engine/result.hpp"
 #include "render/scene_renderer.hpp"
 #include "web/browser_canvas.hpp"
 #include "web/frame_time_stats.hpp"
@@ -17,9 +18,9 @@ namespace tenstack::web {
 
 class WebGame {
  public:
-  // Nothing, with the reason in `error`, when the page cannot run the game. Of the options, the page
-  // takes the seed, the save (the name of its local storage items, or ":memory:") and the sets.
-  static std::unique_ptr<WebGame> Start(const app::Options& options, std::string& error);
+  // Fails with the reason when the page cannot run the game. Of the options, the page takes the seed,
+  // the save (the name of its local storage items, or ":memory:") and the sets.
+  static engine::Result<std::unique_ptr<WebGame>> Start(const app::Options& options);
   ~WebGame();
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;

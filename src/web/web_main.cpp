@@ -49,15 +49,18 @@ EMSCRIPTEN_KEEPALIVE const char* tenstack_screen_points() { return Answer(gGame 
 
 // The page's query string is the command line: ?seed=3&set=Level=2 runs as --seed 3 --set Level=2.
 int main(int argc, char** argv) {
-  std::string error;
-  std::optional<tenstack::app::Options> options = tenstack::web::ParsePageOptions(argc, argv, error);
-  std::unique_ptr<tenstack::web::WebGame> game = options ? tenstack::web::WebGame::Start(*options, error) : nullptr;
+  const engine::Result<tenstack::app::Options> options = tenstack::web::ParsePageOptions(argc, argv);
+  if (!options) {
+    tenstack_page_failed(options.error().c_str());
+    return 1;
+  }
+  engine::Result<std::unique_ptr<tenstack::web::WebGame>> game = tenstack::web::WebGame::Start(*options);
   if (!game) {
-    tenstack_page_failed(error.c_str());
+    tenstack_page_failed(game.error().c_str());
     return 1;
   }
   // The game lives as long as the page.
-  gGame = game.release();
+  gGame = game->release();
   tenstack_page_started();
   // Every animation frame of the browser; main returns and the page stays responsive.
   emscripten_set_main_loop(Frame, 0, false);
