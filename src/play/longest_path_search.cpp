@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <stdexcept>
+#include <string>
 
 #include "core/level_loader.hpp"
+#include "engine/log.hpp"
 #include "play/longest_path_length.hpp"
 
 namespace tenstack {
@@ -13,9 +14,13 @@ static_assert(level_limits::kMaxLanes * level_limits::kMaxDepth <= ColourBoard::
               "the largest board a level may have must fit the path search");
 
 ColourBoard::ColourBoard(int width, int height) : width_(width), height_(height) {
-  if (width < 0 || height < 0 || (height > 0 && width > kMaxCells / height))
-    throw std::length_error("ColourBoard: a board of more than 64 cells");
   colours_.fill(kNoColour);
+  if (width >= 0 && height >= 0 && (height == 0 || width <= kMaxCells / height)) return;
+  // No level gets here (see the static_assert above): a caller passed the wrong sizes.
+  engine::Log::Write("ColourBoard: a board of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is not one of 0 to 64 cells; the search sees an empty board");
+  width_ = 0;
+  height_ = 0;
 }
 
 int ColourBoard::Colour(int row, int col) const {

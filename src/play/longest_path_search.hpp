@@ -27,8 +27,8 @@ class ColourBoard {
   static constexpr int kMaxCells = 64;
   static constexpr int kNoColour = -1;
 
-  // An empty board: every cell without a top stack. Throws std::length_error for a negative size or one
-  // of more than kMaxCells cells.
+  // An empty board: every cell without a top stack. A negative size or one of more than kMaxCells cells
+  // is a fault of the caller: it logs its line and gives a board of no cells.
   ColourBoard(int width, int height);
 
   // A board of width lanes by height columns filled from colourAt(row, col); return kNoColour (or any

@@ -7,11 +7,11 @@
 
 #include <array>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "game/play/exhaustive_path_search.hpp"
 #include "play/longest_path_length.hpp"
@@ -375,13 +375,32 @@ TEST(ColourBoardTest, ANegativeColourIsNoColour) {
 }
 
 TEST(ColourBoardTest, HoldsUpToSixtyFourCells) {
-  EXPECT_NO_THROW(ColourBoard(8, 8));
-  EXPECT_NO_THROW(ColourBoard(1, 64));
-  EXPECT_NO_THROW(ColourBoard(0, 5));
-  EXPECT_THROW(ColourBoard(9, 8), std::length_error);
-  EXPECT_THROW(ColourBoard(65, 1), std::length_error);
-  EXPECT_THROW(ColourBoard(-1, 4), std::length_error);
-  EXPECT_THROW(ColourBoard(1 << 16, 1 << 16), std::length_error);
+  struct Case {
+    int width, height;
+    bool fits;
+  };
+  for (const Case c : {Case{8, 8, true}, Case{1, 64, true}, Case{0, 5, true}, Case{9, 8, false}, Case{65, 1, false},
+                       Case{-1, 4, false}, Case{1 << 16, 1 << 16, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    engine::Log::ClearLines();
+    ColourBoard board(c.width, c.height);
+    if (c.fits) {
+      EXPECT_EQ(board.Width(), c.width);
+      EXPECT_EQ(board.Height(), c.height);
+      EXPECT_TRUE(engine::Log::Lines().empty());
+      continue;
+    }
+    // Too large a board is a caller's fault: one line, and a board with no cell to write past.
+    EXPECT_EQ(board.Width(), 0);
+    EXPECT_EQ(board.Height(), 0);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_EQ(engine::Log::Lines()[0], "ColourBoard: a board of " + std::to_string(c.width) + " x " +
+                                           std::to_string(c.height) +
+                                           " is not one of 0 to 64 cells; the search sees an empty board");
+    board.SetColour(0, 0, 3);
+    EXPECT_EQ(board.Colour(0, 0), ColourBoard::kNoColour);
+    EXPECT_TRUE(FindLongestPath(board, 3, 0, 0).empty());
+  }
 }
 
 }  // namespace
