@@ -1,6 +1,7 @@
 #pragma once
 // The scripted first throw of a new player: the stack cells build its opening, the input takes only the
 // release over one lane, and the store remembers once it is done.
+#include "core/enums.hpp"
 
 namespace tenstack {
 struct Level;
@@ -12,6 +13,23 @@ namespace tenstack::onboarding {
 inline constexpr const char* kFirstStepKey = "TUTORIAL1";
 // The one x at which the input takes the first throw.
 inline constexpr float kFirstThrowLaneX = 1.0f;
+
+// The scripted opening: the two front cells of lane 2 hold one stack each of the opening colour, 5 disks
+// in the front row and 4 behind it, and the current cell one stack of 5; every other board cell draws as
+// usual.
+inline constexpr int kScriptedLane = 2;
+inline constexpr ItemType kScriptedColour = ItemType::Blue;
+inline constexpr int kScriptedFrontCellDisks = 5;
+inline constexpr int kScriptedSecondCellDisks = 4;
+inline constexpr int kScriptedCurrentCellDisks = 5;
+
+// The disks of the scripted stack of the board cell in `lane` at `depth` (0 is the front row); 0 for a
+// cell the opening leaves to the draw.
+constexpr int ScriptedCellDisks(int lane, int depth) {
+  if (lane != kScriptedLane) return 0;
+  if (depth == 0) return kScriptedFrontCellDisks;
+  return depth == 1 ? kScriptedSecondCellDisks : 0;
+}
 
 // Whether the first step has been done on this installation: the key holds the number 1, whether it was
 // stored as an integer or as a float.

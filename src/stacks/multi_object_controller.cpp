@@ -20,7 +20,6 @@
 namespace tenstack {
 
 namespace {
-// 1 once the first onboarding step has been done; until then the opening layout is scripted.
 
 bool Holds(const std::vector<ItemType>& colours, ItemType colour) {
   return std::find(colours.begin(), colours.end(), colour) != colours.end();
@@ -167,10 +166,10 @@ void MultiObjectController::InitializeStackUpController(const Level& level, int 
   const ItemType first = GetItemTypeWithObjectPossiblity(true);
   std::vector<ItemType> colours;
   std::vector<int> counts;
-  const bool scripted = onboarding::FirstStepRuns() && row == 2 && (column == 0 || column == 1);
-  if (scripted) {
-    colours.push_back(ItemType::Blue);
-    counts.push_back(column == 0 ? 5 : 4);
+  const int scriptedDisks = onboarding::FirstStepRuns() ? onboarding::ScriptedCellDisks(row, column) : 0;
+  if (scriptedDisks > 0) {
+    colours.push_back(onboarding::kScriptedColour);
+    counts.push_back(scriptedDisks);
   } else {
     for (int i = 0; i < GetStageCount(level.stage); ++i) {
       ItemType colour = first;
@@ -226,8 +225,8 @@ engine::Routine MultiObjectController::InitializeCenterController(std::vector<It
       counts.push_back(DrawDiskCount());
     }
   } else {
-    colours.push_back(ItemType::Blue);
-    counts.push_back(5);
+    colours.push_back(onboarding::kScriptedColour);
+    counts.push_back(onboarding::kScriptedCurrentCellDisks);
   }
   co_await StartRoutine(InitializeStackUpControllerAsync(BottomFirst(colours, counts)));
   co_await engine::NextFrame{};
