@@ -33,7 +33,8 @@ constexpr float kBackdropBehindLastRow = 1.5f;
 
 // The level's stage table decides the look of the back row: single-stack stages get their own.
 const engine::Prefab& BackRowTemplate(const EnvironmentManager& manager) {
-  const Level* level = LevelManager::instance ? LevelManager::instance->CurrentGridLevel : nullptr;
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  const Level* level = levels ? levels->CurrentGridLevel : nullptr;
   const bool singleStackStage = level && level->stage.possibilities.size() == 1;
   return manager.spawner[singleStackStage ? 0 : 1];
 }
@@ -66,7 +67,9 @@ Vec3 Environment::MainPiecePosition(int x, int z) const {
 }
 
 void Environment::PlaceMainPiece(int x, int z) const {
-  const EnvironmentManager& manager = *EnvironmentManager::instance;
+  const EnvironmentManager* built = engine::Required(EnvironmentManager::instance, "EnvironmentManager");
+  if (!built) return;
+  const EnvironmentManager& manager = *built;
   engine::Node* parent = manager.environementContainer;
   const auto& pieces = manager.environmentTemplates;
   const Vec3 position = MainPiecePosition(x, z);
@@ -86,7 +89,9 @@ void Environment::PlaceMainPiece(int x, int z) const {
 void Environment::PlaceExtensions(int x, int z) const {
   const bool left = x == 0;
   if (!left && !IsRightEdge(x)) return;
-  const EnvironmentManager& manager = *EnvironmentManager::instance;
+  const EnvironmentManager* built = engine::Required(EnvironmentManager::instance, "EnvironmentManager");
+  if (!built) return;
+  const EnvironmentManager& manager = *built;
   const engine::Prefab& piece = manager.environmentTemplates[z == 0 ? kSidePiece : kExtensionPiece];
   const int count = z == 0 ? kFrontExtensions : kSideExtensions;
   const float outwards = left ? -1.0f : 1.0f;
@@ -98,7 +103,8 @@ void Environment::PlaceExtensions(int x, int z) const {
 }
 
 void Environment::MoveBackdrop() const {
-  engine::Node* backdrop = EnvironmentManager::instance->backObject;
+  const EnvironmentManager* built = engine::Required(EnvironmentManager::instance, "EnvironmentManager");
+  engine::Node* backdrop = built ? built->backObject : nullptr;
   const int depth = height - 1;
   if (!backdrop || depth < kBackdropMinDepth || depth > kBackdropMaxDepth) return;
   backdrop->SetPosition({0, 0, static_cast<float>(depth) + kBackdropBehindLastRow});

@@ -16,9 +16,13 @@ Grid::Grid(int width_, int height_, float cellSize_)
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
 void Grid::CreateBoard() {
-  if (InteractionController* input = InteractionController::instance) input->RemainingGridElement = width * height;
-  const GridManager& manager = *GridManager::instance;
-  const Level& level = *LevelManager::instance->CurrentGridLevel;
+  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController"))
+    input->RemainingGridElement = width * height;
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  if (!board || !levels) return;
+  const GridManager& manager = *board;
+  const Level& level = *levels->CurrentGridLevel;
   const engine::Vec3 unrotated{0.0f, 0.0f, 0.0f};
   const engine::Vec3 unscaled{1.0f, 1.0f, 1.0f};
   // The cells draw their colours one after another from shared state (the goal weights and the run of
@@ -28,6 +32,7 @@ void Grid::CreateBoard() {
       const engine::Vec3 position = GetWorldPosition(row, column);
       MultiObjectController* cell = nullptr;
       UtilsClass::CreateGridObject(manager.StackContainer, row, column, position, unscaled, false, cell);
+      if (!cell) return;
       cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);

@@ -76,7 +76,7 @@ void ObjectPooling::Awake() {
 
 void ObjectPooling::Start() {
   // Runs before the game manager's Start (it is created first), which builds the board and so needs disks.
-  if (GridManager* grid = GridManager::instance) {
+  if (GridManager* grid = engine::Required(GridManager::instance, "GridManager")) {
     baseObjectController = grid->objectToPlace;
     obstacleObjectController = grid->obstacleToPlace;
   }

@@ -13,7 +13,9 @@ constexpr float kScaleInSeconds = 0.3f;
 void UtilsClass::CreateGridObject(engine::Node* parent, int rowIndex, int columnIndex, engine::Vec3 localPosition,
                                   engine::Vec3 localScale, bool hasScaleAnim,
                                   MultiObjectController*& multiObjectController) {
-  multiObjectController = ObjectPooling::instance->GetMultiObjectController();
+  ObjectPooling* pools = engine::Required(ObjectPooling::instance, "ObjectPooling");
+  multiObjectController = pools ? pools->GetMultiObjectController() : nullptr;
+  if (!multiObjectController) return;
   engine::Node* cell = multiObjectController->transform();
   cell->SetParent(parent, false);
   multiObjectController->RowIndex(rowIndex);

@@ -11,7 +11,7 @@ class MultiObjectController;
 class UtilsClass {
  public:
   // Takes a stack cell from its pool, parents, names and places it, and hands it back through the last
-  // parameter. Row and column -1 make the current cell.
+  // parameter (none when there are no pools). Row and column -1 make the current cell.
   static void CreateGridObject(engine::Node* parent, int rowIndex, int columnIndex, engine::Vec3 localPosition,
                                engine::Vec3 localScale, bool hasScaleAnim,
                                MultiObjectController*& multiObjectController);

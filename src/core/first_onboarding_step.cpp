@@ -18,8 +18,9 @@ bool FirstStepFits(const Level& level) {
 
 bool FirstStepRuns() {
   if (FirstStepDone()) return false;
+  // Optional here: the tools ask before the game scene exists, and before a level is chosen there is
+  // nothing to judge it by.
   const LevelManager* levels = LevelManager::instance;
-  // Before a level is chosen there is nothing to judge it by.
   if (levels == nullptr || levels->CurrentGridLevel == nullptr) return true;
   return FirstStepFits(*levels->CurrentGridLevel);
 }

@@ -6,11 +6,14 @@
 namespace tenstack {
 
 void GameManager::Start() {
-  levelManager = LevelManager::instance;
-  const Level& level = levelManager->GridLevels.at(static_cast<std::size_t>(CanvasController::instance->level));
+  levelManager = engine::Required(LevelManager::instance, "LevelManager");
+  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+  UIController* goals = engine::Required(UIController::instance, "UIController");
+  if (!levelManager || !canvas || !goals) return;
+  const Level& level = levelManager->GridLevels.at(static_cast<std::size_t>(canvas->level));
   // The goals come first on purpose: the first board's cells draw goal-weighted colours and stage-drawn
   // stack counts, which need the goal tiles and the move counter to exist already.
-  UIController::instance->SetUpGoals();
+  goals->SetUpGoals();
   levelManager->GenerateGridLevel(level);
 }
 

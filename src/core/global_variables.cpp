@@ -28,8 +28,9 @@ std::map<ItemType, T> ByColour(const std::vector<T>& assets) {
 
 const Registries& TheRegistries() {
   static const Registries registries = [] {
-    const DataManager* data = DataManager::instance;
-    assert(data && "the colour registries are read after the data manager exists");
+    // Read after the data manager exists; without one the registries stay empty (and the log says why).
+    const DataManager* data = engine::Required(DataManager::instance, "DataManager");
+    if (!data) return Registries{};
     return Registries{ByColour(data->objectMaterials), ByColour(data->objectTextures), ByColour(data->objectColors),
                       ByColour(data->goalSprites)};
   }();

@@ -1,15 +1,14 @@
 #include "core/level_controller.hpp"
 
-#include <cassert>
-
 #include "core/event_manager.hpp"
 #include "engine/log.hpp"
 
 namespace tenstack {
 
 void LevelController::Awake() {
-  EventManager* hub = EventManager::instance;
-  assert(hub && "the event hub is created before the level controller");
+  // The event hub is created before the level controller.
+  EventManager* hub = engine::Required(EventManager::instance, "EventManager");
+  if (!hub) return;
   hub->OnStartTutorial.Subscribe([this](TutorialTypes type) { StartTutorial(type); });
   hub->OnStartLevel.Subscribe([this] { StartLevel(); });
   hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
@@ -17,7 +16,9 @@ void LevelController::Awake() {
   hub->OnClickRestartButton.Subscribe([this] { ClickRestartButton(); });
 }
 
-void LevelController::Start() { EventManager::instance->StartLevel(); }
+void LevelController::Start() {
+  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->StartLevel();
+}
 
 void LevelController::StartTutorial(TutorialTypes tutorialType) {
   currentGameState = GameStates::Tutorial;

@@ -10,7 +10,7 @@ void LevelManager::GenerateGridLevel(const Level& gridLevel) {
   CurrentGridLevel = &gridLevel;
   // Scenes built without a frame or a camera framing (tests, tools) still get their board.
   if (EnvironmentManager::instance) EnvironmentManager::instance->GenerateEnvironment(gridLevel);
-  GridManager::instance->GenerateGrid(gridLevel);
+  if (GridManager* board = engine::Required(GridManager::instance, "GridManager")) board->GenerateGrid(gridLevel);
   if (CameraManager::Instance) CameraManager::Instance->SetCameraPos(gridLevel);
 }
 

@@ -6,7 +6,9 @@
 namespace tenstack {
 
 void ExplosionHandler::SetParticleColor(ItemType itemType) {
-  const engine::Color& colour = ThemeManager::instance->Preset(itemType).beadColor;
+  const ThemeManager* theme = engine::Required(ThemeManager::instance, "ThemeManager");
+  if (!theme) return;
+  const engine::Color& colour = theme->Preset(itemType).beadColor;
   beadBubbleBlast->colorOverLifetimeEnabled = false;
   beadBubbleBlast->startColor = engine::ParticleColor::FromColor(colour);
   for (engine::ParticleSystem* part : {bubbleSubEmitter, glow, droplets})

@@ -6,7 +6,9 @@
 namespace tenstack {
 
 void GoalFlightHandler::MoveGoalUI(ItemType itemType) {
-  const engine::Vec3 target = UIController::instance->GetGoalUIPosition(static_cast<int>(itemType));
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  if (!goals) return;
+  const engine::Vec3 target = goals->GetGoalUIPosition(static_cast<int>(itemType));
   StartRoutine(IMoveGoalUI(target, itemType));
 }
 
@@ -17,7 +19,8 @@ engine::Routine GoalFlightHandler::IMoveGoalUI(engine::Vec3 target, ItemType ite
   isMoveCompleted = true;
   // Deactivating stops this routine only at its next wait, so the group is still counted.
   node()->SetActive(false);
-  UIController::instance->UpdateGoalHandlers(static_cast<int>(itemType));
+  if (UIController* goals = engine::Required(UIController::instance, "UIController"))
+    goals->UpdateGoalHandlers(static_cast<int>(itemType));
 }
 
 }  // namespace tenstack

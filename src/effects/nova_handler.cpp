@@ -5,7 +5,9 @@
 namespace tenstack {
 
 void NovaHandler::SetParticleColor(ItemType itemType) {
-  const ThemePreset& preset = ThemeManager::instance->Preset(itemType);
+  const ThemeManager* theme = engine::Required(ThemeManager::instance, "ThemeManager");
+  if (!theme) return;
+  const ThemePreset& preset = theme->Preset(itemType);
   nova->colorOverLifetime = preset.glowGradient;
   glow->startColor = engine::ParticleColor::FromColor(preset.beadColor);
 }

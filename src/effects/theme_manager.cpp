@@ -21,9 +21,10 @@ const ThemePreset& ThemeManager::Preset(ItemType itemType) const {
 
 void ThemeManager::Start() {
   // A scene without the interface (a test's, say) still plays its effects.
-  if (!CanvasController::instance || colorPresets.empty()) return;
+  CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+  if (!canvas || colorPresets.empty()) return;
   const ColorPreset& colours = colorPresets[0];
-  CanvasController::instance->SetColorUIObjects(colours.UIColor, colours.backgroundColor);
+  canvas->SetColorUIObjects(colours.UIColor, colours.backgroundColor);
 }
 
 }  // namespace tenstack

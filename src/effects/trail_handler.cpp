@@ -7,7 +7,9 @@
 namespace tenstack {
 
 void TrailHandler::SetParticleColor(ItemType itemType) {
-  const ThemePreset& preset = ThemeManager::instance->Preset(itemType);
+  const ThemeManager* theme = engine::Required(ThemeManager::instance, "ThemeManager");
+  if (!theme) return;
+  const ThemePreset& preset = theme->Preset(itemType);
   trail->colorOverLifetime = preset.trail;
   trailFlakes->colorOverLifetime = preset.trailFlakes;
 }

@@ -60,9 +60,12 @@ void VFXController::ShowTrail(const engine::Vec3& position, ItemType itemType) {
 
 engine::Routine VFXController::CountGroupWithoutTrail(ItemType itemType) {
   // A tween of the trail's duration, not a wait of seconds: it ends in the very frame the trail's would.
-  co_await engine::Tweens::Float(0.0f, 1.0f, SpeedManager::Instance->MovingGoalsDuration, [](float) {});
+  const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
+  if (!speed) co_return;
+  co_await engine::Tweens::Float(0.0f, 1.0f, speed->MovingGoalsDuration, [](float) {});
   co_await engine::WaitSeconds{GoalFlightHandler::kStaySeconds};
-  UIController::instance->UpdateGoalHandlers(static_cast<int>(itemType));
+  if (UIController* goals = engine::Required(UIController::instance, "UIController"))
+    goals->UpdateGoalHandlers(static_cast<int>(itemType));
 }
 
 void VFXController::ShowPlusExplosion() {

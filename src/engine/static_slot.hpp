@@ -2,6 +2,14 @@
 // The static slot of a single-instance manager: set when the manager is created, cleared when it goes.
 //   class LevelManager : public Component { public: static inline LevelManager* instance = nullptr;
 //                                          private: StaticSlot<LevelManager> slot_{instance, this}; };
+//
+// Reading a slot: an instance the caller cannot do without is taken once, where it is first needed,
+// through Required, which names the type when the scene lacks it; the few instances that may be absent
+// say so at their declaration and are tested with `if`.
+//   GridManager* board = engine::Required(GridManager::instance, "GridManager");
+//   if (!board) return;
+#include <source_location>
+#include <string_view>
 
 namespace engine {
 
@@ -20,5 +28,19 @@ class StaticSlot {
   T*& slot_;
   T* self_;
 };
+
+namespace detail {
+// "GridManager: none in the scene (board/grid.cpp:20)".
+void LogMissingInstance(std::string_view typeName, const std::source_location& where);
+}  // namespace detail
+
+// A single instance the caller needs. The game scene creates every one; a scene built in part (as the
+// tests build them) may lack it, and then one log line names the type and the place that wanted it, and
+// the caller does nothing.
+template <typename T>
+T* Required(T* instance, std::string_view typeName, std::source_location where = std::source_location::current()) {
+  if (instance == nullptr) detail::LogMissingInstance(typeName, where);
+  return instance;
+}
 
 }  // namespace engine

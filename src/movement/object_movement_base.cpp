@@ -25,7 +25,7 @@ Routine ObjectMovementBase::Jump(Node* objNode, Vec3 startPoint, Vec3 endPoint, 
 
 Routine ObjectMovementBase::MoveObjectDown(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {
   co_await engine::Tweens::Move(objNode, endPoint, duration);
-  if (StackSlotManager::Instance) ++StackSlotManager::Instance->MovingItemCount;
+  if (StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager")) ++turns->MovingItemCount;
 }
 
 Routine ObjectMovementBase::MoveObjectToGoal(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {

@@ -38,7 +38,8 @@ bool BorderForLaneCount(int lanes, float& border) {
 }  // namespace
 
 void InteractionController::Start() {
-  const Level* level = LevelManager::instance ? LevelManager::instance->CurrentGridLevel : nullptr;
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  const Level* level = levels ? levels->CurrentGridLevel : nullptr;
   if (level != nullptr) {
     const int lanes = level->levelData.gridRow;
     hasEvenLaneCount_ = lanes % 2 == 0;
@@ -49,9 +50,9 @@ void InteractionController::Start() {
 }
 
 float InteractionController::DepthOfCurrentCellPlace() const {
-  const engine::Camera* camera = engine::Camera::main;
-  const StackSlotManager* turns = StackSlotManager::Instance;
-  const GridManager* board = GridManager::instance;
+  const engine::Camera* camera = engine::Camera::main;  // optional: a scene may have no camera
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
   if (camera == nullptr || turns == nullptr || board == nullptr || board->StackContainer == nullptr)
     return distanceCamToStack;
   const engine::Vec3 place = board->StackContainer->TransformPoint(turns->targetPos);
@@ -60,7 +61,8 @@ float InteractionController::DepthOfCurrentCellPlace() const {
 }
 
 bool InteractionController::InputBlocked() const {
-  if (LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish) return true;
+  const LevelController* game = engine::Required(LevelController::instance, "LevelController");
+  if (game && game->currentGameState == GameStates::Finish) return true;
   if (engine::Input::Current().IsPointerOverInterface()) return true;
   return isMousedUp || !IsCenterObjectInitialized || !IsGridInitialized;
 }
@@ -81,7 +83,8 @@ void InteractionController::Update() {
 }
 
 MultiObjectController* InteractionController::CurrentCell() const {
-  return StackSlotManager::Instance ? StackSlotManager::Instance->CurrentMultiObjectController : nullptr;
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  return turns ? turns->CurrentMultiObjectController : nullptr;
 }
 
 void InteractionController::OnTouchBegan(int fingerId) {
@@ -170,7 +173,8 @@ engine::Vec3 InteractionController::GetNearestObjectPosition(engine::Node* stack
 }
 
 engine::Vec3 InteractionController::MarkerAbove(float aim) const {
-  const MultiObjectController* entry = StackSlotManager::Instance ? StackSlotManager::Instance->GetClosestMultiObject(aim) : nullptr;
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  const MultiObjectController* entry = turns ? turns->GetClosestMultiObject(aim) : nullptr;
   if (entry == nullptr) return endPoint;
   return entry->transform()->position() + engine::Vec3{0.0f, kMarkerLift, 0.0f};
 }
@@ -187,8 +191,9 @@ void InteractionController::StopStackPosition() {
 }
 
 void InteractionController::EndFirstOnboardingStep() {
-  if (TutorialManager::instance) TutorialManager::instance->StopHandAnimation();
-  if (CanvasController::instance) CanvasController::instance->CloseOnboardingPanel();
+  if (TutorialManager::instance) TutorialManager::instance->StopHandAnimation();  // optional: the hand
+  if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
+    canvas->CloseOnboardingPanel();
 }
 
 engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTransform, bool isUp) {
@@ -215,16 +220,19 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
   stackTransform->SetPosition(target);
   if (!isUp) co_return;
 
-  StackSlotManager* turns = StackSlotManager::Instance;
+  StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  UIController* goals = engine::Required(UIController::instance, "UIController");
+  if (!turns || !goals) co_return;
   MultiObjectController* cell = turns->CurrentMultiObjectController;
   if (!turns->isCurrentObjectBooster() && (onboardingDone || completesOnboarding)) {
-    UIController::instance->MovesCount(UIController::instance->MovesCount() - 1);
+    goals->MovesCount(goals->MovesCount() - 1);
     turns->StartRoutine(turns->StartActionByFindRowIndex(stackStartPos.x));
   } else {
     // Refused by the onboarding: no move is spent, and the player is shown again where to throw.
     isDragging = false;
     isMousedUp = false;
-    if (CanvasController::instance) CanvasController::instance->OnboardingLaneRefused();
+    if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
+      canvas->OnboardingLaneRefused();
   }
   if (cell) cell->OnGetMouseButtonUp();
 }

@@ -35,9 +35,11 @@ bool IsActive(const MultiObjectController* cell) { return cell != nullptr && cel
 }  // namespace
 
 void StackSlotManager::Start() {
-  if (GridManager::instance && GridManager::instance->grid) grid = GridManager::instance->grid.get();
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+  if (board && board->grid) grid = board->grid.get();
 }
 
+// Before Start the grid manager's: CheckTheFirstRow, where a turn first needs the board, checked it.
 Grid& StackSlotManager::Board() const { return grid ? *grid : *GridManager::instance->grid; }
 
 MultiObjectController* StackSlotManager::EntryCell(int row) const {
@@ -46,7 +48,8 @@ MultiObjectController* StackSlotManager::EntryCell(int row) const {
 
 MultiObjectController* StackSlotManager::NewCell(int row, int column, engine::Vec3 localPosition) const {
   MultiObjectController* cell = nullptr;
-  UtilsClass::CreateGridObject(GridManager::instance->StackContainer, row, column, localPosition, kUnscaled, false, cell);
+  if (const GridManager* board = engine::Required(GridManager::instance, "GridManager"))
+    UtilsClass::CreateGridObject(board->StackContainer, row, column, localPosition, kUnscaled, false, cell);
   return cell;
 }
 
@@ -54,13 +57,17 @@ MultiObjectController* StackSlotManager::NewCell(int row, int column, engine::Ve
 
 engine::Routine StackSlotManager::CheckTheFirstRow(bool /*isFirstStart*/) {
   // Cells built outside any board have no front row to draw from.
-  if (grid == nullptr && !(GridManager::instance && GridManager::instance->grid)) co_return;
+  if (grid == nullptr) {
+    const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+    if (!board || !board->grid) co_return;
+  }
   // The first call comes from a board cell's routine; the current cell is made on this component.
   co_await StartRoutine(CreateStandardController());
 }
 
 engine::Routine StackSlotManager::CreateStandardController() {
   MultiObjectController* cell = NewCell(-1, -1, targetPos);
+  if (!cell) co_return;
   cell->MultiObjectControllerType = MultiObjectControllerType::Default;
 
   // The distinct front-row colours, in lane order of first appearance.
@@ -75,15 +82,15 @@ engine::Routine StackSlotManager::CreateStandardController() {
   if (!colours.empty()) co_await cell->InitializeCenterController(colours);
 
   CurrentMultiObjectController = cell;
-  if (InteractionController* input = InteractionController::instance) {
+  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController")) {
     input->isMousedUp = false;
     input->IsCenterObjectInitialized = true;
   }
   IsReleasing = false;
-  if (UIController::instance) {
-    UIController::instance->CheckLevelComplete();
+  if (UIController* goals = engine::Required(UIController::instance, "UIController")) {
+    goals->CheckLevelComplete();
     // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
-    if (UIController::instance->isLevelCompleted) {
+    if (goals->isLevelCompleted) {
       CurrentMultiObjectController = nullptr;
       cell->ReleaseToPool();
     }
@@ -180,8 +187,10 @@ engine::Routine StackSlotManager::ReleaseWhenVacated(MultiObjectController* cell
 }
 
 engine::Routine StackSlotManager::Land(ObjectStackUpController* receiver, std::shared_ptr<DiskPile> disks) {
+  const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
+  if (!speed) co_return;
   ++landingThrows_;
-  co_await receiver->InsertItems(std::move(disks), SpeedManager::Instance->JumpDuration, false, kThrowDelayBetweenDisks);
+  co_await receiver->InsertItems(std::move(disks), speed->JumpDuration, false, kThrowDelayBetweenDisks);
   --landingThrows_;
   feedback::Play(Cue::Land);
   feedback::Buzz();
@@ -204,7 +213,9 @@ engine::Routine StackSlotManager::MergeIntoEntry(MultiObjectController* current,
   thrown->transform()->SetParent(nullptr, true);
   thrown->ReleaseToPool();
 
-  StackSlotSequenceController* sequence = ObjectPooling::instance->GetStackSlotSequenceController();
+  ObjectPooling* pools = engine::Required(ObjectPooling::instance, "ObjectPooling");
+  StackSlotSequenceController* sequence = pools ? pools->GetStackSlotSequenceController() : nullptr;
+  if (!sequence) co_return;
   sequence->OneJumpRaisedEvent.Subscribe([this] { OneJumpRaisedCallback(); });
   sequence->CompletedEvent.Subscribe([this] { CompletedEventCallback(); });
   ++SequenceControllerCount;
@@ -246,7 +257,8 @@ void StackSlotManager::ReleaseMultiObjectControllersFromGrid() {
 engine::Routine StackSlotManager::DropDownAlignGrid() {
   // The new cells' colours are drawn from the goal tiles' counts: those wait for every group on its way,
   // so the draw does not hang on how fast the turn played.
-  while (UIController::instance && UIController::instance->HasGroupsOnTheirWay()) co_await engine::NextFrame{};
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  while (goals && goals->HasGroupsOnTheirWay()) co_await engine::NextFrame{};
   Grid& board = Board();
   for (int lane = 0; lane < GridExtensions::GetRowLength(board); ++lane) GridExtensions::ShiftElementsDown(board, lane);
 
@@ -274,9 +286,11 @@ void StackSlotManager::FillGridWithMissingItems() {
 }
 
 engine::Routine StackSlotManager::InstantiateMissingItem(int row, int column, int virtualcolumn) {
-  MultiObjectController* cell = NewCell(row, column, Board().GetWorldPosition(row, virtualcolumn));
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  MultiObjectController* cell = levels ? NewCell(row, column, Board().GetWorldPosition(row, virtualcolumn)) : nullptr;
+  if (!cell) co_return;
   cell->IsInitializeStackUpControllerDone = false;
-  cell->InitializeStackUpController(*LevelManager::instance->CurrentGridLevel, row, column);
+  cell->InitializeStackUpController(*levels->CurrentGridLevel, row, column);
   // Absent from the grid until it has its stacks.
   while (!cell->IsInitializeStackUpControllerDone) co_await engine::NextFrame{};
   cell->transform()->SetTag(GlobalVariables::BaseObjectTag);

@@ -26,8 +26,9 @@ bool HasAGroup(const ObjectStackUpController& stack) {
 }
 
 bool IsGoalColour(ItemType colour) {
-  if (!UIController::instance) return false;
-  for (const GoalImageHandler* tile : UIController::instance->goalImageHandlers)
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  if (!goals) return false;
+  for (const GoalImageHandler* tile : goals->goalImageHandlers)
     if (tile->itemType == colour) return true;
   return false;
 }

@@ -24,13 +24,16 @@ engine::Routine StackSlotSequenceController::StartSequence(ObjectStackUpControll
   ObjectStackUpController* start = objectStackUpToStartSequence;
   objectStackUps = start;
   this->currentRowIndex = currentRowIndex;
-  grid = GridManager::instance ? GridManager::instance->grid.get() : nullptr;
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+  grid = board ? board->grid.get() : nullptr;
   totalConsumeCount = 0;
   // Another run may still be sending disks to, or consuming, the stack this throw merged into; taking
   // its disks meanwhile would pull them from under that run.
   while (IsHeld(start)) co_await engine::NextFrame{};
   // Once that run is over the stack may be gone, or covered by a stack thrown since: nothing to chain.
-  if (start && TopStackAt(currentRowIndex, 0) == start) {
+  // The speed manager times every jump and group of the chain: checked here, taken as given after.
+  const bool timed = engine::Required(SpeedManager::Instance, "SpeedManager") != nullptr;
+  if (timed && start && TopStackAt(currentRowIndex, 0) == start) {
     longestObjectStackUpControllers = FindLongestPath(start->ItemType, currentRowIndex, 0);
   } else {
     longestObjectStackUpControllers.clear();

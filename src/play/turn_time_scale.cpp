@@ -15,7 +15,7 @@ namespace {
 bool Shown(const engine::Node* node) { return node != nullptr && node->activeInHierarchy(); }
 
 bool FinishPanelShown() {
-  const CanvasController* canvas = CanvasController::instance;
+  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
   return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
 }
 }  // namespace
@@ -32,11 +32,12 @@ void TurnTimeScale::FastForward() {
 }
 
 bool TurnTimeScale::GoalsAllSent() const {
-  return UIController::instance != nullptr && UIController::instance->isInvisibleLevelCompleted;
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  return goals != nullptr && goals->isInvisibleLevelCompleted;
 }
 
 bool TurnTimeScale::TurnRuns() const {
-  const InteractionController* input = InteractionController::instance;
+  const InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
   if (input != nullptr && input->isMousedUp) return true;
   // The last goal's turn runs on through the finish flow to its panel.
   return GoalsAllSent() && !FinishPanelShown();
@@ -51,7 +52,8 @@ bool TurnTimeScale::TouchedTheBoard() const {
 
 void TurnTimeScale::Update() {
   // The pause panel stops the game's clock; the turn goes on where it was on resuming.
-  if (CanvasController::instance != nullptr && CanvasController::instance->Paused()) {
+  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+  if (canvas != nullptr && canvas->Paused()) {
     Apply(0.0f);
     return;
   }

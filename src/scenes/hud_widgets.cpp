@@ -55,7 +55,7 @@ engine::Button* MakeButton(engine::Scene& scene, engine::Node* parent, const cha
 
 std::function<void()> Raise(void (EventManager::*event)()) {
   return [event] {
-    if (EventManager::instance != nullptr) (EventManager::instance->*event)();
+    if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) (hub->*event)();
   };
 }
 

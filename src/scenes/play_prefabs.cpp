@@ -47,7 +47,7 @@ engine::Node* MakePlayableStackCell(engine::Scene& scene, engine::Node* parent) 
 }
 
 void AddPlay(engine::Scene& scene) {
-  if (ObjectPooling* pools = ObjectPooling::instance) pools->MultiObjectController = MakePlayableStackCell;
+  if (ObjectPooling* pools = engine::Required(ObjectPooling::instance, "ObjectPooling")) pools->MultiObjectController = MakePlayableStackCell;
   scene.CreateNode("StackSlotManager")->AddComponent<StackSlotManager>()->targetPos = kCurrentCellPlace;
   auto* input = scene.CreateNode("InteractionController")->AddComponent<InteractionController>();
   input->waveObject = MakeLaneMarker(scene, nullptr);

@@ -43,6 +43,7 @@ struct GoalWeightedDraw {
   const std::vector<BaseObjectDefinition>& colourList;
   int top;
 
+  // The goals and the level are there: DrawsCanRun checked them where the cell's draws began.
   static GoalWeightedDraw AsTheGoalsStand() {
     const UIController& ui = *UIController::instance;
     const Level& level = *LevelManager::instance->CurrentGridLevel;
@@ -162,7 +163,15 @@ std::vector<ItemType> MultiObjectController::ColoursTheDrawCanGive() const {
   return GoalWeightedDraw::AsTheGoalsStand().Reachable();
 }
 
+bool MultiObjectController::DrawsCanRun() {
+  // The draws read the goal tiles, the move counter, the level's colour list and the run of first colours.
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  return engine::Required(UIController::instance, "UIController") && levels && levels->CurrentGridLevel &&
+         engine::Required(GridManager::instance, "GridManager");
+}
+
 void MultiObjectController::InitializeStackUpController(const Level& level, int row, int column) {
+  if (!DrawsCanRun()) return;
   const ItemType first = GetItemTypeWithObjectPossiblity(true);
   std::vector<ItemType> colours;
   std::vector<int> counts;
@@ -203,6 +212,7 @@ bool MultiObjectController::CenterDrawCanGiveNewColour(const std::vector<ItemTyp
 }
 
 engine::Routine MultiObjectController::InitializeCenterController(std::vector<ItemType> itemTypes) {
+  if (!DrawsCanRun()) co_return;
   const Level& level = *LevelManager::instance->CurrentGridLevel;
   ItemType colour = UniformEntry(itemTypes);
   std::vector<ItemType> colours;
@@ -234,13 +244,16 @@ engine::Routine MultiObjectController::InitializeCenterController(std::vector<It
 
 engine::Routine MultiObjectController::InitializeStackUpControllerAsync(std::vector<StackObjectDefinition> stackObjects) {
   IsInitializeStackUpControllerDone = false;
+  ObjectPooling* pools = engine::Required(ObjectPooling::instance, "ObjectPooling");
+  const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
+  if (!pools || !speed) co_return;
   for (std::size_t j = 0; j < stackObjects.size(); ++j) {
-    ObjectStackUpController* stack = ObjectPooling::instance->GetStackUpController();
+    ObjectStackUpController* stack = pools->GetStackUpController();
     PlaceOnTop(stack);
     stack->ItemType = stackObjects[j].ItemType;
     stack->Value(stackObjects[j].InitialStackedUpValue);
     co_await StartRoutine(
-        stack->InitalizeStackedItems(stack->Value(), stack->ItemType, SpeedManager::Instance->InitializeSpeedUp, j == 0));
+        stack->InitalizeStackedItems(stack->Value(), stack->ItemType, speed->InitializeSpeedUp, j == 0));
     ObjectStackUpControllerStack.Push(stack);
     StackUpGroupCount = ObjectStackUpControllerStack.Count();
   }
@@ -248,12 +261,13 @@ engine::Routine MultiObjectController::InitializeStackUpControllerAsync(std::vec
   UpdateTotalCircleCount();
   IsInitializeStackUpControllerDone = true;
 
-  InteractionController* input = InteractionController::instance;
+  InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
   if (input == nullptr || input->IsGridInitialized) co_return;
   --input->RemainingGridElement;
   if (input->RemainingGridElement > 0) co_return;
   input->IsGridInitialized = true;
-  if (StackSlotManager::Instance) co_await StartRoutine(StackSlotManager::Instance->CheckTheFirstRow(true));
+  if (StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager"))
+    co_await StartRoutine(turns->CheckTheFirstRow(true));
 }
 
 void MultiObjectController::PlaceOnTop(ObjectStackUpController* stack) {
@@ -294,9 +308,12 @@ void MultiObjectController::HideeText() {
 
 engine::Routine MultiObjectController::MoveDownward() {
   if (PreviousColumnIndex() != ColumnIndex()) {
-    const engine::Vec3 slot = GridManager::instance->grid->GetWorldPosition(RowIndex(), ColumnIndex());
-    StartRoutine(MovementManager::instance->MoveObjectDown(transform(), transform()->position(), slot,
-                                                           SpeedManager::Instance->DownwardDuration));
+    const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+    IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
+    const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
+    if (!board || !board->grid || !movement || !speed) co_return;
+    const engine::Vec3 slot = board->grid->GetWorldPosition(RowIndex(), ColumnIndex());
+    StartRoutine(movement->MoveObjectDown(transform(), transform()->position(), slot, speed->DownwardDuration));
     PreviousColumnIndex(ColumnIndex());
   }
   co_await engine::NextFrame{};

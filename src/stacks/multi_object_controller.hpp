@@ -97,6 +97,9 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   void ReleaseToPool();
 
  private:
+  // Whether the scene has what the draws read (the goals, the level, the grid manager); each missing one
+  // is named in the log. Checked where a cell's draws begin, so the draws take them as given.
+  static bool DrawsCanRun();
   // Puts a stack on top of the pile, standing on the top disk of the stack below.
   void PlaceOnTop(ObjectStackUpController* stack);
   // Disks of a new stack: fewer moves left make bigger stacks.

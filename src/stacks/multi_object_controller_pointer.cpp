@@ -9,7 +9,7 @@ namespace tenstack {
 void MultiObjectController::OnGetMouseButtonDown() {
   if (targetTrace) targetTrace->SetActive(true);
   const ObjectStackUpController* top = GetTopFromObjectStackUpControllerStack();
-  const DataManager* data = DataManager::instance;
+  const DataManager* data = engine::Required(DataManager::instance, "DataManager");
   if (traceSpriteRenderer == nullptr || top == nullptr || data == nullptr) return;
   const auto colour = static_cast<std::size_t>(top->ItemType);
   if (colour < data->objectColors.size()) traceSpriteRenderer->material->color = data->objectColors[colour];

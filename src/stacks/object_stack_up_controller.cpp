@@ -62,6 +62,7 @@ engine::Routine ObjectStackUpController::InitalizeStackedItems(int prevCount, te
   const engine::Vec3 halfStep{0.0f, GlobalVariables::ObjectHeight * 0.5f, 0.0f};
   for (int i = 0; i < prevCount; ++i) {
     engine::Node* disk = TakeDisk(itemType, prevCount);
+    if (!disk) break;
     const engine::Vec3 start = TopPosition();
     const engine::Vec3 end = start + ((isGroundLevel && i == 0) ? halfStep : stackedUpVector);
     stackedDisks->Push(disk);
@@ -91,6 +92,7 @@ engine::Routine ObjectStackUpController::SetStackedItemValue(int count, float sp
   } else {
     for (int i = 0; i < diff; ++i) {
       engine::Node* disk = TakeDisk(ItemType, count);
+      if (!disk) break;
       const engine::Vec3 start = TopPosition();
       stackedDisks->Push(disk);
       co_await StartMoveAtSpeed(disk, start, start + stackedUpVector, speedUp);
@@ -127,7 +129,9 @@ void ObjectStackUpController::HideParentText() const {
 engine::Vec3 ObjectStackUpController::TopPosition() const { return GetLatestItemPosition()->position(); }
 
 engine::Node* ObjectStackUpController::TakeDisk(tenstack::ItemType itemType, int count) {
-  BaseObjectController* controller = ObjectPooling::instance->GetDisk();
+  ObjectPooling* pools = engine::Required(ObjectPooling::instance, "ObjectPooling");
+  BaseObjectController* controller = pools ? pools->GetDisk() : nullptr;
+  if (!controller) return nullptr;
   controller->SetItemType(itemType);
   controller->SetValue(count);
   engine::Node* disk = controller->transform();
@@ -147,7 +151,9 @@ void ObjectStackUpController::SetTopDiskValue(int count) const {
 
 engine::RoutineHandle ObjectStackUpController::StartMoveAtSpeed(engine::Node* disk, engine::Vec3 start,
                                                                engine::Vec3 end, float speed) {
-  return StartRoutine(MovementManager::instance->MoveObjectSpeed(disk, start, end, speed));
+  IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
+  if (!movement) return {};
+  return StartRoutine(movement->MoveObjectSpeed(disk, start, end, speed));
 }
 
 }  // namespace tenstack

@@ -31,21 +31,21 @@ bool AllLanded(const std::vector<SphereObjectController*>& disks) {
 }
 
 // A group shrinks away where it stands when nobody is collecting its colour any more.
-void BurstInPlace(ObjectStackUpController& stack, engine::Node* carrier, float scaleDuration) {
+void BurstInPlace(ObjectStackUpController& stack, IObjectMovement& movement, engine::Node* carrier, float scaleDuration) {
   if (VFXController::instance) VFXController::instance->ShowExplosion(carrier->position(), stack.ItemType);
-  stack.StartRoutine(MovementManager::instance->ScaleObject(carrier, {0.0f, 0.0f, 0.0f}, scaleDuration));
+  stack.StartRoutine(movement.ScaleObject(carrier, {0.0f, 0.0f, 0.0f}, scaleDuration));
 }
 
 // The group is counted as on its way at once; its tile shows it when the trail arrives.
-engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, engine::Node* carrier) {
+engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, UIController& goals, engine::Node* carrier) {
   const engine::Vec3 scale = carrier->localScale();
   carrier->SetLocalScale({scale.x, 0.3f, scale.z});
   carrier->GetComponent<SphereObjectController>()->ShowGoalText();
   const int colour = static_cast<int>(stack.ItemType);
-  UIController::instance->UpdateInvisibleGoalHandlers(colour);
-  const engine::Vec3 goal = UIController::instance->GetGoalUIPosition(colour);
+  goals.UpdateInvisibleGoalHandlers(colour);
+  const engine::Vec3 goal = goals.GetGoalUIPosition(colour);
   if (VFXController::instance) {
-    UIController::instance->GroupSetOff();
+    goals.GroupSetOff();
     VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
   }
   return goal;
@@ -63,7 +63,8 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
   float delay = 0.0f;
   const double start = engine::Time::time();
   int started = 0;
-  while (insertedItems && !insertedItems->Empty()) {
+  IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
+  while (movement && insertedItems && !insertedItems->Empty()) {
     if (started == DisksDueSince(start)) {
       co_await engine::NextFrame{};
       continue;
@@ -75,7 +76,7 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
     auto* sphere = disk->GetComponent<SphereObjectController>();
     taken.push_back(sphere);
     sphere->isMovingDone = false;
-    StartRoutine(MovementManager::instance->Jump(disk, disk->position(), target, duration, delay));
+    StartRoutine(movement->Jump(disk, disk->position(), target, duration, delay));
     target = target + step;
     delay += delayTime;
     sphere->SetValue(stackedDisks->Count());
@@ -105,9 +106,12 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
                                                                         float /*scaleRatio*/, float scaleDuration,
                                                                         bool isItemTypeInTheGoals) {
   HideParentText();
+  UIController* goals = engine::Required(UIController::instance, "UIController");
+  IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
+  const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
   // Disks taken off between two groups leave too few for this one: it is dropped rather than popping an
   // empty pile or counting a short group for a goal.
-  if (stackedDisks->Count() < GlobalVariables::MajorGameValue) {
+  if (!goals || !movement || !speed || stackedDisks->Count() < GlobalVariables::MajorGameValue) {
     --isWaitingTenItemsCount;
     co_return;
   }
@@ -126,14 +130,13 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   feedback::Play(Cue::GroupOfTen);
   feedback::Buzz();
 
-  const bool flies = isItemTypeInTheGoals && !UIController::instance->IsCompletedGoal(static_cast<int>(ItemType));
+  const bool flies = isItemTypeInTheGoals && !goals->IsCompletedGoal(static_cast<int>(ItemType));
   engine::Vec3 endPoint = carrier->position();
   if (flies)
-    endPoint = SendTowardsGoal(*this, carrier);
+    endPoint = SendTowardsGoal(*this, *goals, carrier);
   else
-    BurstInPlace(*this, carrier, scaleDuration);
-  co_await StartRoutine(MovementManager::instance->MoveObjectToGoal(carrier, carrier->position(), endPoint,
-                                                                    SpeedManager::Instance->MovingGoalsDuration));
+    BurstInPlace(*this, *movement, carrier, scaleDuration);
+  co_await StartRoutine(movement->MoveObjectToGoal(carrier, carrier->position(), endPoint, speed->MovingGoalsDuration));
   for (engine::Node* disk : group) ReturnDisk(disk);
   Value(remainingValue);
   --isWaitingTenItemsCount;
@@ -142,11 +145,11 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
 engine::Routine ObjectStackUpController::ConsumeAllStack(engine::Vec3 targetTransformPosition, float speedItemsToGoal,
                                                          float scaleRatio, float scaleDuration) {
   HideParentText();
-  StartRoutine(MovementManager::instance->ScaleObject(transform(), transform()->localScale() * scaleRatio,
-                                                      scaleDuration));
+  IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
+  if (!movement) co_return;
+  StartRoutine(movement->ScaleObject(transform(), transform()->localScale() * scaleRatio, scaleDuration));
   co_await StartRoutine(
-      MovementManager::instance->MoveObjectSpeed(transform(), transform()->position(), targetTransformPosition,
-                                                 speedItemsToGoal));
+      movement->MoveObjectSpeed(transform(), transform()->position(), targetTransformPosition, speedItemsToGoal));
   StartRoutine(ClearStack());
 }
 
