@@ -6,8 +6,8 @@
 namespace tenstack {
 
 void BackKeyHandler::Update() {
-  if (engine::Input::Current().backPressedThisFrame() && CanvasController::instance)
-    CanvasController::instance->OnBackKey();
+  if (!engine::Input::Current().backPressedThisFrame()) return;
+  if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController")) canvas->OnBackKey();
 }
 
 }  // namespace tenstack

@@ -25,7 +25,8 @@ constexpr int kMostLevelsPassed = std::numeric_limits<int>::max() - 1;
 void CanvasController::Awake() {
   LoadProgress();
   engine::PublisherPackage::Current().LevelStart(std::to_string(currentLevel + 1));
-  EventManager* hub = EventManager::instance;
+  EventManager* hub = engine::Required(EventManager::instance, "EventManager");
+  if (!hub) return;
   hub->OnStartTutorial.Subscribe([this](TutorialTypes type) { StartTutorial(type); });
   hub->OnStartLevel.Subscribe([this] { StartLevel(); });
   hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });

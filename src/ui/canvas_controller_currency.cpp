@@ -47,7 +47,7 @@ void CanvasController::OnClickTipButton() {
     return;
   }
   // A tip is only sold when it shows a lane, which needs a throw to advise on.
-  LaneHintHandler* hint = LaneHintHandler::instance;
+  LaneHintHandler* hint = LaneHintHandler::instance;  // optional: without the hint a tip is sold as it is
   if (hint != nullptr && !hint->ShowHint()) return;
   Currency(Currency() - kSpendPrice);
 }
@@ -72,8 +72,8 @@ void CanvasController::OnClickClearCardsButton() {
 void CanvasController::OnClickEndGameButton() {
   StartRoutine(CloseClearCardsPanel());
   // The level ends here; the goals must not raise a finish of their own afterwards.
-  if (UIController::instance != nullptr) UIController::instance->isLevelCompleted = true;
-  EventManager::instance->FinishLevel(false);
+  if (UIController* goals = engine::Required(UIController::instance, "UIController")) goals->isLevelCompleted = true;
+  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->FinishLevel(false);
 }
 
 engine::Routine CanvasController::CloseClearCardsPanel() {

@@ -28,13 +28,13 @@ bool Shown(const engine::Node* node) { return node != nullptr && node->activeSel
 }  // namespace
 
 bool CanvasController::LevelInProgress() const {
-  const LevelController* state = LevelController::instance;
+  const LevelController* state = engine::Required(LevelController::instance, "LevelController");
   return state != nullptr && state->currentGameState == GameStates::Start;
 }
 
 void CanvasController::OnClickHeaderRestart() {
   if (confirmRestartPanel == nullptr || !LevelInProgress()) {
-    EventManager::instance->ClickRestartButton();
+    if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->ClickRestartButton();
     return;
   }
   ActivateObject(confirmRestartPanel, true);
@@ -42,7 +42,7 @@ void CanvasController::OnClickHeaderRestart() {
 
 void CanvasController::ConfirmRestart() {
   ActivateObject(confirmRestartPanel, false);
-  EventManager::instance->ClickRestartButton();
+  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->ClickRestartButton();
 }
 
 void CanvasController::CancelRestart() { ActivateObject(confirmRestartPanel, false); }
@@ -65,7 +65,7 @@ void CanvasController::ResumeFromPause() { ActivateObject(pausePanel, false); }
 
 void CanvasController::RestartFromPause() {
   ActivateObject(pausePanel, false);
-  EventManager::instance->ClickRestartButton();
+  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->ClickRestartButton();
 }
 
 void CanvasController::SettingsFromPause() {
@@ -76,7 +76,7 @@ void CanvasController::SettingsFromPause() {
 void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }
 
 void CanvasController::OnboardingLaneRefused() {
-  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();
+  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();  // optional: the hand
   if (onboardingRefusal.IsRunning()) StopRoutine(onboardingRefusal);
   onboardingRefusal = StartRoutine(ShowOnboardingRefusal());
 }

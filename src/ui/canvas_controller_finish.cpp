@@ -32,7 +32,10 @@ constexpr std::array<float, 8> kWordSliderWidths{156, 237, 330, 400, 470, 560, 6
 void SetText(engine::TextLabel* label, std::string text) {
   if (label != nullptr) label->SetText(std::move(text));
 }
-int MovesLeft() { return UIController::instance != nullptr ? UIController::instance->movesCount : 0; }
+int MovesLeft() {
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  return goals != nullptr ? goals->movesCount : 0;
+}
 std::string LevelLine(int currentLevel) { return "Level " + std::to_string(currentLevel + 1); }
 }  // namespace
 

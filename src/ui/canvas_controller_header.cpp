@@ -61,7 +61,7 @@ void CanvasController::OpenGamePanel() {
   }
   ActivateObject(blockingPanel, false);
   if (!onboarding::FirstStepRuns()) return;
-  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();
+  if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();  // optional: the hand
   OpenOnboardingPanel(OnboardingType::TUTORIAL1, 0.0f);
 }
 

@@ -64,19 +64,20 @@ engine::Routine CanvasController::MoveHandIcon() {
 }
 
 engine::Routine CanvasController::CheckScreenClicked() {
-  LevelController* game = LevelController::instance;
-  while (game != nullptr && game->currentGameState == GameStates::Tutorial) {
+  LevelController* game = engine::Required(LevelController::instance, "LevelController");
+  EventManager* hub = engine::Required(EventManager::instance, "EventManager");
+  while (game != nullptr && hub != nullptr && game->currentGameState == GameStates::Tutorial) {
     if (engine::Input::Current().pointerPressedThisFrame()) {
       switch (game->currentTutorialType) {
         case TutorialTypes::Horizontal:
           if (horizontalMoveHandIcon.IsRunning()) StopRoutine(horizontalMoveHandIcon);
           horizontalMoveHandIcon = {};
           ActivateObject(horizontalTutorialPanel, false);
-          EventManager::instance->StartLevel();
+          hub->StartLevel();
           break;
         case TutorialTypes::Endless:
           ActivateObject(endlessTutorialPanel, false);
-          EventManager::instance->StartLevel();
+          hub->StartLevel();
           break;
         default:
           engine::Log::Write(kUnknownTutorial);

@@ -17,6 +17,7 @@ void RefreshCount(MultiObjectController* cell) {
 }  // namespace
 
 void RefreshColourSymbols() {
+  // Each optional here: the switch refreshes what the scene has (the settings' tests build the HUD alone).
   if (GridManager::instance && GridManager::instance->grid)
     for (MultiObjectController* cell : GridExtensions::GetElements<MultiObjectController>(*GridManager::instance->grid))
       RefreshCount(cell);

@@ -25,17 +25,21 @@ constexpr float kPulseAlpha = 0.25f;
 constexpr float kPulseSeconds = 0.6f;
 
 bool AwaitingThrow() {
-  const InteractionController* input = InteractionController::instance;
-  const StackSlotManager* turns = StackSlotManager::Instance;
-  const LevelController* game = LevelController::instance;
+  const InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  const LevelController* game = engine::Required(LevelController::instance, "LevelController");
   if (input == nullptr || turns == nullptr || turns->CurrentMultiObjectController == nullptr) return false;
   if (game != nullptr && game->currentGameState == GameStates::Finish) return false;
   return input->IsGridInitialized && input->IsCenterObjectInitialized && !input->isMousedUp;
 }
 
-int MovesLeft() { return UIController::instance != nullptr ? UIController::instance->movesCount : 0; }
+int MovesLeft() {
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
+  return goals != nullptr ? goals->movesCount : 0;
+}
 
-// Where the lane's cell at that depth stands in the world.
+// Where the lane's cell at that depth stands in the world. The board and its grid are there: the callers
+// checked them.
 engine::Vec3 LanePoint(int lane, int column) {
   const GridManager* board = GridManager::instance;
   const engine::Vec3 local = board->grid->GetWorldPosition(lane, column);
@@ -45,22 +49,26 @@ engine::Vec3 LanePoint(int lane, int column) {
 
 std::vector<int> LaneHintHandler::AllowedLanes() const {
   if (!onboarding::FirstStepRuns()) return {};
-  const GridManager* board = GridManager::instance;
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+  if (board == nullptr || board->grid == nullptr) return {};
   for (int lane = 0; lane < board->grid->width; ++lane)
     if (std::abs(LanePoint(lane, 0).x - onboarding::kFirstThrowLaneX) < 1e-3f) return {lane};
   return {};
 }
 
 int LaneHintHandler::RecommendedLane() const {
-  if (GridManager::instance == nullptr || GridManager::instance->grid == nullptr) return -1;
-  const BoardSnapshot board = BoardSnapshot::Read();
-  return ThrowAdvisor(seed).RecommendedLane(board, static_cast<std::uint64_t>(std::max(board.moves, 0)), AllowedLanes());
+  const GridManager* board = engine::Required(GridManager::instance, "GridManager");
+  if (board == nullptr || board->grid == nullptr) return -1;
+  const BoardSnapshot snapshot = BoardSnapshot::Read();
+  return ThrowAdvisor(seed).RecommendedLane(snapshot, static_cast<std::uint64_t>(std::max(snapshot.moves, 0)),
+                                            AllowedLanes());
 }
 
 bool LaneHintHandler::ShowHint() {
   if (hintedLane >= 0 || !AwaitingThrow()) return false;
   const int lane = RecommendedLane();
   if (lane < 0) return false;
+  // AwaitingThrow and RecommendedLane checked the turn controller and the board.
   hintedLane = lane;
   hintedCell_ = StackSlotManager::Instance->CurrentMultiObjectController;
   movesAtHint_ = MovesLeft();
@@ -105,10 +113,10 @@ void LaneHintHandler::HideHint() {
 
 void LaneHintHandler::Update() {
   if (hintedLane < 0) return;
-  const StackSlotManager* turns = StackSlotManager::Instance;
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  const LevelController* game = engine::Required(LevelController::instance, "LevelController");
   const bool cellChanged = turns == nullptr || turns->CurrentMultiObjectController != hintedCell_;
-  const bool finished =
-      LevelController::instance != nullptr && LevelController::instance->currentGameState == GameStates::Finish;
+  const bool finished = game != nullptr && game->currentGameState == GameStates::Finish;
   if (MovesLeft() != movesAtHint_ || cellChanged || finished) HideHint();
 }
 

@@ -9,7 +9,7 @@
 namespace tenstack {
 
 void MovesWarning::Update() {
-  const UIController* goals = UIController::instance;
+  const UIController* goals = engine::Required(UIController::instance, "UIController");
   const int moves = goals != nullptr ? goals->movesCount : 0;
   pulsing_ = moves > 0 && moves <= warnAt;
   // Real time: a faster turn does not make it beat faster.

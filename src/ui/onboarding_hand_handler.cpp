@@ -43,7 +43,7 @@ void OnboardingHandHandler::SetAlpha(float alpha) {
 engine::Routine OnboardingHandHandler::Sweep() {
   while (true) {
     SetAlpha(0.0f);
-    const StackSlotManager* turns = StackSlotManager::Instance;
+    const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
     const MultiObjectController* cell = turns != nullptr ? turns->CurrentMultiObjectController : nullptr;
     engine::Vec2 from, to;
     if (cell == nullptr || !CanvasPointOver(cell->transform()->position(), from)) {

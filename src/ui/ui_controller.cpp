@@ -24,8 +24,11 @@ engine::Vec2 ScreenPointOf(const engine::Node& tile, const engine::Camera& camer
 }  // namespace
 
 void UIController::SetUpGoals() {
-  const auto& levels = LevelManager::instance->GridLevels;
-  const Level& level = levels.at(static_cast<std::size_t>(CanvasController::instance->level));
+  const LevelManager* levelList = engine::Required(LevelManager::instance, "LevelManager");
+  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+  if (!levelList || !canvas) return;
+  const auto& levels = levelList->GridLevels;
+  const Level& level = levels.at(static_cast<std::size_t>(canvas->level));
   for (const GoalDefinition& goal : level.goals) {
     engine::Node* tile = scene()->Instantiate(goalImage, goalGrid);
     auto* handler = tile->GetComponent<GoalImageHandler>();
@@ -46,7 +49,7 @@ void UIController::UpdateGoalHandlers(int number) {
   for (GoalImageHandler* tile : goalImageHandlers)
     if (tile->number == number) tile->CurrentValue(tile->CurrentValue() - 1);
   // While a throw is being carried out the turn controller checks after the turn instead.
-  InteractionController* input = InteractionController::instance;
+  InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
   if (!(input && input->isMousedUp)) CheckLevelComplete();
 }
 
@@ -64,7 +67,7 @@ void UIController::CheckLevelComplete() {
   for (GoalImageHandler* tile : goalImageHandlers) allDone = allDone && tile->isCompleted;
   if (allDone) {
     isLevelCompleted = true;
-    EventManager::instance->FinishLevel(true);
+    if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->FinishLevel(true);
     return;
   }
   if (!isInvisibleLevelCompleted) CheckMoveCount();
@@ -73,7 +76,7 @@ void UIController::CheckLevelComplete() {
 void UIController::CheckMoveCount() {
   if (movesCount != 0 || isLevelCompleted) return;
   isLevelCompleted = true;
-  EventManager::instance->FinishLevel(false);
+  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->FinishLevel(false);
 }
 
 void UIController::CheckInvisibleLevelComplete() {
@@ -81,7 +84,8 @@ void UIController::CheckInvisibleLevelComplete() {
   for (GoalImageHandler* tile : goalImageHandlers)
     if (!tile->isInvisibleCompleted) return;
   isInvisibleLevelCompleted = true;
-  LevelController::instance->currentGameState = GameStates::Finish;
+  if (LevelController* game = engine::Required(LevelController::instance, "LevelController"))
+    game->currentGameState = GameStates::Finish;
 }
 
 engine::Vec3 UIController::GetGoalUIPosition(int number) const {
