@@ -32,6 +32,7 @@ bool AllLanded(const std::vector<SphereObjectController*>& disks) {
 
 // A group shrinks away where it stands when nobody is collecting its colour any more.
 void BurstInPlace(ObjectStackUpController& stack, IObjectMovement& movement, engine::Node* carrier, float scaleDuration) {
+  // The effects are optional: a scene without them still plays.
   if (VFXController::instance) VFXController::instance->ShowExplosion(carrier->position(), stack.ItemType);
   stack.StartRoutine(movement.ScaleObject(carrier, {0.0f, 0.0f, 0.0f}, scaleDuration));
 }
@@ -44,7 +45,7 @@ engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, UIController& goals
   const int colour = static_cast<int>(stack.ItemType);
   goals.UpdateInvisibleGoalHandlers(colour);
   const engine::Vec3 goal = goals.GetGoalUIPosition(colour);
-  if (VFXController::instance) {
+  if (VFXController::instance) {  // optional, as above
     goals.GroupSetOff();
     VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
   }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/engine.hpp"
+#include "engine/log.hpp"
 #include "engine/static_slot.hpp"
 #include "engine_test_support.hpp"
 
@@ -274,6 +275,20 @@ TEST_F(FrameLoopTest, StaticSlotIsSetOnCreationAndClearedWhenTheSceneGoes) {
   engine.RegisterScene(1, [](Scene&) {});
   engine.LoadSceneImmediately(1);
   EXPECT_EQ(Manager::instance, nullptr);
+}
+
+TEST_F(FrameLoopTest, ARequiredInstanceIsNamedWithThePlaceThatWantedItWhenMissing) {
+  Log::SetEcho(false);
+  Log::ClearLines();
+  EXPECT_EQ(Required(Manager::instance, "Manager"), nullptr);
+  const int line = __LINE__ - 1;
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_TRUE(Log::Lines()[0].starts_with("Manager: none in the scene (")) << Log::Lines()[0];
+  EXPECT_TRUE(Log::Lines()[0].ends_with("frame_loop_test.cpp:" + std::to_string(line) + ")")) << Log::Lines()[0];
+
+  auto* m = scene().CreateNode("m")->AddComponent<Manager>();
+  EXPECT_EQ(Required(Manager::instance, "Manager"), m);
+  EXPECT_EQ(Log::Lines().size(), 1u);
 }
 
 TEST_F(FrameLoopTest, TimeAdvancesByTheFixedStep) {

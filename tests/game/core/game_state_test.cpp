@@ -71,5 +71,23 @@ TEST(EventManagerTest, NotifiesSubscribersInOrderAndSkipsEmptyEvents) {
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
 }
 
+// Without the hub the level controller cannot hear or raise the level's start: it says which manager is
+// missing, from where (the game's own source folder, not the build's), and stays as it was.
+TEST(GameStateWithoutTheHubTest, SaysSoAndStaysInTheTutorial) {
+  engine::Log::SetEcho(false);
+  engine::Log::ClearLines();
+  engine::Engine engine;
+  LevelController* controller = nullptr;
+  engine.RegisterScene(1, [&controller](engine::Scene& scene) {
+    controller = scene.CreateNode("LevelController")->AddComponent<LevelController>();
+  });
+  engine.LoadSceneImmediately(1);
+  engine.Step();
+  EXPECT_EQ(controller->currentGameState, GameStates::Tutorial);
+  ASSERT_EQ(engine::Log::Lines().size(), 2u);
+  for (const std::string& line : engine::Log::Lines())
+    EXPECT_TRUE(line.starts_with("EventManager: none in the scene (core/level_controller.cpp:")) << line;
+}
+
 }  // namespace
 }  // namespace tenstack
