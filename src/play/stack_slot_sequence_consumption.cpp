@@ -42,7 +42,7 @@ engine::Routine StackSlotSequenceController::ConsumeStackedObjectTenByTen(Object
                                                                           ConsumeCount sharingOut) {
   const int hold = HoldStack(stack);
   if (HasAGroup(*stack)) {
-    const SpeedManager& speed = *SpeedManager::Instance;
+    const SpeedManager& speed = *SpeedManager::Instance;  // checked where the chain began (StartSequence)
     // The scale ratio doubles as the scale duration.
     co_await stack->RemoveTenByTenAndMoveToGoal(speed.SpeedItemsToGoal, speed.ScaleRatio, speed.ScaleRatio,
                                                 speed.WaitingDurationBetweenTenItemGroups,

@@ -77,6 +77,7 @@ bool LaneHintHandler::ShowHint() {
 }
 
 void LaneHintHandler::PlaceOver(int lane) {
+  // Only ShowHint places the hint, once it has checked the board and the turn controller.
   const GridManager& board = *GridManager::instance;
   const Grid& grid = *board.grid;
   const engine::Vec3 front = LanePoint(lane, 0);
