@@ -8,7 +8,6 @@
 // say so at their declaration and are tested with `if`.
 //   GridManager* board = engine::Required(GridManager::instance, "GridManager");
 //   if (!board) return;
-#include <source_location>
 #include <string_view>
 
 namespace engine {
@@ -31,15 +30,16 @@ class StaticSlot {
 
 namespace detail {
 // "GridManager: none in the scene (board/grid.cpp:20)".
-void LogMissingInstance(std::string_view typeName, const std::source_location& where);
+void LogMissingInstance(std::string_view typeName, std::string_view file, int line);
 }  // namespace detail
 
 // A single instance the caller needs. The game scene creates every one; a scene built in part (as the
 // tests build them) may lack it, and then one log line names the type and the place that wanted it, and
-// the caller does nothing.
+// the caller does nothing. The place is the caller's (the builtins, unlike <source_location>, are in
+// every toolchain the game builds with).
 template <typename T>
-T* Required(T* instance, std::string_view typeName, std::source_location where = std::source_location::current()) {
-  if (instance == nullptr) detail::LogMissingInstance(typeName, where);
+T* Required(T* instance, std::string_view typeName, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (instance == nullptr) detail::LogMissingInstance(typeName, file, line);
   return instance;
 }
 
