@@ -1,6 +1,7 @@
 #include "engine/local_events_publisher.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,7 @@ class LocalEventsFileTest : public ::testing::Test {
     Log::ClearLines();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("tenstack_events_") + test->name() + ".jsonl");
+            (std::string("tenstack_events_") + test->name() + "_" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(path_);
   }
   void TearDown() override { std::filesystem::remove(path_); }
