@@ -5,6 +5,7 @@
 #include "core/global_variables.hpp"
 #include "core/level_manager.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/level_keeper.hpp"
 #include "stacks/multi_object_controller.hpp"
 
 namespace tenstack {
@@ -19,6 +20,7 @@ void Grid::CreateBoard() {
   if (InteractionController* input = InteractionController::instance) input->RemainingGridElement = width * height;
   const GridManager& manager = *GridManager::instance;
   const Level& level = *LevelManager::instance->CurrentGridLevel;
+  const KeptLevel* kept = LevelKeeper::instance ? LevelKeeper::instance->Resuming() : nullptr;
   const engine::Vec3 unrotated{0.0f, 0.0f, 0.0f};
   const engine::Vec3 unscaled{1.0f, 1.0f, 1.0f};
   // The cells draw their colours one after another from shared state (the goal weights and the run of
@@ -28,7 +30,10 @@ void Grid::CreateBoard() {
       const engine::Vec3 position = GetWorldPosition(row, column);
       MultiObjectController* cell = nullptr;
       UtilsClass::CreateGridObject(manager.StackContainer, row, column, position, unscaled, false, cell);
-      cell->InitializeStackUpController(level, row, column);
+      if (kept)
+        cell->BuildStacks(kept->Cell(row, column));
+      else
+        cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);
       UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);

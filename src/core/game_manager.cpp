@@ -1,5 +1,6 @@
 #include "core/game_manager.hpp"
 
+#include "play/level_keeper.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -7,10 +8,15 @@ namespace tenstack {
 
 void GameManager::Start() {
   levelManager = LevelManager::instance;
-  const Level& level = levelManager->GridLevels.at(static_cast<std::size_t>(CanvasController::instance->level));
+  const CanvasController& progress = *CanvasController::instance;
+  const Level& level = levelManager->GridLevels.at(static_cast<std::size_t>(progress.level));
+  // A level kept in the save is built from what was kept rather than drawn.
+  LevelKeeper* keeper = LevelKeeper::instance;
+  if (keeper) keeper->TakeKeptLevel(level, progress.level, progress.currentLevel + 1);
   // The goals come first on purpose: the first board's cells draw goal-weighted colours and stage-drawn
   // stack counts, which need the goal tiles and the move counter to exist already.
   UIController::instance->SetUpGoals();
+  if (keeper) keeper->ShowKeptGoalsAndMoves();
   levelManager->GenerateGridLevel(level);
 }
 
