@@ -292,12 +292,14 @@ TEST_F(SaveDir, ASigkilledGameGoesOnFromTheLastTurnItKept) {
       close(fds[0]);
       Player game(Settings(kSeed, kLevel, save), kSeed);
       game.Start();
-      for (int turn = 0;; ++turn) {
+      for (int turn = 0; turn < kTurns; ++turn) {
         if (write(fds[1], "t", 1) != 1) _exit(1);
-        if (turn == kTurns) _exit(0);
         game.Throw();
         game.FramesUntilInput();
       }
+      if (write(fds[1], "t", 1) != 1) _exit(1);
+      // Waits for the kill between turns, however late it comes.
+      for (;;) game.Step(1);
     }
     close(fds[1]);
     int reported = 0;
@@ -308,7 +310,7 @@ TEST_F(SaveDir, ASigkilledGameGoesOnFromTheLastTurnItKept) {
     waitpid(child, &status, 0);
     while (read(fds[0], &report, 1) == 1) ++reported;
     close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped before it was killed";
 
     engine::Log::ClearLines();
     Player resumed(Settings(kSeed + 1, kLevel, save), kSeed + 1);
