@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,11 +46,13 @@ std::unique_ptr<GameSession> GameWaitingForTheFirstThrow(const std::string& save
   return session;
 }
 
-void ReportFrameBudgetShare(benchmark::State& state) {
-  // Inverted rate of iterations * (1/60 s) / 100: the seconds per iteration as a percentage of 1/60 s.
+// Wall time, as the frame budget is: a synced write waits for the disk without using the processor.
+using Clock = std::chrono::steady_clock;
+
+void ReportFrameBudgetShare(benchmark::State& state, Clock::duration spent) {
+  const double seconds = std::chrono::duration<double>(spent).count();
   state.counters["percent_of_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * engine::Engine::kFixedStep / 100.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      100.0 * seconds / static_cast<double>(state.iterations()) / engine::Engine::kFixedStep;
   state.counters["bytes"] = static_cast<double>(tenstack::EncodeKeptLevel(tenstack::LevelKeeper::Capture()).size());
 }
 
@@ -65,34 +68,38 @@ bool Ready(benchmark::State& state, const GameSession& session) {
 void BM_GameFrameWaitingForTheThrow(benchmark::State& state) {
   std::unique_ptr<GameSession> session = GameWaitingForTheFirstThrow(":memory:");
   if (!Ready(state, *session)) return;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) session->Step();
-  ReportFrameBudgetShare(state);
+  ReportFrameBudgetShare(state, Clock::now() - start);
 }
-BENCHMARK(BM_GameFrameWaitingForTheThrow);
+BENCHMARK(BM_GameFrameWaitingForTheThrow)->UseRealTime();
 
 void BM_CaptureAndEncode(benchmark::State& state) {
   std::unique_ptr<GameSession> session = GameWaitingForTheFirstThrow(":memory:");
   if (!Ready(state, *session)) return;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(tenstack::EncodeKeptLevel(tenstack::LevelKeeper::Capture()));
-  ReportFrameBudgetShare(state);
+  ReportFrameBudgetShare(state, Clock::now() - start);
 }
-BENCHMARK(BM_CaptureAndEncode);
+BENCHMARK(BM_CaptureAndEncode)->UseRealTime();
 
 // The turn boundary's whole write. Each round moves the random generator on, so that the kept level
 // differs from the one stored and is written again.
 void KeepTurns(benchmark::State& state, const std::string& save) {
   std::unique_ptr<GameSession> session = GameWaitingForTheFirstThrow(save);
   if (!Ready(state, *session)) return;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     engine::Random::NextUInt();
     tenstack::LevelKeeper::instance->KeepTurn();
   }
+  const Clock::duration spent = Clock::now() - start;
   if (engine::Storage::Current().HadWriteError()) state.SkipWithError("a write failed");
-  ReportFrameBudgetShare(state);
+  ReportFrameBudgetShare(state, spent);
 }
 
 void BM_KeepTurnInAMemoryStore(benchmark::State& state) { KeepTurns(state, ":memory:"); }
-BENCHMARK(BM_KeepTurnInAMemoryStore);
+BENCHMARK(BM_KeepTurnInAMemoryStore)->UseRealTime();
 
 void BM_KeepTurnInASqliteSave(benchmark::State& state) {
   const std::filesystem::path folder =
@@ -101,7 +108,7 @@ void BM_KeepTurnInASqliteSave(benchmark::State& state) {
   KeepTurns(state, (folder / "save.db").string());
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_KeepTurnInASqliteSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeepTurnInASqliteSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
