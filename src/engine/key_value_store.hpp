@@ -175,9 +175,9 @@ struct OpenStoreResult {
 //   is left untouched and its values are loaded into the memory store.
 // - A save another running game has open (each game holds a lock on its save) is never moved aside
 //   nor written: its values are loaded into the memory store when they can be read.
-// - Values that are not numbers the store can read (NULL, text, a blob, an integer beyond an int)
-//   are left out of the store and left in the file, until play writes those keys again; the save
-//   is used as usual.
+// - Values of the entries table that are not numbers the store can read (NULL, text, a blob, an
+//   integer beyond an int), and values of the texts table that are not text, are left out of the
+//   store and left in the file, until play writes those keys again; the save is used as usual.
 // Each of these problems gives exactly one Log line, also returned as OpenStoreResult::warning.
 //
 // File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and the
