@@ -1,6 +1,7 @@
 #include "engine/key_value_store.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,18 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
     return std::memcmp(x, &y, sizeof y) == 0;
   }
   return a == b;
+}
+
+// A copy with a text's room rounded up to a power of two. A text rewritten every turn at slightly
+// different lengths then reuses a few block sizes, rather than leaving freed blocks of every length
+// in the allocator's per-thread caches, where they count as memory in use.
+StoreValue RoomyCopy(const StoreValue& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  if (text == nullptr) return value;
+  std::string copy;
+  copy.reserve(std::bit_ceil(text->size() + 1));
+  copy.assign(*text);
+  return StoreValue(std::move(copy));
 }
 
 #ifndef __EMSCRIPTEN__
@@ -252,7 +265,7 @@ StoreEntries MemoryKeyValueBackend::Load() { return StoreEntries(entries_.begin(
 Status MemoryKeyValueBackend::Apply(const StoreChanges& changes) {
   for (const StoreChange& change : changes) {
     if (change.value)
-      entries_.insert_or_assign(change.key, *change.value);
+      entries_.insert_or_assign(change.key, RoomyCopy(*change.value));
     else
       entries_.erase(change.key);
   }
@@ -325,8 +338,8 @@ void KeyValueStore::Write(const std::string& key, const Value& value) {
     // Unchanged and already stored: nothing to write. After a failed write the back end may lack
     // it, so write anyway.
     if (it != cache_.end() && SameValue(it->second, value) && !writeError_) return;
-    cache_.insert_or_assign(key, value);
-    Send(StoreChange{key, value}, "save '" + key + "'");
+    cache_.insert_or_assign(key, RoomyCopy(value));
+    Send(StoreChange{key, RoomyCopy(value)}, "save '" + key + "'");
   } catch (const std::exception& e) {
     ReportWriteError("save '" + key + "'", e.what());
   } catch (...) {
@@ -353,7 +366,9 @@ void KeyValueStore::Send(StoreChange change, const std::string& what) {
     pending_.push_back(std::move(change));
     return;
   }
-  if (Status written = backend_->Apply({std::move(change)}); !written) ReportWriteError(what, written.error());
+  StoreChanges changes;
+  changes.push_back(std::move(change));
+  if (Status written = backend_->Apply(changes); !written) ReportWriteError(what, written.error());
 }
 
 void KeyValueStore::EndTransaction() {

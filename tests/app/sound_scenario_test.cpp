@@ -180,7 +180,7 @@ TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent)
   const std::string script = Path("game.script");
   std::ofstream(script) << "until input\nthrow 2\nuntil win 30\nwait 3\n";
   const testing_support::RunResult run = testing_support::RunCommandLine(
-      {"--headless", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set", "Sound=0",
+      {"--headless", "--save", ":memory:", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set", "Sound=0",
        "--script", script, "--record-audio", Path("silent.wav")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
