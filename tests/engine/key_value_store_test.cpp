@@ -898,6 +898,27 @@ TEST_P(KeyValueStoreUnreadableValueTest, IsReportedOnceAndKeptUntilPlaySetsIt) {
   EXPECT_EQ(reopened.store.GetInt("level"), 5);
 }
 
+// The texts table takes texts only: a blob put there by another tool is reported as the entries table's
+// unreadable values are, and left in the file. (A number written there becomes text: the column is TEXT.)
+TEST_F(KeyValueStoreTest, AValueOfTheTextsTableThatIsNotTextIsReportedAndKept) {
+  const std::string path = dir_.File("save.db");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    opened.store.SetText("keptLevel", "board");
+    opened.store.SetInt("level", 2);
+  }
+  RunSql(path, "INSERT INTO texts VALUES ('blob', x'0500'), ('number', 5);");
+  Log::ClearLines();
+  OpenStoreResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.warning);
+  EXPECT_NE(opened.warning->find("1 value that is not a number ('blob')"), std::string::npos) << *opened.warning;
+  EXPECT_FALSE(opened.store.HasKey("blob"));
+  EXPECT_EQ(opened.store.GetText("number"), "5");
+  EXPECT_EQ(opened.store.GetText("keptLevel"), "board");
+  EXPECT_EQ(opened.store.GetInt("level"), 2);
+  EXPECT_EQ(QueryText(path, "SELECT quote(value) FROM texts WHERE key = 'blob'"), "X'0500'");
+}
+
 TEST_F(KeyValueStoreTest, EachBadFileIsKeptUnderTheNextFreeName) {
   const std::string path = dir_.File("save.db");
   const std::string first = RandomBytes(5000, 1), second = RandomBytes(6000, 2);
