@@ -22,9 +22,13 @@ namespace {
 std::optional<engine::StoreValue> ReadNumber(const std::string& text) {
   std::size_t used = 0;
   try {
-    const engine::StoreValue number = text.find('.') != std::string::npos ? engine::StoreValue(std::stof(text, &used))
-                                                                          : engine::StoreValue(std::stoi(text, &used));
-    if (used == text.size()) return number;
+    if (text.find('.') != std::string::npos) {
+      const float number = std::stof(text, &used);
+      if (used == text.size()) return engine::StoreValue(number);
+    } else {
+      const int number = std::stoi(text, &used);
+      if (used == text.size()) return engine::StoreValue(number);
+    }
   } catch (const std::invalid_argument&) {
   } catch (const std::out_of_range&) {
   }

@@ -5,6 +5,7 @@
 #include "core/global_variables.hpp"
 #include "core/level_manager.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/level_keeper.hpp"
 #include "stacks/multi_object_controller.hpp"
 
 namespace tenstack {
@@ -23,6 +24,8 @@ void Grid::CreateBoard() {
   if (!board || !levels) return;
   const GridManager& manager = *board;
   const Level& level = *levels->CurrentGridLevel;
+  // Optional: a scene without the keeper always draws a fresh board.
+  const KeptLevel* kept = LevelKeeper::instance ? LevelKeeper::instance->Resuming() : nullptr;
   const engine::Vec3 unrotated{0.0f, 0.0f, 0.0f};
   const engine::Vec3 unscaled{1.0f, 1.0f, 1.0f};
   // The cells draw their colours one after another from shared state (the goal weights and the run of
@@ -33,7 +36,10 @@ void Grid::CreateBoard() {
       MultiObjectController* cell = nullptr;
       UtilsClass::CreateGridObject(manager.StackContainer, row, column, position, unscaled, false, cell);
       if (!cell) return;
-      cell->InitializeStackUpController(level, row, column);
+      if (kept)
+        cell->BuildStacks(kept->Cell(row, column));
+      else
+        cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);
       UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);

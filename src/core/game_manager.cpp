@@ -1,5 +1,6 @@
 #include "core/game_manager.hpp"
 
+#include "play/level_keeper.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -11,9 +12,13 @@ void GameManager::Start() {
   UIController* goals = engine::Required(UIController::instance, "UIController");
   if (!levelManager || !canvas || !goals) return;
   const Level& level = levelManager->GridLevels.at(static_cast<std::size_t>(canvas->level));
+  // A level kept in the save is built from what was kept rather than drawn. The keeper is optional.
+  LevelKeeper* keeper = LevelKeeper::instance;
+  if (keeper) keeper->TakeKeptLevel(level, canvas->level, canvas->currentLevel + 1);
   // The goals come first on purpose: the first board's cells draw goal-weighted colours and stage-drawn
   // stack counts, which need the goal tiles and the move counter to exist already.
   goals->SetUpGoals();
+  if (keeper) keeper->ShowKeptGoalsAndMoves();
   levelManager->GenerateGridLevel(level);
 }
 

@@ -16,6 +16,15 @@ int DrawStackCount(const StageDefinition& stage, int movesCount,
   return 0;
 }
 
+std::uint64_t LevelContentHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
 int MaxStackCount(const StageDefinition& stage) {
   for (std::size_t i = stage.possibilities.size(); i > 0; --i)
     if (stage.possibilities[i - 1] > 0) return static_cast<int>(i);

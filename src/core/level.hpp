@@ -3,6 +3,7 @@
 // a new cell receives. Level files are read and checked by the level loader; play code trusts them.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/enums.hpp"
@@ -49,7 +50,13 @@ struct Level {
   StageDefinition stage;
   // Stacks per current cell.
   StageDefinition centerStage;
+  // LevelContentHash of the file the level was read from (0 for a level made in code): a level kept
+  // between runs is played on only while its file is unchanged.
+  std::uint64_t contentHash = 0;
 };
+
+// The 64-bit FNV-1a hash of a level file's bytes.
+std::uint64_t LevelContentHash(std::string_view text);
 
 // Records of the older free-placement format. The grid game keeps them but never plays them.
 struct ObjectDefinition : BaseObjectDefinition {

@@ -280,6 +280,7 @@ std::string Counted(std::size_t count, const std::string& noun) {
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
   result.level = ReadJsonDocument(fileName, text, result.problems, ReadLevel);
+  if (result.level) result.level->contentHash = LevelContentHash(text);
   return result;
 }
 

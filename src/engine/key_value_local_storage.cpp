@@ -78,16 +78,20 @@ std::optional<std::string> TakeAnswer(char* answer) {
   return text;
 }
 
+// An answer that is null on success, as a Status naming the browser's reason otherwise.
+engine::Status TakeStatus(char* answer) {
+  if (std::optional<std::string> refused = TakeAnswer(answer)) return engine::Error(*refused);
+  return engine::Ok();
+}
+
 }  // namespace
 
 namespace engine {
 
-std::unique_ptr<LocalStorageKeyValueBackend> LocalStorageKeyValueBackend::Open(const std::string& prefix,
-                                                                               std::string& error) {
+Result<std::unique_ptr<LocalStorageKeyValueBackend>> LocalStorageKeyValueBackend::Open(const std::string& prefix) {
   // The probe's name lies outside the prefix's items, so that no key of the store is touched.
   if (std::optional<std::string> refused = TakeAnswer(tenstack_local_storage_probe((prefix + ".probe").c_str()))) {
-    error = *refused;
-    return nullptr;
+    return Error("cannot use the browser's local storage (" + *refused + ")");
   }
   return std::unique_ptr<LocalStorageKeyValueBackend>(new LocalStorageKeyValueBackend(prefix + "/"));
 }
@@ -115,16 +119,16 @@ StoreEntries LocalStorageKeyValueBackend::Load() {
   return entries;
 }
 
-std::optional<std::string> LocalStorageKeyValueBackend::Put(const std::string& key, const StoreValue& value) {
-  return TakeAnswer(tenstack_local_storage_set(ItemName(key).c_str(), EncodeStoreValue(value).c_str()));
+Status LocalStorageKeyValueBackend::Apply(const StoreChanges& changes) {
+  for (const StoreChange& change : changes) {
+    const std::string item = ItemName(change.key);
+    Status done = change.value ? TakeStatus(tenstack_local_storage_set(item.c_str(), EncodeStoreValue(*change.value).c_str()))
+                               : TakeStatus(tenstack_local_storage_remove(item.c_str(), 0));
+    if (!done) return done;
+  }
+  return Ok();
 }
 
-std::optional<std::string> LocalStorageKeyValueBackend::Erase(const std::string& key) {
-  return TakeAnswer(tenstack_local_storage_remove(ItemName(key).c_str(), 0));
-}
-
-std::optional<std::string> LocalStorageKeyValueBackend::EraseAll() {
-  return TakeAnswer(tenstack_local_storage_remove(prefix_.c_str(), 1));
-}
+Status LocalStorageKeyValueBackend::EraseAll() { return TakeStatus(tenstack_local_storage_remove(prefix_.c_str(), 1)); }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ namespace {
 constexpr int kApplicationId = 0x54734B56;
 constexpr int kFormatVersion = 1;
 constexpr const char* kCreateTable = "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)";
+// Texts have a table of their own, added within format 1: a build from before texts checks and reads
+// the entries table alone, so it neither sees this one nor takes the save for damaged.
+constexpr const char* kCreateTexts =
+    "CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 // The value column has no declared type (BLOB affinity), so values keep the storage class they
 // were written with: INTEGER for ints, REAL for floats, NULL for a NaN float (SQLite stores NaN as
 // NULL).
@@ -90,23 +94,24 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(bytes));
 }
 
+// The statements a back end runs, prepared once.
+struct Statements {
+  StmtPtr putNumber, putText, eraseNumber, eraseText, eraseAllNumbers, eraseAllTexts;
+  StmtPtr begin, commit, rollback;
+};
+
 class SqliteBackend final : public KeyValueBackend {
  public:
-  SqliteBackend(DbPtr db, std::string path, std::string journalMode, StoreEntries entries,
-                StmtPtr put, StmtPtr erase, StmtPtr eraseAll)
+  SqliteBackend(DbPtr db, std::string path, std::string journalMode, StoreEntries entries, Statements statements)
       : db_(std::move(db)),
         path_(std::move(path)),
         journalMode_(std::move(journalMode)),
         entries_(std::move(entries)),
-        put_(std::move(put)),
-        erase_(std::move(erase)),
-        eraseAll_(std::move(eraseAll)) {}
+        statements_(std::move(statements)) {}
   ~SqliteBackend() override {
     // Statements first: the connection closes (and checkpoints its WAL) once they are gone; the
     // lock last (its member is declared first).
-    put_.reset();
-    erase_.reset();
-    eraseAll_.reset();
+    statements_ = Statements{};
     db_.reset();
   }
 
@@ -121,39 +126,79 @@ class SqliteBackend final : public KeyValueBackend {
   bool Persistent() const override { return true; }
   StoreEntries Load() override { return std::move(entries_); }
 
-  std::optional<std::string> Put(const std::string& key, const StoreValue& value) override {
-    sqlite3_stmt* stmt = put_.get();
-    BindKey(stmt, key);
-    if (const int* i = std::get_if<int>(&value)) {
-      sqlite3_bind_int(stmt, 2, *i);
-    } else {
-      float f = std::get<float>(value);
-      if (std::isnan(f)) {  // SQLite has no NaN: it is stored as NULL, which reads back as no number
-        sqlite3_bind_null(stmt, 2);
-      } else {
-        sqlite3_bind_double(stmt, 2, static_cast<double>(f));
+  // One transaction, committed (and synced) before it returns. A key lives in one table: a write to
+  // one deletes it from the other, as the type of a key is the one last written.
+  engine::Status Apply(const StoreChanges& changes) override {
+    return InTransaction([&]() -> engine::Status {
+      for (const StoreChange& change : changes) {
+        if (engine::Status done = ApplyOne(change); !done) return done;
       }
-    }
-    return Run(stmt);
+      return Ok();
+    });
   }
-  std::optional<std::string> Erase(const std::string& key) override {
-    BindKey(erase_.get(), key);
-    return Run(erase_.get());
+  engine::Status EraseAll() override {
+    return InTransaction([&]() -> engine::Status {
+      if (engine::Status done = Run(statements_.eraseAllNumbers.get()); !done) return done;
+      return Run(statements_.eraseAllTexts.get());
+    });
   }
-  std::optional<std::string> EraseAll() override { return Run(eraseAll_.get()); }
 
  private:
   static void BindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   }
-  // Each statement runs in autocommit mode: its own transaction, synced before step returns.
-  std::optional<std::string> Run(sqlite3_stmt* stmt) {
+
+  engine::Status ApplyOne(const StoreChange& change) {
+    const std::string& key = change.key;
+    if (!change.value) {
+      if (engine::Status done = Erase(statements_.eraseNumber.get(), key); !done) return done;
+      return Erase(statements_.eraseText.get(), key);
+    }
+    if (const std::string* text = std::get_if<std::string>(&*change.value)) {
+      sqlite3_stmt* put = statements_.putText.get();
+      BindKey(put, key);
+      sqlite3_bind_text(put, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+      if (engine::Status done = Run(put); !done) return done;
+      return Erase(statements_.eraseNumber.get(), key);
+    }
+    sqlite3_stmt* put = statements_.putNumber.get();
+    BindKey(put, key);
+    if (const int* i = std::get_if<int>(&*change.value)) {
+      sqlite3_bind_int(put, 2, *i);
+    } else {
+      const float f = std::get<float>(*change.value);
+      if (std::isnan(f)) {  // SQLite has no NaN: it is stored as NULL, which reads back as no number
+        sqlite3_bind_null(put, 2);
+      } else {
+        sqlite3_bind_double(put, 2, static_cast<double>(f));
+      }
+    }
+    if (engine::Status done = Run(put); !done) return done;
+    return Erase(statements_.eraseText.get(), key);
+  }
+
+  engine::Status Erase(sqlite3_stmt* erase, const std::string& key) {
+    BindKey(erase, key);
+    return Run(erase);
+  }
+
+  // Runs the steps between BEGIN IMMEDIATE and COMMIT; the first failure rolls every step back.
+  template <typename Steps>
+  engine::Status InTransaction(Steps&& steps) {
+    if (engine::Status begun = Run(statements_.begin.get()); !begun) return begun;
+    engine::Status done = steps();
+    if (done) done = Run(statements_.commit.get());
+    if (!done) static_cast<void>(Run(statements_.rollback.get()));
+    return done;
+  }
+
+  engine::Status Run(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
-    std::optional<std::string> error;
-    if (rc != SQLITE_DONE) error = ErrorText(db_.get(), rc);
+    engine::Status status = Ok();
+    if (rc != SQLITE_DONE) status = Error(ErrorText(db_.get(), rc));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    return error;
+    return status;
   }
 
   SaveFileLock lock_;
@@ -161,9 +206,7 @@ class SqliteBackend final : public KeyValueBackend {
   std::string path_;
   std::string journalMode_;
   StoreEntries entries_;
-  StmtPtr put_;
-  StmtPtr erase_;
-  StmtPtr eraseAll_;
+  Statements statements_;
 };
 
 struct Column {
@@ -274,6 +317,7 @@ struct Contents {
   StoreEntries entries;
   std::vector<std::string> unreadableKeys;
   bool fromANewerGame = false;  // with a failure: a save this build must not even try to read
+  bool hasTexts = false;        // the texts table is there (a save from before texts lacks it)
 };
 
 Contents Failed(SqliteOpenOutcome failure) {
@@ -319,6 +363,19 @@ std::optional<SqliteOpenOutcome> ReadHeader(sqlite3* d, Header& header) {
   return std::nullopt;
 }
 
+int ReadColumns(sqlite3* d, const char* pragma, std::vector<Column>& columns) {
+  return Query(d, pragma, [&](sqlite3_stmt* s) {
+    columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
+  });
+}
+
+// (key TEXT PRIMARY KEY, value <valueType>), the layout of both tables.
+bool IsKeyValueLayout(const std::vector<Column>& columns, const char* valueType) {
+  return columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
+         columns[0].pk == 1 && columns[1].name == "value" && EqualsIgnoreCase(columns[1].type, valueType) &&
+         columns[1].pk == 0;
+}
+
 // A database with something in it must be ours, in this build's format, with the save's table.
 std::optional<Contents> CheckOurs(sqlite3* d, const Header& header) {
   if (header.applicationId != kApplicationId) {
@@ -335,13 +392,15 @@ std::optional<Contents> CheckOurs(sqlite3* d, const Header& header) {
     return Failed(Fail(Status::Unusable, "unknown save format " + std::to_string(header.userVersion)));
   }
   std::vector<Column> columns;
-  int rc = Query(d, "PRAGMA table_info(entries)", [&](sqlite3_stmt* s) {
-    columns.push_back({ColumnText(s, 1), ColumnText(s, 2), sqlite3_column_int(s, 5)});
-  });
+  int rc = ReadColumns(d, "PRAGMA table_info(entries)", columns);
   if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
-  bool layoutOk = columns.size() == 2 && columns[0].name == "key" && EqualsIgnoreCase(columns[0].type, "TEXT") &&
-                  columns[0].pk == 1 && columns[1].name == "value" && columns[1].type.empty() && columns[1].pk == 0;
-  if (!layoutOk) return Failed(Fail(Status::Unusable, "its table layout is not the save format's"));
+  if (!IsKeyValueLayout(columns, "")) return Failed(Fail(Status::Unusable, "its table layout is not the save format's"));
+  std::vector<Column> textColumns;
+  rc = ReadColumns(d, "PRAGMA table_info(texts)", textColumns);
+  if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
+  if (!textColumns.empty() && !IsKeyValueLayout(textColumns, "TEXT")) {
+    return Failed(Fail(Status::Unusable, "its texts table layout is not the save format's"));
+  }
   return std::nullopt;
 }
 
@@ -374,6 +433,21 @@ std::optional<SqliteOpenOutcome> ReadEntries(sqlite3* d, Contents& contents) {
   });
   if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its entries");
   if (keyNotText) return Fail(Status::Unusable, "it holds a key that is not text");
+  if (!contents.hasTexts) return std::nullopt;
+  rc = Query(d, "SELECT key, value FROM texts", [&](sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+      keyNotText = true;
+      return;
+    }
+    std::string key = ColumnText(s, 0);
+    if (sqlite3_column_type(s, 1) == SQLITE_TEXT) {
+      contents.entries.emplace_back(std::move(key), StoreValue(ColumnText(s, 1)));
+    } else {
+      contents.unreadableKeys.push_back(std::move(key));
+    }
+  });
+  if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot read its texts");
+  if (keyNotText) return Fail(Status::Unusable, "it holds a key that is not text");
   return std::nullopt;
 }
 
@@ -385,8 +459,12 @@ Contents ReadContents(sqlite3* d) {
   if (auto failure = ReadHeader(d, header)) return Failed(std::move(*failure));
   Contents contents;
   contents.blank = header.Blank();
-  if (!contents.blank)
+  if (!contents.blank) {
     if (auto failure = CheckOurs(d, header)) return std::move(*failure);
+    int rc = Query(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'texts'",
+                   [&](sqlite3_stmt*) { contents.hasTexts = true; });
+    if (rc != SQLITE_OK) return Failed(FailFromCode(d, rc, "cannot read its schema"));
+  }
   if (auto failure = CheckSound(d)) return Failed(std::move(*failure));
   if (contents.blank) return contents;
   if (auto failure = ReadEntries(d, contents)) return Failed(std::move(*failure));
@@ -468,9 +546,10 @@ std::optional<SqliteOpenOutcome> MakeNewSave(sqlite3* d, Contents& contents) {
   int rc;
   if (contents.blank) {
     std::string create = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable +
-                         "; COMMIT;";
+                         "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateTable + "; " +
+                         kCreateTexts + "; COMMIT;";
     rc = Exec(d, create.c_str());
+    contents.hasTexts = true;
   } else {
     rc = Exec(d, "ROLLBACK");
   }
@@ -482,9 +561,13 @@ std::optional<SqliteOpenOutcome> MakeNewSave(sqlite3* d, Contents& contents) {
   return std::nullopt;
 }
 
-struct Statements {
-  StmtPtr put, erase, eraseAll;
-};
+// A save from before texts gets the texts table; nothing else of it changes.
+int AddTextsTable(sqlite3* d) {
+  const std::string add = std::string("BEGIN IMMEDIATE; ") + kCreateTexts + "; COMMIT;";
+  int rc = Exec(d, add.c_str());
+  if (rc != SQLITE_OK) Exec(d, "ROLLBACK");
+  return rc;
+}
 
 int Prepare(sqlite3* d, const char* sql, StmtPtr& out) {
   sqlite3_stmt* stmt = nullptr;
@@ -495,11 +578,19 @@ int Prepare(sqlite3* d, const char* sql, StmtPtr& out) {
 
 // Returns SQLite's code for the first statement that could not be prepared.
 int PrepareStatements(sqlite3* d, Statements& statements) {
-  int rc;
-  if ((rc = Prepare(d, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", statements.put)) != SQLITE_OK ||
-      (rc = Prepare(d, "DELETE FROM entries WHERE key = ?1", statements.erase)) != SQLITE_OK ||
-      (rc = Prepare(d, "DELETE FROM entries", statements.eraseAll)) != SQLITE_OK) {
-    return rc;
+  const std::pair<const char*, StmtPtr*> all[] = {
+      {"INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)", &statements.putNumber},
+      {"INSERT OR REPLACE INTO texts (key, value) VALUES (?1, ?2)", &statements.putText},
+      {"DELETE FROM entries WHERE key = ?1", &statements.eraseNumber},
+      {"DELETE FROM texts WHERE key = ?1", &statements.eraseText},
+      {"DELETE FROM entries", &statements.eraseAllNumbers},
+      {"DELETE FROM texts", &statements.eraseAllTexts},
+      {"BEGIN IMMEDIATE", &statements.begin},
+      {"COMMIT", &statements.commit},
+      {"ROLLBACK", &statements.rollback},
+  };
+  for (const auto& [sql, statement] : all) {
+    if (int rc = Prepare(d, sql, *statement); rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;
 }
@@ -534,6 +625,10 @@ SqliteOpenOutcome OpenLocked(const std::string& path) {
 
   if (contents.blank)
     if (auto failure = MakeNewSave(d, contents)) return std::move(*failure);
+  if (!contents.hasTexts) {
+    rc = AddTextsTable(d);
+    if (rc != SQLITE_OK) return FailFromCode(d, rc, "cannot add the texts table");
+  }
 
   Statements statements;
   rc = PrepareStatements(d, statements);
@@ -543,9 +638,8 @@ SqliteOpenOutcome OpenLocked(const std::string& path) {
   SqliteOpenOutcome out;
   out.status = Status::Ok;
   out.unreadableKeys = std::move(contents.unreadableKeys);
-  out.backend = std::make_unique<SqliteBackend>(std::move(db), path, journalMode, std::move(contents.entries),
-                                                std::move(statements.put), std::move(statements.erase),
-                                                std::move(statements.eraseAll));
+  out.backend =
+      std::make_unique<SqliteBackend>(std::move(db), path, journalMode, std::move(contents.entries), std::move(statements));
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/key_value_store.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -73,9 +74,23 @@ std::string LogLine(const std::string& message) {
 // Same type and same bits (so 0.0f and -0.0f differ, and a NaN is always written).
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
-  if (const int* i = std::get_if<int>(&a)) return *i == std::get<int>(b);
-  float x = std::get<float>(a), y = std::get<float>(b);
-  return std::memcmp(&x, &y, sizeof x) == 0;
+  if (const float* x = std::get_if<float>(&a)) {
+    const float y = std::get<float>(b);
+    return std::memcmp(x, &y, sizeof y) == 0;
+  }
+  return a == b;
+}
+
+// A copy with a text's room rounded up to a power of two. A text rewritten every turn at slightly
+// different lengths then reuses a few block sizes, rather than leaving freed blocks of every length
+// in the allocator's per-thread caches, where they count as memory in use.
+StoreValue RoomyCopy(const StoreValue& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  if (text == nullptr) return value;
+  std::string copy;
+  copy.reserve(std::bit_ceil(text->size() + 1));
+  copy.assign(*text);
+  return StoreValue(std::move(copy));
 }
 
 #ifndef __EMSCRIPTEN__
@@ -148,10 +163,9 @@ OpenStoreResult MemoryFallback(const std::string& message, std::optional<std::st
 #ifdef __EMSCRIPTEN__
 // A page has no files that outlive it: its save is the browser's local storage, under the name.
 OpenStoreResult OpenLocalStorage(const std::string& name) {
-  std::string error;
-  std::unique_ptr<LocalStorageKeyValueBackend> backend = LocalStorageKeyValueBackend::Open(name, error);
-  if (!backend) return MemoryFallback("cannot use the browser's local storage (" + error + "); " + kMemoryOnly);
-  return OpenStoreResult{KeyValueStore(std::move(backend)), std::nullopt, std::nullopt};
+  Result<std::unique_ptr<LocalStorageKeyValueBackend>> backend = LocalStorageKeyValueBackend::Open(name);
+  if (!backend) return MemoryFallback(backend.error() + "; " + kMemoryOnly);
+  return OpenStoreResult{KeyValueStore(std::move(*backend)), std::nullopt, std::nullopt};
 }
 #else
 // A save that can be read but not written: play goes on from its values, in memory.
@@ -248,19 +262,19 @@ MemoryKeyValueBackend::MemoryKeyValueBackend(StoreEntries initial, std::string d
 
 StoreEntries MemoryKeyValueBackend::Load() { return StoreEntries(entries_.begin(), entries_.end()); }
 
-std::optional<std::string> MemoryKeyValueBackend::Put(const std::string& key, const StoreValue& value) {
-  entries_.insert_or_assign(key, value);
-  return std::nullopt;
+Status MemoryKeyValueBackend::Apply(const StoreChanges& changes) {
+  for (const StoreChange& change : changes) {
+    if (change.value)
+      entries_.insert_or_assign(change.key, RoomyCopy(*change.value));
+    else
+      entries_.erase(change.key);
+  }
+  return Ok();
 }
 
-std::optional<std::string> MemoryKeyValueBackend::Erase(const std::string& key) {
-  entries_.erase(key);
-  return std::nullopt;
-}
-
-std::optional<std::string> MemoryKeyValueBackend::EraseAll() {
+Status MemoryKeyValueBackend::EraseAll() {
   entries_.clear();
-  return std::nullopt;
+  return Ok();
 }
 
 // --- KeyValueStore ---
@@ -288,8 +302,10 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = cache_.find(key);
   if (it == cache_.end()) return defaultValue;
   if (const int* value = std::get_if<int>(&it->second)) return *value;
+  const float* stored = std::get_if<float>(&it->second);
+  if (stored == nullptr) return defaultValue;  // a text
   // A whole float within an int's range is that int (the bounds are exact floats: -2^31 and 2^31).
-  const float f = std::get<float>(it->second);
+  const float f = *stored;
   constexpr float kIntEnd = 2147483648.0f;
   if (std::isfinite(f) && f == std::trunc(f) && f >= -kIntEnd && f < kIntEnd) return static_cast<int>(f);
   return defaultValue;
@@ -299,12 +315,22 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
   auto it = cache_.find(key);
   if (it == cache_.end()) return defaultValue;
   if (const float* value = std::get_if<float>(&it->second)) return *value;
-  return static_cast<float>(std::get<int>(it->second));  // the nearest float beyond 2^24
+  if (const int* value = std::get_if<int>(&it->second)) return static_cast<float>(*value);  // the nearest float beyond 2^24
+  return defaultValue;
+}
+
+std::optional<std::string> KeyValueStore::GetText(const std::string& key) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return std::nullopt;
+  if (const std::string* text = std::get_if<std::string>(&it->second)) return *text;
+  return std::nullopt;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) { Write(key, Value(value)); }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) { Write(key, Value(value)); }
+
+void KeyValueStore::SetText(const std::string& key, std::string value) { Write(key, Value(std::move(value))); }
 
 void KeyValueStore::Write(const std::string& key, const Value& value) {
   try {
@@ -312,9 +338,8 @@ void KeyValueStore::Write(const std::string& key, const Value& value) {
     // Unchanged and already stored: nothing to write. After a failed write the back end may lack
     // it, so write anyway.
     if (it != cache_.end() && SameValue(it->second, value) && !writeError_) return;
-    cache_.insert_or_assign(key, value);
-    if (!backend_) return;
-    if (auto error = backend_->Put(key, value)) ReportWriteError("save '" + key + "'", *error);
+    cache_.insert_or_assign(key, RoomyCopy(value));
+    Send(StoreChange{key, RoomyCopy(value)}, "save '" + key + "'");
   } catch (const std::exception& e) {
     ReportWriteError("save '" + key + "'", e.what());
   } catch (...) {
@@ -327,8 +352,7 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     auto it = cache_.find(key);
     if (it == cache_.end() && !writeError_) return;
     if (it != cache_.end()) cache_.erase(it);
-    if (!backend_) return;
-    if (auto error = backend_->Erase(key)) ReportWriteError("delete '" + key + "'", *error);
+    Send(StoreChange{key, std::nullopt}, "delete '" + key + "'");
   } catch (const std::exception& e) {
     ReportWriteError("delete '" + key + "'", e.what());
   } catch (...) {
@@ -336,11 +360,39 @@ void KeyValueStore::DeleteKey(const std::string& key) {
   }
 }
 
+void KeyValueStore::Send(StoreChange change, const std::string& what) {
+  if (!backend_) return;
+  if (transactionDepth_ > 0) {
+    pending_.push_back(std::move(change));
+    return;
+  }
+  StoreChanges changes;
+  changes.push_back(std::move(change));
+  if (Status written = backend_->Apply(changes); !written) ReportWriteError(what, written.error());
+}
+
+void KeyValueStore::EndTransaction() {
+  if (--transactionDepth_ > 0 || pending_.empty()) return;
+  StoreChanges changes = std::move(pending_);
+  pending_.clear();
+  const std::string what = changes.size() == 1 ? "save '" + changes.front().key + "'"
+                                               : "save " + std::to_string(changes.size()) + " changes together";
+  try {
+    if (Status written = backend_->Apply(changes); !written) ReportWriteError(what, written.error());
+  } catch (const std::exception& e) {
+    ReportWriteError(what, e.what());
+  } catch (...) {
+    ReportWriteError(what, "unknown error");
+  }
+}
+
 void KeyValueStore::DeleteAll() {
   cache_.clear();
+  // Deleting everything supersedes what a transaction under way was to write.
+  pending_.clear();
   try {
     if (!backend_) return;
-    if (auto error = backend_->EraseAll()) ReportWriteError("delete all entries", *error);
+    if (Status erased = backend_->EraseAll(); !erased) ReportWriteError("delete all entries", erased.error());
   } catch (const std::exception& e) {
     ReportWriteError("delete all entries", e.what());
   } catch (...) {

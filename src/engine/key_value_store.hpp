@@ -1,6 +1,6 @@
 #pragma once
-// The engine's persistent key-value store: the few ints and floats the game keeps between runs
-// (best scores, settings, progress).
+// The engine's persistent key-value store: the few ints, floats and texts the game keeps between runs
+// (best scores, settings, progress, the level in play).
 //
 // A KeyValueStore keeps every value in memory, so reads never touch the disk, and hands every
 // change to a back end before the call returns. Back ends:
@@ -11,10 +11,14 @@
 //     honours fsync).
 //   - the browser's local storage (key_value_local_storage.cpp), in a browser build.
 //
-// Types: each key holds either an int or a float; the last write sets the type. A getter of the
-// other type reads the number when it is one of its own: GetInt of 5.0 is 5, GetFloat of 700 is
+// Types: each key holds an int, a float or a text; the last write sets the type. A getter of the
+// other number type reads the number when it is one of its own: GetInt of 5.0 is 5, GetFloat of 700 is
 // 700.0 (the nearest float beyond 2^24); GetInt of 2.5, of a NaN or of a float beyond an int gives
-// the default passed in. HasKey is true for either type.
+// the default passed in. A text is never read as a number nor a number as a text. HasKey is true for
+// every type.
+//
+// Transactions: the writes made while a StoreTransaction is alive reach the back end together when it
+// ends, as one durable write: after a crash either all of them are in the save or none is.
 //
 // Errors: nothing here throws. OpenStore never fails: a save file that cannot be used is reported
 // by one line through engine::Log and in OpenStoreResult::warning, is never deleted or changed
@@ -33,14 +37,23 @@
 #include <variant>
 #include <vector>
 
+#include "engine/result.hpp"
+
 namespace engine {
 
-// An int or a float, the two types the store holds.
-using StoreValue = std::variant<int, float>;
+// An int, a float or a text, the three types the store holds.
+using StoreValue = std::variant<int, float, std::string>;
 using StoreEntries = std::vector<std::pair<std::string, StoreValue>>;
 
-// Where a store's values live. Every method reports a failure by returning an error message
-// (std::nullopt on success) and never throws. A successful write must be durable when it returns.
+// One change to a key: its new value, or none to delete it.
+struct StoreChange {
+  std::string key;
+  std::optional<StoreValue> value;
+};
+using StoreChanges = std::vector<StoreChange>;
+
+// Where a store's values live. Every method reports a failure through its Status and never throws.
+// A successful write must be durable when it returns.
 class KeyValueBackend {
  public:
   virtual ~KeyValueBackend() = default;
@@ -50,9 +63,9 @@ class KeyValueBackend {
   virtual bool Persistent() const = 0;
   // Every stored entry, in any order. Called once, when the store is made.
   virtual StoreEntries Load() = 0;
-  virtual std::optional<std::string> Put(const std::string& key, const StoreValue& value) = 0;
-  virtual std::optional<std::string> Erase(const std::string& key) = 0;
-  virtual std::optional<std::string> EraseAll() = 0;
+  // All the changes, in order, as one write: after a crash either every one of them is kept or none.
+  virtual Status Apply(const StoreChanges& changes) = 0;
+  virtual Status EraseAll() = 0;
 };
 
 // Keeps entries in a map of its own; optionally starts with some (a read-only save's contents).
@@ -63,9 +76,8 @@ class MemoryKeyValueBackend final : public KeyValueBackend {
   std::string Describe() const override { return description_; }
   bool Persistent() const override { return false; }
   StoreEntries Load() override;
-  std::optional<std::string> Put(const std::string& key, const StoreValue& value) override;
-  std::optional<std::string> Erase(const std::string& key) override;
-  std::optional<std::string> EraseAll() override;
+  Status Apply(const StoreChanges& changes) override;
+  Status EraseAll() override;
 
  private:
   std::map<std::string, StoreValue> entries_;
@@ -94,6 +106,9 @@ class KeyValueStore {
   // The float stored under key, or an int stored there as a float; defaultValue when it is missing.
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   void SetFloat(const std::string& key, float value);
+  // The text stored under key; nothing when the key is missing or holds a number.
+  std::optional<std::string> GetText(const std::string& key) const;
+  void SetText(const std::string& key, std::string value);
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Every entry, sorted by key (byte order), for the state dump.
@@ -106,12 +121,33 @@ class KeyValueStore {
   bool HadWriteError() const { return writeError_; }
 
  private:
+  friend class StoreTransaction;
   void Write(const std::string& key, const Value& value);
+  // Hands a change to the back end now, or keeps it for the transaction under way.
+  void Send(StoreChange change, const std::string& what);
+  void BeginTransaction() { ++transactionDepth_; }
+  void EndTransaction();
   void ReportWriteError(const std::string& what, const std::string& error) noexcept;
 
   std::unique_ptr<KeyValueBackend> backend_;
   std::map<std::string, Value> cache_;
   bool writeError_ = false;
+  int transactionDepth_ = 0;
+  StoreChanges pending_;
+};
+
+// The store's writes from its making to its end form one transaction (transactions inside it join it):
+//   { StoreTransaction keep(store); store.SetInt("level", 3); store.SetText("keptLevel", text); }
+// Reads see the new values at once; the back end gets them all when the outermost one ends.
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(KeyValueStore& store) : store_(store) { store_.BeginTransaction(); }
+  ~StoreTransaction() { store_.EndTransaction(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 struct OpenStoreResult {
@@ -139,15 +175,17 @@ struct OpenStoreResult {
 //   is left untouched and its values are loaded into the memory store.
 // - A save another running game has open (each game holds a lock on its save) is never moved aside
 //   nor written: its values are loaded into the memory store when they can be read.
-// - Values that are not numbers the store can read (NULL, text, a blob, an integer beyond an int)
-//   are left out of the store and left in the file, until play writes those keys again; the save
-//   is used as usual.
+// - Values of the entries table that are not numbers the store can read (NULL, text, a blob, an
+//   integer beyond an int), and values of the texts table that are not text, are left out of the
+//   store and left in the file, until play writes those keys again; the save is used as usual.
 // Each of these problems gives exactly one Log line, also returned as OpenStoreResult::warning.
 //
-// File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and one
-// table, entries (key TEXT PRIMARY KEY NOT NULL, value) with ints stored as INTEGER and floats as
+// File format: a SQLite database with application_id 0x54734B56 ("TsKV"), user_version 1 and the
+// table entries (key TEXT PRIMARY KEY NOT NULL, value) with ints stored as INTEGER and floats as
 // REAL (SQLite has no NaN: a NaN float is stored as NULL, which the next session does not read as a
-// number). Opening runs PRAGMA integrity_check and reads every row, all in one transaction, so a bad
+// number). Texts live in a second table, texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL),
+// which builds from before texts neither read nor mind: they check the entries table alone, so they
+// still find all their progress in a save this build wrote. A save without it gets it when opened. Opening runs PRAGMA integrity_check and reads every row, all in one transaction, so a bad
 // file is caught at open, not at the first write. The path is a file name, never a SQLite URI.
 OpenStoreResult OpenStore(const std::string& pathOrMemory);
 

@@ -60,6 +60,13 @@ std::uint32_t Below(std::uint32_t bound) {
 
 void Random::InitState(std::uint64_t seed) { Generator().Seed(seed); }
 
+Random::State Random::GetState() { return {Generator().state, Generator().increment}; }
+
+void Random::SetState(const State& state) {
+  Generator().state = state.state;
+  Generator().increment = state.increment | 1U;
+}
+
 std::uint32_t Random::NextUInt() { return Generator().Next(); }
 
 int Random::Range(int a, int b) {

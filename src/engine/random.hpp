@@ -8,8 +8,18 @@ namespace engine {
 
 class Random {
  public:
+  // Where the sequence stands: set back, the draws go on exactly as they would have from there.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t increment = 0;
+    bool operator==(const State&) const = default;
+  };
+
   // Restarts the sequence. Before the first call the sequence is that of seed 0.
   static void InitState(std::uint64_t seed);
+  static State GetState();
+  // An even increment is no stream of the generator's; it is made odd.
+  static void SetState(const State& state);
 
   // A whole number from a to b, both included, every value equally likely. With a > b the ends
   // are swapped: Range(5, 1) draws from 1 to 5.

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 constexpr std::string_view kIntTag = "i:";
 constexpr std::string_view kFloatTag = "f:";
+constexpr std::string_view kTextTag = "t:";
 constexpr std::size_t kFloatDigits = 8;
 
 // The whole text as a number of base `base`; nothing for an empty text, a plus sign, spaces, trailing
@@ -25,6 +26,7 @@ std::optional<Number> ParseWhole(std::string_view text, int base) {
 
 std::string EncodeStoreValue(const StoreValue& value) {
   if (const int* i = std::get_if<int>(&value)) return std::string(kIntTag) + std::to_string(*i);
+  if (const std::string* text = std::get_if<std::string>(&value)) return std::string(kTextTag) + *text;
   const float f = std::get<float>(value);
   std::uint32_t bits = 0;
   std::memcpy(&bits, &f, sizeof bits);
@@ -48,6 +50,7 @@ std::optional<StoreValue> DecodeStoreValue(std::string_view text) {
     std::memcpy(&f, &*bits, sizeof f);
     return StoreValue(f);
   }
+  if (text.substr(0, kTextTag.size()) == kTextTag) return StoreValue(std::string(text.substr(kTextTag.size())));
   return std::nullopt;
 }
 

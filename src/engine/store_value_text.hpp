@@ -1,7 +1,8 @@
 #pragma once
 // A store value as text, for back ends that keep only strings (the browser's local storage):
 // "i:<decimal>" for an int, "f:<the float's 32 bits as 8 hex digits>" for a float, so that every
-// float, NaN payloads and -0 included, reads back bit for bit and the two types never mix.
+// float, NaN payloads and -0 included, reads back bit for bit and the two types never mix, and
+// "t:<the text as it is>" for a text.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -14,6 +14,7 @@
 #include "core/level_manager.hpp"
 #include "core/speed_manager.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/level_keeper.hpp"
 #include "play/stack_slot_sequence_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/ui_controller.hpp"
@@ -70,6 +71,34 @@ engine::Routine StackSlotManager::CreateStandardController() {
   if (!cell) co_return;
   cell->MultiObjectControllerType = MultiObjectControllerType::Default;
 
+  LevelKeeper* keeper = LevelKeeper::instance;  // optional: a scene without it keeps nothing
+  if (const KeptLevel* kept = keeper ? keeper->Resuming() : nullptr) {
+    if (!kept->currentCell.empty()) co_await StartRoutine(cell->InitializeStackUpControllerAsync(kept->currentCell));
+  } else {
+    co_await FillCurrentCell(*cell);
+  }
+
+  CurrentMultiObjectController = cell;
+  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController")) {
+    input->isMousedUp = false;
+    input->IsCenterObjectInitialized = true;
+  }
+  IsReleasing = false;
+  if (keeper) keeper->ResumeDraws();
+  if (UIController* goals = engine::Required(UIController::instance, "UIController")) {
+    goals->CheckLevelComplete();
+    // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
+    if (goals->isLevelCompleted) {
+      CurrentMultiObjectController = nullptr;
+      cell->ReleaseToPool();
+      co_return;
+    }
+  }
+  // A turn boundary: the level as it stands is what a game closed now goes on from.
+  if (keeper) keeper->KeepTurn();
+}
+
+engine::Routine StackSlotManager::FillCurrentCell(MultiObjectController& cell) {
   // The distinct front-row colours, in lane order of first appearance.
   std::vector<ItemType> colours;
   for (int lane = 0; lane < GridExtensions::GetRowLength(Board()); ++lane) {
@@ -79,22 +108,7 @@ engine::Routine StackSlotManager::CreateStandardController() {
   }
   // A front row left without stacks (a stage table that can draw no stack) gives an empty current cell;
   // throwing it ends the turn at once and the tidy-up brings new cells.
-  if (!colours.empty()) co_await cell->InitializeCenterController(colours);
-
-  CurrentMultiObjectController = cell;
-  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController")) {
-    input->isMousedUp = false;
-    input->IsCenterObjectInitialized = true;
-  }
-  IsReleasing = false;
-  if (UIController* goals = engine::Required(UIController::instance, "UIController")) {
-    goals->CheckLevelComplete();
-    // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
-    if (goals->isLevelCompleted) {
-      CurrentMultiObjectController = nullptr;
-      cell->ReleaseToPool();
-    }
-  }
+  if (!colours.empty()) co_await cell.InitializeCenterController(colours);
 }
 
 bool StackSlotManager::isCurrentObjectBooster() const {

@@ -49,6 +49,8 @@ class StackSlotManager : public engine::Component {
   // Makes the next current cell; the board's last built cell starts it, and so does every tidy-up.
   engine::Routine CheckTheFirstRow(bool isFirstStart);
   engine::Routine CreateStandardController();
+  // Draws the current cell's stacks from the front row's colours.
+  engine::Routine FillCurrentCell(MultiObjectController& cell);
   bool isCurrentObjectBooster() const;
 
   // The throw, aimed at the current cell's world x at release.

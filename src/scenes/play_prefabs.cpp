@@ -3,6 +3,7 @@
 #include "board/object_pooling.hpp"
 #include "engine/rendering/sprite_renderer.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/level_keeper.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "play/turn_time_scale.hpp"
 #include "scenes/stack_prefabs.hpp"
@@ -55,6 +56,7 @@ void AddPlay(engine::Scene& scene) {
   // the outer lanes of two, and a little play around the single lane of one.
   input->borderValue = 0.5f;
   scene.CreateNode("TurnTimeScale")->AddComponent<TurnTimeScale>();
+  scene.CreateNode("LevelKeeper")->AddComponent<LevelKeeper>();
 }
 
 }  // namespace tenstack::scenes

@@ -195,6 +195,10 @@ void MultiObjectController::InitializeStackUpController(const Level& level, int 
   StartRoutine(InitializeStackUpControllerAsync(BottomFirst(colours, counts)));
 }
 
+void MultiObjectController::BuildStacks(std::vector<StackObjectDefinition> bottomFirst) {
+  StartRoutine(InitializeStackUpControllerAsync(std::move(bottomFirst)));
+}
+
 bool MultiObjectController::CenterDrawCanGiveNewColour(const std::vector<ItemType>& itemTypes,
                                                        const std::vector<ItemType>& held,
                                                        const StageDefinition& stage) const {

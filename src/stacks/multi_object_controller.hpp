@@ -67,6 +67,8 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
 
   // Draws a board cell's stacks and starts building them over the next frames.
   void InitializeStackUpController(const Level& level, int row, int column);
+  // Builds the given stacks, bottom first, over the next frames (a board cell kept in the save).
+  void BuildStacks(std::vector<StackObjectDefinition> bottomFirst);
   // Fills the current cell from the front row's colours.
   engine::Routine InitializeCenterController(std::vector<tenstack::ItemType> itemTypes);
   // A colour weighted by what the goals still need; a first colour may not open too long a run.

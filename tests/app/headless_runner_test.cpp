@@ -99,6 +99,24 @@ TEST_F(HeadlessRunnerTest, TheStateAtExitGoesToTheDumpFile) {
   EXPECT_EQ(nlohmann::json::parse(run.out)["frame"], 120);
 }
 
+// A run throws twice and ends; a second run on the same save, with another seed, finds the level as the
+// first one left it.
+TEST_F(HeadlessRunnerTest, ASecondRunOnTheSameSaveGoesOnWithTheLevelTheFirstLeft) {
+  const std::string save = File("save.db");
+  const std::string first = File("first.json");
+  const std::string second = File("second.json");
+  const std::string twoThrows = File("two.txt", "until input 30\nthrow 1\nuntil input\nthrow 3\nuntil input\ndump " + first + "\n");
+  const std::string look = File("look.txt", "until input 30\ndump " + second + "\n");
+  RunResult run = Start({"--headless", "--seed", "5", "--save", save, "--set", "TUTORIAL1=1", "--script", twoThrows});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  run = Start({"--headless", "--seed", "9", "--save", save, "--script", look});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json left = ReadJson(first);
+  const nlohmann::json found = ReadJson(second);
+  for (const char* part : {"grid", "currentCell", "moves", "goals", "levelNumber"}) EXPECT_EQ(found[part], left[part]) << part;
+  EXPECT_LT(found["frame"].get<int>(), left["frame"].get<int>()) << "the second run threw nothing";
+}
+
 TEST_F(HeadlessRunnerTest, TextPrintsTheBoardAfterEveryTurn) {
   const std::string script = File("two.txt", "throw 0\nthrow 4\nuntil input\n");
   RunResult run = Start(With({"--script", script, "--text"}));

@@ -374,6 +374,64 @@ TEST_P(KeyValueStoreBackendTest, AnyKeyWorks) {
   });
 }
 
+TEST_P(KeyValueStoreBackendTest, TextsRoundTripAndAreNeverReadAsNumbers) {
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"empty", ""},
+      {"json", R"({"v":1,"cells":[[0,5],[3,4]]})"},
+      {"quotes", "it's \"quoted\"; DROP TABLE texts; --"},
+      {"utf-8", "\xC3\xBCnic\xC3\xB8" "de \xF0\x9F\x8E\xB2"},
+      {"long", std::string(100000, 'x')},
+      {"digits", "12"},
+  };
+  for (const auto& [key, text] : texts) store_.SetText(key, text);
+  store_.SetInt("textThenInt", 1);
+  store_.SetText("textThenInt", "first");
+  store_.SetInt("textThenInt", 4);
+  store_.SetFloat("floatThenText", 2.5f);
+  store_.SetText("floatThenText", "now a text");
+  CheckNowAndAfterReopen([&](const KeyValueStore& s) {
+    for (const auto& [key, text] : texts) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(s.GetText(key), text);
+      EXPECT_EQ(s.GetInt(key, -7), -7);
+      EXPECT_EQ(s.GetFloat(key, -7.0f), -7.0f);
+    }
+    EXPECT_EQ(s.GetInt("textThenInt"), 4);
+    EXPECT_FALSE(s.GetText("textThenInt"));
+    EXPECT_EQ(s.GetText("floatThenText"), "now a text");
+    EXPECT_EQ(s.GetFloat("floatThenText", -1.0f), -1.0f);
+    EXPECT_FALSE(s.GetText("missing"));
+    EXPECT_EQ(s.Entries().size(), texts.size() + 2);
+  });
+  store_.DeleteKey("json");
+  store_.DeleteAll();
+  store_.SetText("after", "kept");
+  CheckNowAndAfterReopen([](const KeyValueStore& s) {
+    EXPECT_FALSE(s.HasKey("utf-8"));
+    EXPECT_EQ(s.Entries(), (StoreEntries{{"after", StoreValue(std::string("kept"))}}));
+  });
+}
+
+TEST_P(KeyValueStoreBackendTest, WritesInATransactionAreSeenAtOnceAndKeptTogether) {
+  store_.SetInt("level", 1);
+  {
+    engine::StoreTransaction outer(store_);
+    store_.SetInt("level", 2);
+    {
+      engine::StoreTransaction inner(store_);  // joins the outer one
+      store_.SetText("kept", "board");
+      store_.DeleteKey("level");
+      store_.SetInt("level", 3);
+    }
+    EXPECT_EQ(store_.GetInt("level"), 3);
+    EXPECT_EQ(store_.GetText("kept"), "board");
+  }
+  CheckNowAndAfterReopen([](const KeyValueStore& s) {
+    EXPECT_EQ(s.GetInt("level"), 3);
+    EXPECT_EQ(s.GetText("kept"), "board");
+  });
+}
+
 // --- The SQLite file back end ---
 
 TEST_F(KeyValueStoreTest, ValuesSurviveClosingAndReopeningTheFile) {
@@ -840,6 +898,27 @@ TEST_P(KeyValueStoreUnreadableValueTest, IsReportedOnceAndKeptUntilPlaySetsIt) {
   EXPECT_EQ(reopened.store.GetInt("level"), 5);
 }
 
+// The texts table takes texts only: a blob put there by another tool is reported as the entries table's
+// unreadable values are, and left in the file. (A number written there becomes text: the column is TEXT.)
+TEST_F(KeyValueStoreTest, AValueOfTheTextsTableThatIsNotTextIsReportedAndKept) {
+  const std::string path = dir_.File("save.db");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    opened.store.SetText("keptLevel", "board");
+    opened.store.SetInt("level", 2);
+  }
+  RunSql(path, "INSERT INTO texts VALUES ('blob', x'0500'), ('number', 5);");
+  Log::ClearLines();
+  OpenStoreResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.warning);
+  EXPECT_NE(opened.warning->find("1 value that is not a number ('blob')"), std::string::npos) << *opened.warning;
+  EXPECT_FALSE(opened.store.HasKey("blob"));
+  EXPECT_EQ(opened.store.GetText("number"), "5");
+  EXPECT_EQ(opened.store.GetText("keptLevel"), "board");
+  EXPECT_EQ(opened.store.GetInt("level"), 2);
+  EXPECT_EQ(QueryText(path, "SELECT quote(value) FROM texts WHERE key = 'blob'"), "X'0500'");
+}
+
 TEST_F(KeyValueStoreTest, EachBadFileIsKeptUnderTheNextFreeName) {
   const std::string path = dir_.File("save.db");
   const std::string first = RandomBytes(5000, 1), second = RandomBytes(6000, 2);
@@ -1165,14 +1244,13 @@ class FailingBackend final : public engine::KeyValueBackend {
   std::string Describe() const override { return "failing test back end"; }
   bool Persistent() const override { return true; }
   StoreEntries Load() override { return {{"loaded", StoreValue(1)}}; }
-  std::optional<std::string> Put(const std::string&, const StoreValue&) override { return Fail(); }
-  std::optional<std::string> Erase(const std::string&) override { return Fail(); }
-  std::optional<std::string> EraseAll() override { return Fail(); }
+  engine::Status Apply(const engine::StoreChanges&) override { return Fail(); }
+  engine::Status EraseAll() override { return Fail(); }
 
  private:
-  std::optional<std::string> Fail() {
+  engine::Status Fail() {
     if (throws_) throw std::runtime_error("back end threw");
-    return "disk on fire";
+    return engine::Error("disk on fire");
   }
   bool throws_;
 };
@@ -1199,6 +1277,112 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedOnceAndTheValueStaysInMemory) {
     EXPECT_NE(lines[0].find(throws ? "back end threw" : "disk on fire"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("failing test back end"), std::string::npos) << lines[0];
   }
+}
+
+// Counts what reaches the back end: a transaction's changes arrive in one Apply when it ends.
+class RecordingBackend final : public engine::KeyValueBackend {
+ public:
+  explicit RecordingBackend(std::vector<engine::StoreChanges>& applied) : applied_(applied) {}
+  std::string Describe() const override { return "recording test back end"; }
+  bool Persistent() const override { return true; }
+  StoreEntries Load() override { return {}; }
+  engine::Status Apply(const engine::StoreChanges& changes) override {
+    applied_.push_back(changes);
+    return engine::Ok();
+  }
+  engine::Status EraseAll() override { return engine::Ok(); }
+
+ private:
+  std::vector<engine::StoreChanges>& applied_;
+};
+
+TEST_F(KeyValueStoreTest, ATransactionReachesTheBackEndAsOneWriteWhenItEnds) {
+  std::vector<engine::StoreChanges> applied;
+  KeyValueStore store(std::make_unique<RecordingBackend>(applied));
+  store.SetInt("alone", 1);
+  {
+    engine::StoreTransaction keep(store);
+    store.SetInt("level", 4);
+    store.SetInt("alone", 1);  // unchanged: nothing to write
+    {
+      engine::StoreTransaction inner(store);
+      store.SetText("kept", "state");
+    }
+    EXPECT_EQ(applied.size(), 1u) << "nothing may be written before the outermost transaction ends";
+    store.DeleteKey("alone");
+  }
+  { engine::StoreTransaction empty(store); }
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(applied[0].size(), 1u);
+  const engine::StoreChanges& together = applied[1];
+  ASSERT_EQ(together.size(), 3u);
+  EXPECT_EQ(together[0].key, "level");
+  EXPECT_EQ(together[0].value, StoreValue(4));
+  EXPECT_EQ(together[1].key, "kept");
+  EXPECT_EQ(together[1].value, StoreValue(std::string("state")));
+  EXPECT_EQ(together[2].key, "alone");
+  EXPECT_FALSE(together[2].value);
+}
+
+TEST_F(KeyValueStoreTest, ATransactionThatFailsPartWayLeavesNoneOfItsWrites) {
+  const std::string path = dir_.File("save.db");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    ASSERT_FALSE(opened.warning);
+    opened.store.SetInt("level", 1);
+    RunSql(path, "DROP TABLE texts;");  // the text write will fail, after the int's
+    {
+      engine::StoreTransaction keep(opened.store);
+      opened.store.SetInt("level", 2);
+      opened.store.SetText("kept", "state");
+    }
+    EXPECT_TRUE(opened.store.HadWriteError());
+  }
+  ASSERT_EQ(KeyValueStoreLines().size(), 1u);
+  EXPECT_NE(KeyValueStoreLines()[0].find("no such table"), std::string::npos) << KeyValueStoreLines()[0];
+  OpenStoreResult reopened = OpenStore(path);
+  EXPECT_EQ(reopened.store.GetInt("level"), 1);
+  EXPECT_FALSE(reopened.store.HasKey("kept"));
+}
+
+// A build from before texts checks a save's header, its entries table's layout and reads that table's
+// numbers, nothing more (and refuses a save of a higher format as a newer game's). What this build
+// writes must pass exactly those checks, with every number where that build looks for it.
+TEST_F(KeyValueStoreTest, ASaveWithTextsKeepsWhatBuildsFromBeforeTextsRead) {
+  const std::string path = dir_.File("save.db");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    opened.store.SetInt("level", 6);
+    opened.store.SetFloat("Currency", 650.0f);
+    opened.store.SetText("keptLevel", R"({"v":1})");
+  }
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "1");
+  EXPECT_EQ(QueryText(path, "PRAGMA application_id"), std::to_string(kApplicationId));
+  EXPECT_EQ(QueryText(path, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('entries')"),
+            "key:TEXT:1,value::0");
+  EXPECT_EQ(QueryText(path, "SELECT group_concat(key || '=' || typeof(value), ',') FROM (SELECT * FROM entries ORDER BY key)"),
+            "Currency=real,level=integer");
+  EXPECT_EQ(QueryText(path, "SELECT value FROM texts WHERE key = 'keptLevel'"), R"({"v":1})");
+  EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(KeyValueStoreTest, ASaveFromBeforeTextsKeepsItsValuesAndTakesTexts) {
+  const std::string path = dir_.File("save.db");
+  RunSql(path, "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                   "; PRAGMA user_version = 1; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value);"
+                   " INSERT INTO entries VALUES ('level', 3), ('Currency', 500.0);");
+  {
+    OpenStoreResult opened = OpenStore(path);
+    EXPECT_FALSE(opened.warning) << *opened.warning;
+    EXPECT_EQ(opened.store.GetInt("level"), 3);
+    EXPECT_EQ(opened.store.GetFloat("Currency"), 500.0f);
+    opened.store.SetText("keptLevel", "state");
+  }
+  OpenStoreResult reopened = OpenStore(path);
+  EXPECT_FALSE(reopened.store.HadWriteError());
+  EXPECT_EQ(reopened.store.GetText("keptLevel"), "state");
+  EXPECT_EQ(reopened.store.GetInt("level"), 3);
+  EXPECT_TRUE(KeyValueStoreLines().empty()) << KeyValueStoreLines().front();
 }
 
 TEST_F(KeyValueStoreTest, ASqliteErrorAfterOpeningIsLoggedOnce) {

@@ -52,6 +52,20 @@ TEST_F(RandomTest, SameSeedGivesTheSameSequence) {
   EXPECT_NE(draw(7), draw(8));
 }
 
+// A state taken mid-sequence and set back later, after other draws and another seed, goes on as the
+// sequence would have.
+TEST_F(RandomTest, ASavedStateGoesOnAsTheSequenceWould) {
+  Random::InitState(42);
+  for (int i = 0; i < 3; ++i) Random::NextUInt();
+  const Random::State saved = Random::GetState();
+  const std::vector<std::uint32_t> rest = {0x83d2f293, 0xbfa4784b, 0xcbed606e};
+  Random::InitState(99);
+  Random::NextUInt();
+  EXPECT_NE(Random::GetState(), saved);
+  Random::SetState(saved);
+  for (std::uint32_t value : rest) EXPECT_EQ(Random::NextUInt(), value);
+}
+
 struct IntRangeCase {
   int a;
   int b;

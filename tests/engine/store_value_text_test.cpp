@@ -32,6 +32,7 @@ TEST(StoreValueTextTest, EveryValueReadsBackExactly) {
       0.0f, -0.0f, 1.5f, -2.25f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
       std::numeric_limits<float>::quiet_NaN(), FloatOf(0x7fa00001u) /* a NaN with a payload */,
+      std::string(), std::string("i:7"), std::string("{\"v\":1}\n\xC3\xBC"),
   };
   for (const StoreValue& value : values) {
     const std::string text = EncodeStoreValue(value);
@@ -40,6 +41,8 @@ TEST(StoreValueTextTest, EveryValueReadsBackExactly) {
     ASSERT_EQ(back->index(), value.index()) << text;
     if (const int* i = std::get_if<int>(&value))
       EXPECT_EQ(std::get<int>(*back), *i) << text;
+    else if (const std::string* stored = std::get_if<std::string>(&value))
+      EXPECT_EQ(std::get<std::string>(*back), *stored) << text;
     else
       EXPECT_EQ(BitsOf(std::get<float>(*back)), BitsOf(std::get<float>(value))) << text;
   }
@@ -50,6 +53,7 @@ TEST(StoreValueTextTest, TextIsTaggedAndReadable) {
   EXPECT_EQ(EncodeStoreValue(StoreValue(-12)), "i:-12");
   EXPECT_EQ(EncodeStoreValue(StoreValue(1.0f)), "f:3f800000");
   EXPECT_EQ(EncodeStoreValue(StoreValue(-0.0f)), "f:80000000");
+  EXPECT_EQ(EncodeStoreValue(StoreValue(std::string("board"))), "t:board");
 }
 
 // Text another program (or a person in the browser's tools) put under the game's names is not taken.

@@ -376,24 +376,33 @@ describe('progress in the browser\'s storage', () => {
     const items = await page.evaluate(() => Object.fromEntries(
         Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/'))
             .map((key) => [key, window.localStorage.getItem(key)])));
+    // The level in play is kept too, from its first current cell on.
+    assert.match(items['tenstack/keptLevel'] || '', /^t:\{"cells":/);
+    delete items['tenstack/keptLevel'];
     assert.deepEqual(items, { 'tenstack/level': 'i:1', 'tenstack/currentLevel': 'i:1', 'tenstack/Currency': 'f:437a8000' });
     await page.close();
   });
 
-  test('survives a closed tab and a reload after a throw', async () => {
+  // What a reload must give back of the level in play.
+  const inPlay = (now) => ({ grid: now.grid, currentCell: now.currentCell, moves: now.moves, goals: now.goals });
+
+  test('survives a closed tab, and a reload after a throw finds the level as it was', async () => {
     const page = await openGame(context);
     await waitForInput(page);
     assert.deepEqual(progress(await state(page)), expected);
-    const saved = (await state(page)).store;
     const before = (await state(page)).moves;
     await dragCurrentCellToLane(page, await touchPointer(page));
     await waitForMoves(page, before - 1);
+    await waitForInput(page);
+    const left = await state(page);
     await page.reload();
     await waitForGame(page);
     await waitForInput(page);
     const reloaded = await state(page);
     assert.deepEqual(progress(reloaded), expected);
-    assert.deepEqual(reloaded.store, saved);
+    assert.equal(reloaded.moves, before - 1, 'the spent move stays spent');
+    assert.deepEqual(inPlay(reloaded), inPlay(left));
+    assert.deepEqual(reloaded.store, left.store);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
