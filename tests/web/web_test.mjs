@@ -1,4 +1,5 @@
-// The web build in a real browser: Debian's chromium, headless, as a phone in portrait with touch.
+// The web build in a real browser: Debian's chromium, headless, as a phone in portrait with touch (and
+// turned, and as desktop windows).
 // Serves build/web/site through scripts/serve-web and plays the page as a player would: the board
 // appears, a finger drags the current cell over a lane and lets go, the mouse does the same, the page
 // keeps still under the drag, a screenshot shows the board, and a reload keeps the progress.
@@ -311,6 +312,7 @@ describe('the layout on every screen', () => {
     const xs = where.lanes.map((lane) => lane.x);
     const span = Math.max(...xs) - Math.min(...xs);
     const shortSide = Math.min(width, height);
+    console.log(`${label}: the lanes span ${span.toFixed(0)} of ${shortSide} CSS pixels (${Math.round((100 * span) / shortSide)}%)`);
     assert.ok(span >= 0.5 * shortSide, `${label}: the lanes span ${span.toFixed(0)} of ${shortSide}`);
     const { hud, board } = where.layout;
     assert.ok(board, `${label}: the board is on the page`);
@@ -352,8 +354,8 @@ describe('the layout on every screen', () => {
       const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1');
       const { width, height } = phone.viewport;
       const throwOnce = async (label) => {
-        const before = (await state(page)).moves;
         checkLayout(await waitForInput(page), page.viewportSize().width, page.viewportSize().height, label);
+        const before = (await state(page)).moves;
         await dragCurrentCellToLane(page, await touchPointer(page));
         await waitForMoves(page, before - 1);
       };
@@ -365,8 +367,8 @@ describe('the layout on every screen', () => {
 
       // A finger on the current cell while the phone turns: the drag is not lost, and the release on the
       // turned screen throws.
-      const before = (await state(page)).moves;
       const where = await waitForInput(page);
+      const before = (await state(page)).moves;
       const touch = await touchPointer(page);
       await touch.down(where.cell.x, where.cell.y);
       for (let i = 1; i <= 4; ++i) {
