@@ -25,9 +25,9 @@ struct CameraLens {
 };
 
 // The camera position nearest to the points (so the largest picture of them) that keeps every point
-// inside `area`, looking along the lens's rotation. Left and right the points are centred on the area's
-// middle; up and down, the room they leave is shared equally. `area` must contain the screen's centre
-// line across; the points must not be empty.
+// inside `area`, looking along the lens's rotation. On the axis where they do not fill the area, the
+// room they leave on the screen is the same on both sides. `area` must contain the screen's middle; the points must
+// not be empty.
 engine::Vec3 FitPointsInArea(std::span<const engine::Vec3> points, const CameraLens& lens, const ScreenArea& area);
 
 }  // namespace tenstack
