@@ -27,14 +27,15 @@ fi
 "$check" "$out/landscape.png" --size 900x600
 
 # The player's window (no size given): the first time a 9:16 portrait of 85 % of the work area's height
-# (the virtual display's whole 1280 x 2400), then as large as it was when it was last closed.
+# (a virtual display of 800 x 1000 has no panels: the whole of it), then as large as it was when it was
+# last closed.
 save="$out/window_save.db"
 rm -f "$save"*
-"$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 20 --screenshot "$out/fitted.png"
-"$check" "$out/fitted.png" --size 1148x2040
-"$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 20 --set WindowWidth=960 --set WindowHeight=600 \
-  --screenshot "$out/restored.png"
-"$check" "$out/restored.png" --size 960x600
-"$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 20 --screenshot "$out/remembered.png"
-"$check" "$out/remembered.png" --size 960x600
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 --screenshot "$out/fitted.png"
+"$check" "$out/fitted.png" --size 478x850
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 \
+  --set WindowWidth=720 --set WindowHeight=450 --screenshot "$out/restored.png"
+"$check" "$out/restored.png" --size 720x450
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 --screenshot "$out/remembered.png"
+"$check" "$out/remembered.png" --size 720x450
 rm -f "$save"*
