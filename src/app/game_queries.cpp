@@ -11,6 +11,7 @@
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tenstack::app {
 
@@ -76,6 +77,46 @@ std::optional<engine::Vec3> LanePosition(int lane) {
   if (!gridManager || !gridManager->grid || lane < 0 || lane >= gridManager->grid->width) return std::nullopt;
   engine::Vec3 local = gridManager->grid->GetWorldPosition(lane, 0);
   return gridManager->StackContainer ? gridManager->StackContainer->TransformPoint(local) : local;
+}
+
+std::vector<ScreenElement> HudOnScreen() {
+  const CanvasController* canvas = CanvasController::instance;
+  if (!canvas) return {};
+  const engine::Node* bar = canvas->header ? canvas->header->node()->FindChild("HeaderBar") : nullptr;
+  const engine::Node* goalGrid = UIController::instance ? UIController::instance->goalGrid : nullptr;
+  const std::pair<const char*, const engine::Node*> elements[] = {
+      {"level", canvas->levelInfo ? canvas->levelInfo->node() : nullptr},
+      {"coins", canvas->currencyObj},
+      {"restart", bar ? bar->FindChild("RestartButton") : nullptr},
+      {"settings", bar ? bar->FindChild("SettingsButton") : nullptr},
+      {"goals", goalGrid ? goalGrid->parent() : nullptr},
+      {"tip", canvas->tipButton},
+  };
+  std::vector<ScreenElement> shown;
+  for (const auto& [name, node] : elements) {
+    const auto* rect = node ? node->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect && node->activeInHierarchy()) shown.push_back({name, rect->ScreenRect()});
+  }
+  return shown;
+}
+
+std::optional<engine::Rect> BoardOnScreen() {
+  const GridManager* board = GridManager::instance;
+  const StackSlotManager* turns = StackSlotManager::Instance;
+  const engine::Camera* camera = engine::Camera::main;
+  if (!board || !board->grid || !board->StackContainer || !turns || !camera) return std::nullopt;
+  const Grid& grid = *board->grid;
+  const float half = grid.cellSize * 0.5f;
+  const engine::Vec3 near = grid.GetWorldPosition(0, 0), far = grid.GetWorldPosition(grid.width - 1, grid.height - 1);
+  const float front = std::min(turns->targetPos.z, near.z) - half;
+  engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+  for (float x : {near.x - half, far.x + half}) {
+    for (float z : {front, far.z + half}) {
+      const engine::Vec3 p = camera->WorldToScreenPoint(board->StackContainer->TransformPoint({x, 0.0f, z}));
+      low = glm::min(low, engine::Vec2(p)), high = glm::max(high, engine::Vec2(p));
+    }
+  }
+  return engine::Rect{low, high};
 }
 
 std::vector<int> LanesTheOnboardingAccepts() {

@@ -2,8 +2,10 @@
 // Questions the runner asks the running game scene, through the managers' static slots. Each answers
 // "no" or nothing while the game scene is not loaded.
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/interface/rect_transform.hpp"
 #include "engine/math.hpp"
 
 namespace tenstack {
@@ -25,6 +27,17 @@ std::optional<engine::Vec3> LanePosition(int lane);
 // play (the header's) and on the fail panel, not on the win panel.
 bool NextControlShown();
 bool RestartControlShown();
+
+// The HUD of play on the screen, in pixels from the lower left: the level label, the coins, the restart
+// and settings controls, the goals card and the tip control, each while it shows.
+struct ScreenElement {
+  std::string name;
+  engine::Rect rect;
+};
+std::vector<ScreenElement> HudOnScreen();
+// The board on the screen, in pixels from the lower left: the bounds of the lanes' floor, from the row
+// where the current cell waits to the last row; none without a board.
+std::optional<engine::Rect> BoardOnScreen();
 
 // Lanes that the first onboarding step accepts: only the one at x = 1 while that step is open, every
 // lane otherwise (empty result).

@@ -11,9 +11,11 @@
 #include "app/game_colours.hpp"
 #include "app/game_session.hpp"
 #include "app/headless_runner.hpp"
+#include "app/window_placement.hpp"
 #include "core/content_location.hpp"
 #include "engine/app_settings.hpp"
 #include "engine/screen.hpp"
+#include "engine/storage.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
 #include "render/png_file.hpp"
@@ -128,9 +130,35 @@ class WindowFrames final : public FrameHost {
   double frameCpu_ = 0, frameWall_ = 0, rendererCpu_ = 0;
 };
 
-// The player's game: the mouse is the finger until the window closes.
-int PlayWithMouse(const Options& options, WindowFrames& frames) {
+WindowPlacement PlacementOf(const render::Window::Area& area) { return {area.x, area.y, area.width, area.height}; }
+render::Window::Area AreaOf(const WindowPlacement& p) { return {p.x, p.y, p.width, p.height}; }
+
+// The player's own window, opened hidden: placed where the save remembers it (or fitted to the monitor)
+// and shown; when the game ends its placement is remembered.
+class PlayersWindow {
+ public:
+  explicit PlayersWindow(render::Window* window) : window_(window) {
+    if (!window_) return;
+    const WindowPlacement area = PlacementOf(window_->workArea());
+    const std::optional<WindowPlacement> remembered = RememberedWindow(engine::Storage::Current());
+    window_->Place(AreaOf(remembered ? RestoreOnWorkArea(*remembered, area) : FitToWorkArea(area)));
+    window_->Show();
+  }
+  ~PlayersWindow() {
+    if (window_) RememberWindow(engine::Storage::Current(), PlacementOf(window_->placement()));
+  }
+  PlayersWindow(const PlayersWindow&) = delete;
+  PlayersWindow& operator=(const PlayersWindow&) = delete;
+
+ private:
+  render::Window* window_;
+};
+
+// The player's game: the mouse is the finger until the window closes. `ownWindow` is the window to place
+// and remember, when the run did not set its size.
+int PlayWithMouse(const Options& options, WindowFrames& frames, render::Window* ownWindow) {
   return RunGame(options, [&](GameSession& session) {
+    const PlayersWindow placed(ownWindow);
     engine::Engine& engine = session.engine();
     frames.AttachWithMouse(engine);
     while (!RunIsOver(options, engine, std::nullopt) && !engine::AppSettings::Current().QuitRequested() &&
@@ -145,9 +173,9 @@ int PlayWithMouse(const Options& options, WindowFrames& frames) {
 }
 
 int Play(const Options& options, const ParsedScript& script, bool driven, render::Window& window,
-         render::SceneRenderer& renderer, bool paced) {
+         render::SceneRenderer& renderer, bool paced, bool placesItself) {
   WindowFrames frames(window, renderer, paced, options.stats);
-  int status = driven ? RunDriven(options, script, frames) : PlayWithMouse(options, frames);
+  int status = driven ? RunDriven(options, script, frames) : PlayWithMouse(options, frames, placesItself ? &window : nullptr);
   if (!options.screenshot.empty() && !frames.WriteScreenshot(options.screenshot)) {
     std::cerr << "tenstack: cannot write the screenshot to " << options.screenshot << "\n";
     if (status == 0) status = 1;
@@ -169,6 +197,10 @@ int RunWindow(const Options& options) {
   render::Window::Settings windowSettings;
   if (options.screenGiven) windowSettings.width = options.screenWidth, windowSettings.height = options.screenHeight;
   windowSettings.fullscreen = options.fullscreen;
+  // The player's window fits the monitor, and opens where it was last closed; a script, the bot or a
+  // window of a given size keeps the size it is given, so that its pictures are the same on every machine.
+  const bool placesItself = !driven && !options.screenGiven && !options.fullscreen;
+  windowSettings.visible = !placesItself;
   windowSettings.vsync = !recording;
   engine::Result<std::unique_ptr<render::Window>> opened = render::Window::Open(windowSettings);
   if (!opened) return RunWithoutWindow(options, opened.error());
@@ -191,7 +223,7 @@ int RunWindow(const Options& options) {
   run.audible = !recording;
   run.screenWidth = std::max(window->framebufferWidth(), 1);
   run.screenHeight = std::max(window->framebufferHeight(), 1);
-  return Play(run, *script, driven, *window, **renderer, !recording);
+  return Play(run, *script, driven, *window, **renderer, !recording, placesItself);
 }
 
 }  // namespace tenstack::app

@@ -1,9 +1,11 @@
 #include "board/camera_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera.hpp"
 #include "engine/node.hpp"
+#include "engine/screen.hpp"
 
 namespace tenstack {
 
@@ -11,14 +13,41 @@ namespace {
 constexpr float kAspect3x4 = 0.75f;
 constexpr float kAspect2x3 = 0.66f;
 constexpr float kAspect9x20 = 0.45f;
+
+// The wide framing's boxes around a board of cell size 1, whose rows stand at z = 1 to depth. The rows:
+// half a cell beyond the outer lanes' centres and a little more for the stacks' round edges, from the
+// front row's front edge to the back row's pieces one cell behind the last row, up to the height of a
+// tall stack. In front, the current cell's row: its place at z = -0.4 with its stacks half a cell round
+// it, across every lane it may be dragged to, up to the height of the pile it waits with.
+constexpr float kCellHalf = 0.5f;
+constexpr float kStackOverhang = 0.15f;
+constexpr float kFrontRowEdge = 0.5f;
+constexpr float kBackRowBehind = 1.0f;
+constexpr float kTallStack = 2.0f;
+constexpr float kCurrentCellFront = -0.9f;
+constexpr float kCurrentCellBack = 0.1f;
+constexpr float kCurrentPile = 1.2f;
+
+void AddBox(std::vector<engine::Vec3>& points, float halfWidth, float front, float back, float height) {
+  for (float x : {-halfWidth, halfWidth})
+    for (float z : {front, back})
+      for (float y : {0.0f, height}) points.emplace_back(x, y, z);
+}
 }  // namespace
 
 float CameraManager::RoundedAspect(float aspect) { return engine::mathf::RoundToEven(aspect * 100.0f) / 100.0f; }
 
 void CameraManager::SetCameraPos(const Level& level) {
   engine::Camera* camera = engine::Camera::main;
+  framedLevel_ = &level;
+  framedWidth_ = engine::Screen::width();
+  framedHeight_ = engine::Screen::height();
   const int lanes = level.levelData.gridRow;
   if (!camera || lanes > 7) return;
+  if (camera->aspect() > 1.0f) {
+    FrameWide(*camera, level);
+    return;
+  }
   const float aspect = RoundedAspect(camera->aspect());
   const auto near = [&](float shape) { return std::fabs(aspect - shape) < TOLERANCE; };
   // Per shape: the positions for seven, six and up to five lanes.
@@ -38,6 +67,35 @@ void CameraManager::SetCameraPos(const Level& level) {
   }
   const int variant = lanes == 7 ? 0 : (lanes == 6 ? 1 : 2);
   camera->node()->SetPosition(rows[variant]);
+}
+
+void CameraManager::Update() {
+  if (framedLevel_ == nullptr) return;
+  if (engine::Screen::width() == framedWidth_ && engine::Screen::height() == framedHeight_) return;
+  SetCameraPos(*framedLevel_);
+}
+
+ScreenArea CameraManager::WideBoardArea(int width, int height) const {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Pixels per canvas unit of a canvas that holds the reference whole.
+  const float scale = std::min(w / WideReference.x, h / WideReference.y);
+  const float side = std::min(WideSideBand * scale / w, 0.45f);
+  const float edge = std::min(WideEdgeBand * scale / h, 0.45f);
+  return {{side, edge}, {1.0f - side, 1.0f - edge}};
+}
+
+std::vector<engine::Vec3> CameraManager::WideFramedPoints(int lanes, int depth) {
+  const float halfWidth = static_cast<float>(lanes) * kCellHalf + kStackOverhang;
+  std::vector<engine::Vec3> points;
+  AddBox(points, halfWidth, kFrontRowEdge, static_cast<float>(depth) + kBackRowBehind, kTallStack);
+  AddBox(points, halfWidth, kCurrentCellFront, kCurrentCellBack, kCurrentPile);
+  return points;
+}
+
+void CameraManager::FrameWide(engine::Camera& camera, const Level& level) const {
+  const std::vector<engine::Vec3> points = WideFramedPoints(level.levelData.gridRow, level.levelData.gridColoumn);
+  const CameraLens lens{camera.node()->rotation(), camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
+  camera.node()->SetPosition(FitPointsInArea(points, lens, WideBoardArea(engine::Screen::width(), engine::Screen::height())));
 }
 
 }  // namespace tenstack

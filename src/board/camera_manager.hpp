@@ -1,10 +1,19 @@
 #pragma once
 // Frames the board: moves the main camera to the position authored for the screen's shape and the level's
-// number of lanes. The camera keeps its authored rotation.
+// number of lanes, or on a screen wider than tall to the position where the board fills the room the HUD
+// leaves it. The camera keeps its authored rotation. A screen that changes size mid-level (a window
+// resized, a phone turned) is framed again.
+#include <vector>
+
+#include "board/wide_framing.hpp"
 #include "core/level.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/static_slot.hpp"
+
+namespace engine {
+class Camera;
+}
 
 namespace tenstack {
 
@@ -28,13 +37,35 @@ class CameraManager : public engine::Component {
   // How close the rounded aspect ratio must come to a shape's.
   float TOLERANCE = 0.01f;
 
+  // Screens wider than tall have no authored positions. Their HUD stands in a column at each side, laid
+  // out on a canvas of WideReference expanded to the screen: the board keeps WideSideBand canvas units
+  // clear at each side and WideEdgeBand at the top and the bottom.
+  engine::Vec2 WideReference{1920.0f, 1200.0f};
+  float WideSideBand = 0.0f;
+  float WideEdgeBand = 0.0f;
+
   // Boards of up to five lanes share one position per shape; above seven lanes the camera stays put.
   void SetCameraPos(const Level& level);
 
   // The screen's aspect ratio (width / height) rounded to two decimals, halves to even.
   static float RoundedAspect(float aspect);
 
+  // The part of a wide screen of this size that the board may fill, as fractions of the screen.
+  ScreenArea WideBoardArea(int width, int height) const;
+  // What of a board must show on a wide screen: its cells with the stacks they may hold, the current cell
+  // waiting in front, and the back row. The side frame may run on under the HUD.
+  static std::vector<engine::Vec3> WideFramedPoints(int lanes, int depth);
+
+ protected:
+  void Update() override;
+
  private:
+  void FrameWide(engine::Camera& camera, const Level& level) const;
+
+  // The level framed last and the screen it was framed for.
+  const Level* framedLevel_ = nullptr;
+  int framedWidth_ = 0;
+  int framedHeight_ = 0;
   engine::StaticSlot<CameraManager> slot_{Instance, this};
 };
 

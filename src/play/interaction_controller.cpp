@@ -46,7 +46,13 @@ void InteractionController::Start() {
     if (hasEvenLaneCount_) extraSlideDistance = 0.5f;
     BorderForLaneCount(lanes, borderValue);
   }
-  if (distanceCamToStack <= 0.0f) distanceCamToStack = DepthOfCurrentCellPlace();
+  measuresDepth_ = distanceCamToStack <= 0.0f;
+  if (measuresDepth_) MeasureDepth();
+}
+
+void InteractionController::MeasureDepth() {
+  distanceCamToStack = DepthOfCurrentCellPlace();
+  if (const engine::Camera* camera = engine::Camera::main) depthMeasuredFrom_ = camera->node()->position();
 }
 
 float InteractionController::DepthOfCurrentCellPlace() const {
@@ -142,6 +148,8 @@ void InteractionController::OnTouchLifted() {
 
 void InteractionController::ReadFinger() {
   if (const engine::Camera* camera = engine::Camera::main) {
+    // The screen changed shape and the board was framed again: the current cell's place lies at another depth.
+    if (measuresDepth_ && camera->node()->position() != depthMeasuredFrom_) MeasureDepth();
     const engine::Vec2 finger = engine::Input::Current().pointerPosition();
     endPoint = camera->ScreenToWorldPoint({finger.x, finger.y, distanceCamToStack});
   }

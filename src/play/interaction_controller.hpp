@@ -34,7 +34,8 @@ class InteractionController : public engine::Component {
   float horizontalSpeed = 5.0f;
   // Depth in front of the camera at which the finger's screen point is read. Left at 0 by the scene, it
   // is measured when the component starts: the depth of the current cell's waiting place, so that the
-  // finger's point lands on the board's plane where the cell stands.
+  // finger's point lands on the board's plane where the cell stands; and measured again whenever the
+  // camera has moved since (the board framed again for a screen that changed shape).
   float distanceCamToStack = 0.0f;
   // The current cell's last position inside the board's width; a throw aims with its x.
   engine::Vec3 stackStartPos{0.0f, 0.0f, 0.0f};
@@ -82,6 +83,7 @@ class InteractionController : public engine::Component {
   // Which lane's band the x lies in, for the tick heard while dragging across lanes.
   int LaneBandOf(float x) const;
   float DepthOfCurrentCellPlace() const;
+  void MeasureDepth();
   // The right throw of the first onboarding step: the hand goes and the panel closes, which stores
   // "TUTORIAL1".
   void EndFirstOnboardingStep();
@@ -90,6 +92,10 @@ class InteractionController : public engine::Component {
   int dragLaneBand_ = 0;
   // Read by the snap as it starts: the release of a drag aims with the finger, not the following cell.
   bool aimAtFinger_ = false;
+  // Whether the depth of the finger's point is measured (not authored), and the camera position it was
+  // measured from.
+  bool measuresDepth_ = false;
+  engine::Vec3 depthMeasuredFrom_{0.0f, 0.0f, 0.0f};
   engine::StaticSlot<InteractionController> slot_{instance, this};
 };
 

@@ -28,6 +28,7 @@ GLFWwindow* CreateWindow(const Window::Settings& settings, bool egl) {
   glfwWindowHint(GLFW_DEPTH_BITS, 0);
   glfwWindowHint(GLFW_STENCIL_BITS, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
   GLFWmonitor* monitor = settings.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   int width = settings.width, height = settings.height;
   if (monitor)
@@ -72,6 +73,27 @@ void Window::PollEvents() { glfwPollEvents(); }
 void Window::WaitEvents() { glfwWaitEventsTimeout(0.1); }
 bool Window::closeRequested() const { return glfwWindowShouldClose(window_) != 0; }
 void Window::SwapBuffers() { glfwSwapBuffers(window_); }
+
+Window::Area Window::workArea() const {
+  Area area;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+  return area;
+}
+
+Window::Area Window::placement() const {
+  Area area;
+  glfwGetWindowPos(window_, &area.x, &area.y);
+  glfwGetWindowSize(window_, &area.width, &area.height);
+  return area;
+}
+
+void Window::Place(const Area& area) {
+  glfwSetWindowPos(window_, area.x, area.y);
+  glfwSetWindowSize(window_, area.width, area.height);
+}
+
+void Window::Show() { glfwShowWindow(window_); }
 
 int Window::framebufferWidth() const {
   int w = 0, h = 0;

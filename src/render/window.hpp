@@ -25,6 +25,8 @@ class Window {
     int height = 1170;
     bool fullscreen = false;
     bool vsync = true;
+    // A hidden window shows once Show is called (after it has been placed, say).
+    bool visible = true;
     std::string title = "Tenstack";
   };
 
@@ -40,6 +42,20 @@ class Window {
   void PollEvents();
   void WaitEvents();
   bool closeRequested() const;
+  // In the window system's screen coordinates, from the top-left corner.
+  struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  // The primary monitor's area left free of panels and docks.
+  Area workArea() const;
+  // The window's place (where the platform tells it) and size.
+  Area placement() const;
+  // Moves (where the platform allows) and sizes the window.
+  void Place(const Area& area);
+  void Show();
   // Pixels of the drawable area; zero while minimised.
   int framebufferWidth() const;
   int framebufferHeight() const;

@@ -11,6 +11,7 @@
 #include "scenes/hud_feedback_prefabs.hpp"
 #include "scenes/hud_panel_prefabs.hpp"
 #include "scenes/hud_settings_prefabs.hpp"
+#include "scenes/hud_wide_layout.hpp"
 #include "scenes/hud_widgets.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/goal_image_handler.hpp"
@@ -225,6 +226,7 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;
+  AddWideLayout(canvasNode);
 
   AddLaneHint(scene);
 }

@@ -6,7 +6,8 @@
 //
 // The canvas holds the reference phone screen (1080 x 1920 units) whole on every screen and grows past it
 // along the longer side, so the layout hangs from the edges: the header and the goals from the top, inside
-// the top fifth of the screen that the camera framing leaves free of the board.
+// the top fifth of the screen that the camera framing leaves free of the board. A screen wider than tall
+// takes the wide layout instead (hud_wide_layout.hpp), with the HUD in columns beside the board.
 #include "engine/node.hpp"
 #include "engine/scene.hpp"
 

@@ -3,6 +3,7 @@
 #include "board/environment_manager.hpp"
 #include "engine/rendering/mesh_renderer.hpp"
 #include "movement/movement_manager.hpp"
+#include "scenes/hud_wide_layout.hpp"
 
 namespace tenstack::scenes {
 
@@ -86,6 +87,10 @@ void AuthorCameraPositions(CameraManager& camera) {
   camera.PositionOf9x20Row7 = {0, 16.0f, -10.4f};
   camera.PositionOf9x20Row6 = {0, 14.6f, -8.6f};
   camera.PositionOf9x20Row5 = {0, 13.2f, -6.9f};
+  // Wide screens: the board between the HUD's columns.
+  camera.WideReference = kWideReferenceScreen;
+  camera.WideSideBand = kWideBoardSideBand;
+  camera.WideEdgeBand = kWideEdge;
 }
 
 void AddBoardView(engine::Scene& scene) {

@@ -23,7 +23,7 @@ engine::Node* MakeBackdrop(engine::Scene& scene, engine::Node* parent);
 
 // The twelve positions, chosen so that every board of 1 to 7 lanes and 3 to 8 cells deep, with its side
 // frame and the current cell in front, lies inside the screen below the header for the game camera's
-// rotation and field of view.
+// rotation and field of view; and for wide screens, the room the HUD's columns leave the board.
 void AuthorCameraPositions(CameraManager& camera);
 
 // The environment manager with its templates, container and backdrop, the movement manager and the

@@ -1,5 +1,8 @@
 #include "web/web_game.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -60,6 +63,20 @@ nlohmann::json ControlPoint(const app::PageInput& input, const engine::Node* nod
   if (!rect || !node->activeInHierarchy()) return nullptr;
   const engine::Vec2 page = input.ToPage(rect->ScreenRect().center());
   return {{"x", page.x}, {"y", page.y}};
+}
+
+// A rectangle of the screen on the page: its left, top, width and height in CSS pixels.
+nlohmann::json PageRect(const app::PageInput& input, const engine::Rect& rect) {
+  const engine::Vec2 a = input.ToPage(rect.min), b = input.ToPage(rect.max);
+  return {{"x", std::min(a.x, b.x)}, {"y", std::min(a.y, b.y)}, {"width", std::abs(b.x - a.x)}, {"height", std::abs(b.y - a.y)}};
+}
+
+// The HUD of play and the board, for tools that check the layout.
+nlohmann::json LayoutOnPage(const app::PageInput& input) {
+  nlohmann::json hud = nlohmann::json::object();
+  for (const app::ScreenElement& element : app::HudOnScreen()) hud[element.name] = PageRect(input, element.rect);
+  const std::optional<engine::Rect> board = app::BoardOnScreen();
+  return {{"hud", std::move(hud)}, {"board", board ? PageRect(input, *board) : nlohmann::json()}};
 }
 
 // The settings controls, for tools that turn them by touch.
@@ -156,6 +173,7 @@ std::string WebGame::StatsJson() const {
 std::string WebGame::ScreenPointsJson() const {
   nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
   points["controls"] = SettingsControls(*input_, session_->engine().activeScene());
+  points["layout"] = LayoutOnPage(*input_);
   const MultiObjectController* cell = app::CurrentCell();
   if (!cell || !engine::Camera::main) return points.dump();
   const engine::Vec3 at = cell->transform()->position();

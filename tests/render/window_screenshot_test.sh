@@ -8,12 +8,13 @@ tenstack=$1 check=$2 levels=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-# Portrait by default, on a level whose board shows every disk colour.
-"$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 3 --levels "$levels" --frames 240 --screenshot "$out/portrait.png"
+# A portrait phone, on a level whose board shows every disk colour.
+"$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 3 --levels "$levels" --screen 540x1170 --frames 240 \
+  --screenshot "$out/portrait.png"
 "$check" "$out/portrait.png" --size 540x1170 --disk-colours
 
 # The same frame with the colour symbols switched on: a shape beside every count and on every goal tile.
-"$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 3 --levels "$levels" --frames 240 --set ColourSymbols=1 \
+"$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 3 --levels "$levels" --screen 540x1170 --frames 240 --set ColourSymbols=1 \
   --screenshot "$out/symbols.png"
 "$check" "$out/symbols.png" --size 540x1170 --disk-colours
 if cmp -s "$out/portrait.png" "$out/symbols.png"; then
@@ -24,3 +25,17 @@ fi
 # Any other window shape: the camera's aspect follows it.
 "$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 1 --screen 900x600 --frames 150 --screenshot "$out/landscape.png"
 "$check" "$out/landscape.png" --size 900x600
+
+# The player's window (no size given): the first time a 9:16 portrait of 85 % of the work area's height
+# (a virtual display of 800 x 1000 has no panels: the whole of it), then as large as it was when it was
+# last closed.
+save="$out/window_save.db"
+rm -f "$save"*
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 --screenshot "$out/fitted.png"
+"$check" "$out/fitted.png" --size 478x850
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 \
+  --set WindowWidth=720 --set WindowHeight=450 --screenshot "$out/restored.png"
+"$check" "$out/restored.png" --size 720x450
+XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 --screenshot "$out/remembered.png"
+"$check" "$out/remembered.png" --size 720x450
+rm -f "$save"*

@@ -1,4 +1,5 @@
-// The web build in a real browser: Debian's chromium, headless, as a phone in portrait with touch.
+// The web build in a real browser: Debian's chromium, headless, as a phone in portrait with touch (and
+// turned, and as desktop windows).
 // Serves build/web/site through scripts/serve-web and plays the page as a player would: the board
 // appears, a finger drags the current cell over a lane and lets go, the mouse does the same, the page
 // keeps still under the drag, a screenshot shows the board, and a reload keeps the progress.
@@ -294,6 +295,105 @@ describe('the web page on a phone', () => {
   });
 });
 
+// The layout on the shapes players bring: the lanes span half the screen's short side at least, every
+// control of the HUD is on the screen and none covers the board; a phone turned mid-level, even in the
+// middle of a drag, plays on in both orientations.
+describe('the layout on every screen', () => {
+  const shapes = [
+    { name: 'phone-landscape', options: { ...phone, viewport: { width: 844, height: 390 } } },
+    { name: 'desktop-1280x800', options: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 } },
+    { name: 'desktop-1920x1080', options: { viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 } },
+  ];
+
+  const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+  // Checks the layout as the page reports it, for a viewport of `width` x `height` CSS pixels.
+  function checkLayout(where, width, height, label) {
+    const xs = where.lanes.map((lane) => lane.x);
+    const span = Math.max(...xs) - Math.min(...xs);
+    const shortSide = Math.min(width, height);
+    console.log(`${label}: the lanes span ${span.toFixed(0)} of ${shortSide} CSS pixels (${Math.round((100 * span) / shortSide)}%)`);
+    assert.ok(span >= 0.5 * shortSide, `${label}: the lanes span ${span.toFixed(0)} of ${shortSide}`);
+    const { hud, board } = where.layout;
+    assert.ok(board, `${label}: the board is on the page`);
+    assert.deepEqual(Object.keys(hud).sort(), ['coins', 'goals', 'level', 'restart', 'settings', 'tip'], label);
+    for (const [name, rect] of Object.entries(hud)) {
+      assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= width + 0.5 && rect.y + rect.height <= height + 0.5,
+                `${label}: ${name} is on the screen: ${JSON.stringify(rect)}`);
+      assert.ok(!overlap(rect, board), `${label}: ${name} ${JSON.stringify(rect)} covers the board ${JSON.stringify(board)}`);
+    }
+  }
+
+  async function turn(page, context, width, height) {
+    await page.setViewportSize({ width, height });
+    const ratio = await page.evaluate(() => window.tenstack.stats().pixelRatio);
+    await page.waitForFunction((wanted) => window.tenstack.stats().width === wanted, width * ratio,
+                               { timeout: kTurnSeconds * 1000 });
+    await nextFrame(page);
+    await nextFrame(page);
+  }
+
+  for (const shape of shapes) {
+    test(`gives the board room on ${shape.name}`, async () => {
+      const context = await browser.newContext(shape.options);
+      try {
+        const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1');
+        const where = await waitForInput(page);
+        writeFileSync(path.join(outputDir, `layout-${shape.name}.png`), await page.screenshot());
+        checkLayout(where, shape.options.viewport.width, shape.options.viewport.height, shape.name);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('a phone turned mid-level throws in both orientations, and a drag goes on through the turn', async () => {
+    const context = await browser.newContext(phone);
+    try {
+      const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1');
+      const { width, height } = phone.viewport;
+      const throwOnce = async (label) => {
+        checkLayout(await waitForInput(page), page.viewportSize().width, page.viewportSize().height, label);
+        const before = (await state(page)).moves;
+        await dragCurrentCellToLane(page, await touchPointer(page));
+        await waitForMoves(page, before - 1);
+      };
+      await throwOnce('portrait');
+      await turn(page, context, height, width);
+      await throwOnce('landscape');
+      await turn(page, context, width, height);
+      await throwOnce('portrait again');
+
+      // A finger on the current cell while the phone turns: the drag is not lost, and the release on the
+      // turned screen throws.
+      const where = await waitForInput(page);
+      const before = (await state(page)).moves;
+      const touch = await touchPointer(page);
+      await touch.down(where.cell.x, where.cell.y);
+      for (let i = 1; i <= 4; ++i) {
+        await touch.move(where.cell.x + i * 5, where.cell.y);
+        await nextFrame(page);
+      }
+      await turn(page, context, height, width);
+      const turned = await points(page);
+      assert.equal(turned.inputOpen, true, 'the cell is still held');
+      const lane = turned.lanes[turned.lanes.length - 1];
+      for (let i = 1; i <= 6; ++i) {
+        await touch.move(turned.cell.x + ((lane.x - turned.cell.x) * i) / 6, turned.cell.y);
+        await nextFrame(page);
+      }
+      for (let frame = 0; frame < 3; ++frame) await nextFrame(page);
+      await touch.up(lane.x, turned.cell.y);
+      await waitForMoves(page, before - 1);
+      writeFileSync(path.join(outputDir, 'turned-mid-drag.png'), await page.screenshot());
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 // What a phone pays for a frame: the first level waiting for a throw, on a processor throttled six times
 // (the DevTools protocol's CPU throttling). The figure is recorded and printed; the test asserts what does
 // not depend on the machine's speed: a still board is not drawn, a finger on it is.
@@ -460,7 +560,7 @@ describe('the page as an installable web app', () => {
     assert.equal(manifest.name, 'Tenstack');
     assert.ok(manifest.short_name && manifest.short_name.length <= 12, manifest.short_name);
     assert.equal(manifest.display, 'standalone');
-    assert.equal(manifest.orientation, 'portrait');
+    assert.equal(manifest.orientation, 'any');
     for (const colour of [manifest.theme_color, manifest.background_color]) assert.match(colour, /^#[0-9a-f]{6}$/i);
     const sizes = manifest.icons.map((icon) => icon.sizes);
     assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), JSON.stringify(sizes));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "board/environment_manager.hpp"
@@ -14,6 +15,7 @@
 namespace tenstack {
 namespace {
 
+using engine::Vec2;
 using engine::Vec3;
 
 Level Board(int lanes, int depth) { return testing_support::MakeLevel(lanes, depth, {{ItemType::Red, 1}}, 10); }
@@ -145,6 +147,59 @@ TEST_F(CameraFramingTest, EveryBoardFitsOnEveryScreenShapeBelowTheHeader) {
         }
       }
     }
+  }
+}
+
+// Wide screens and tablets: the board between the HUD's columns, as large as they let it be. What must
+// show is the floor of every lane from the current cell's place to the back row; the side frame may run
+// on under the columns.
+TEST_F(CameraFramingTest, WideScreensGiveTheBoardTheRoomBetweenTheHudColumns) {
+  struct Case {
+    ScreenSize screen;
+    // The least share of the screen's short side that the outer lanes of a five-lane board span at the
+    // current cell's place.
+    float laneSpan;
+  };
+  const Case cases[] = {{{"phone turned", 844, 390}, 0.5f},   {{"16:10", 1280, 800}, 0.5f},
+                        {{"16:9", 1920, 1080}, 0.5f},         {{"4:3 tablet", 1024, 768}, 0.5f},
+                        {{"3:4 tablet", 768, 1024}, 0.5f},    {{"21:9", 2520, 1080}, 0.5f},
+                        {{"barely wide", 1001, 1000}, 0.4f}};
+  engine::Camera* camera = engine::Camera::main;
+  ASSERT_NE(camera, nullptr);
+  CameraManager& framing = *CameraManager::Instance;
+  for (const Case& c : cases) {
+    engine::Screen::SetResolution(c.screen.width, c.screen.height);
+    const bool wide = c.screen.width > c.screen.height;
+    const ScreenArea area = wide ? framing.WideBoardArea(c.screen.width, c.screen.height) : ScreenArea{};
+    const float shortSide = static_cast<float>(std::min(c.screen.width, c.screen.height));
+    for (int lanes = 1; lanes <= 7; ++lanes) {
+      for (int depth = 3; depth <= 8; ++depth) {
+        SCOPED_TRACE(std::string(c.screen.name) + " " + std::to_string(lanes) + "x" + std::to_string(depth));
+        framing.SetCameraPos(Board(lanes, depth));
+        Vec2 low{1, 1}, high{0, 0};
+        for (const Vec3& world : CameraManager::WideFramedPoints(lanes, depth)) {
+          const Vec3 p = camera->WorldToScreenPoint(world);
+          const Vec2 at{p.x / static_cast<float>(c.screen.width), p.y / static_cast<float>(c.screen.height)};
+          EXPECT_GT(p.z, camera->nearClipPlane);
+          low = glm::min(low, at), high = glm::max(high, at);
+        }
+        if (!wide) continue;
+        // Inside the room, and touching its edges on one axis at least: nearer would not fit.
+        constexpr float kSlack = 0.002f;
+        EXPECT_GE(low.x, area.min.x - kSlack);
+        EXPECT_LE(high.x, area.max.x + kSlack);
+        EXPECT_GE(low.y, area.min.y - kSlack);
+        EXPECT_LE(high.y, area.max.y + kSlack);
+        const bool fillsAcross = low.x < area.min.x + 0.01f && high.x > area.max.x - 0.01f;
+        const bool fillsUp = low.y < area.min.y + 0.01f && high.y > area.max.y - 0.01f;
+        EXPECT_TRUE(fillsAcross || fillsUp) << low.x << " " << high.x << " " << low.y << " " << high.y;
+      }
+    }
+    framing.SetCameraPos(Board(5, 4));
+    const float outer = 2.0f;
+    const float span = camera->WorldToScreenPoint({outer, 0, -0.4f}).x - camera->WorldToScreenPoint({-outer, 0, -0.4f}).x;
+    EXPECT_GE(span / shortSide, c.laneSpan) << c.screen.name << ": " << span << " of " << shortSide;
+    std::printf("%s: lane span %.0f of %.0f (%.0f%%)\n", c.screen.name, span, shortSide, 100.0f * span / shortSide);
   }
 }
 
