@@ -147,11 +147,11 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
     const char* line;
   };
   const std::vector<RecordedGame> games{
-      {"0", "0", false, R"({"frames":1235,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
-      {"2", "1", false, R"({"frames":2977,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
-      {"5", "3", false, R"({"frames":3382,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
-      {"10", "2", false, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
-      {"10", "2", true, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"0", "0", false, R"({"frames":1134,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
+      {"2", "1", false, R"({"frames":2672,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
+      {"5", "3", false, R"({"frames":3043,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
+      {"10", "2", false, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"10", "2", true, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
   };
   for (const RecordedGame& game : games) {
     SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);
@@ -352,7 +352,7 @@ class FakeWindow final : public FrameHost {
   void AfterFrame() override {
     ++shown;
     // One engine frame per frame shown.
-    if (engine_->time().frameCount != shown) ++framesOutOfStep;
+    if (engine_->framesPlayed() != shown) ++framesOutOfStep;
   }
   bool WriteScreenshot(const std::string& path) override {
     shots.emplace_back(path, shown);

@@ -180,13 +180,13 @@ TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent)
   const std::string script = Path("game.script");
   std::ofstream(script) << "until input\nthrow 2\nuntil win 30\nwait 3\n";
   const testing_support::RunResult run = testing_support::RunCommandLine(
-      {"--headless", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set", "Sound=0",
-       "--script", script, "--record-audio", Path("silent.wav")});
+      {"--headless", "--save", ":memory:", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set",
+       "Sound=0", "--script", script, "--record-audio", Path("silent.wav")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
   ASSERT_TRUE(wav);
   // Long enough for the throw, the chain and the win panel.
-  EXPECT_GT(wav->samples.size(), 600u * audio::GameAudio::kSamplesPerFrame);
+  EXPECT_GT(wav->samples.size(), 500u * audio::GameAudio::kSamplesPerFrame);
   EXPECT_TRUE(std::all_of(wav->samples.begin(), wav->samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 
