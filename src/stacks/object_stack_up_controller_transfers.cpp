@@ -123,6 +123,7 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   for (engine::Node* disk : group)
     if (disk != carrier) disk->SetParent(carrier, true);
   SetTopDiskValue(remainingValue);
+  if (UIController::instance) ++UIController::instance->groupsOfTenSent;
   feedback::Play(Cue::GroupOfTen);
   feedback::Buzz();
 

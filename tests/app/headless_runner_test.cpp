@@ -225,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "2 groups of ten: Blue 2 left, Red 4 left; 1 move used, 16 left"},
         TurnLineCase{"AGoalDone", nullptr, "3", "1\n1\n1\n1\n", 4,
                      "4 groups of ten: Blue 2 left, Red done; 1 move used, 16 left"},
-        TurnLineCase{"TheWinningThrow", "one_throw", "1", "1\n", 1, "1 group of ten: Red done; 1 move used, 2 left"},
+        // Two yellow groups, a colour no goal wants.
+        TurnLineCase{"GroupsOfAColourNoGoalWants", nullptr, "0", "1\n2\n3\n4\n", 4,
+                     "2 groups of ten: Blue 4 left, Red 4 left; 1 move used, 16 left"},
+        // The whole red board of 45 disks and the 5 thrown: the goal wanted one of the five groups.
+        TurnLineCase{"TheWinningThrowAndGroupsBeyondTheGoal", "one_throw", "1", "1\n", 1,
+                     "5 groups of ten: Red done; 1 move used, 2 left"},
         TurnLineCase{"TheLastMove", "one_throw", "1", "1\nn\n0\n", 2,
                      "4 groups of ten: Blue 16 left; 1 move used, 0 left"}),
     [](const auto& info) { return std::string(info.param.name); });
