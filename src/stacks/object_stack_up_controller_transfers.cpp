@@ -56,6 +56,9 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
                                                      bool IsNeedScale, float delayTime) {
   const InsertionRunning running(insertionsRunning_);
   IsInsertingItemsDone = false;
+  // The cell's count stood on the old top, where the disks now land: it would show inside the growing
+  // stack. It comes back on the new top once they have landed.
+  HideParentText();
   const float divisor = IsNeedScale ? GlobalVariables::ObjectHeightDivededValue : 1.0f;
   const engine::Vec3 step = stackedUpVector / divisor;
   std::vector<SphereObjectController*> taken;
@@ -83,6 +86,7 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
   if (!taken.empty()) co_await engine::NextFrame{};
   while (!AllLanded(taken)) co_await engine::NextFrame{};
   for (SphereObjectController* disk : taken) disk->transform()->SetParent(transform(), true);
+  ShowCountIfOnTop();
   IsInsertingItemsDone = true;
 }
 

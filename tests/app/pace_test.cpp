@@ -41,6 +41,7 @@ TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
       frames += pace.frames;
       throws += pace.throws;
       EXPECT_LE(Seconds(pace.LongestClosedFrames()), 6.0) << "a throw kept input closed too long";
+      EXPECT_EQ(pace.framesWithACellAfterTheEnd, 0) << "a current cell showed once the level had ended";
       if (pace.won) {
         ASSERT_TRUE(pace.goalsDoneToPanelFrames.has_value()) << "a win without its panel";
         EXPECT_LE(Seconds(*pace.goalsDoneToPanelFrames), 2.0) << "the win panel came long after the last goal";
