@@ -8,8 +8,9 @@
 //                                          the board during every turn, and reports any run whose boards,
 //                                          goals or outcome differ between them (default: every
 //                                          level, seeds 0..63); --compare-verbose prints the first
-//                                          differing turn of both
+//                                          differing turn of both; it prints how long the comparison took
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -68,8 +69,24 @@ int Report(const tenstack::scenes::GameContent& content, int levels, int seeds) 
   return 0;
 }
 
+bool SameGame(const LevelPace& played, const LevelPace& plain) {
+  return played.turnStates == plain.turnStates && played.won == plain.won && played.finished == plain.finished;
+}
+
+void PrintFirstDifference(const char* how, const LevelPace& played, const LevelPace& plain, bool verbose) {
+  const auto mismatch = std::mismatch(played.turnStates.begin(), played.turnStates.end(), plain.turnStates.begin(),
+                                      plain.turnStates.end());
+  std::printf("level %d seed %llu differs %s from turn %td on (%s at scale 1, %s %s)\n", plain.level,
+              static_cast<unsigned long long>(plain.seed), how, mismatch.first - played.turnStates.begin(),
+              plain.won ? "won" : "lost", played.won ? "won" : "lost", how);
+  if (verbose && mismatch.first != played.turnStates.end() && mismatch.second != plain.turnStates.end())
+    std::printf("  at scale 1: %s\n  %s: %s\n", mismatch.second->c_str(), how, mismatch.first->c_str());
+}
+
 int Compare(const tenstack::scenes::GameContent& content, int levels, int seeds, bool verbose) {
-  int differing = 0;
+  const auto started = std::chrono::steady_clock::now();
+  int scaledDiffer = 0;
+  int tappedDiffer = 0;
   int fastForwarded = 0;
   PaceSettings untouched;
   untouched.turnTimeScale = false;
@@ -77,25 +94,24 @@ int Compare(const tenstack::scenes::GameContent& content, int levels, int seeds,
   tapped.tapIntoTurns = 20;
   for (int level = 0; level < levels; ++level)
     for (int seed = 0; seed < seeds; ++seed) {
-      const LevelPace scaled = MeasureLevel(content, level, static_cast<std::uint64_t>(seed));
       const LevelPace plain = MeasureLevel(content, level, static_cast<std::uint64_t>(seed), untouched);
+      const LevelPace scaled = MeasureLevel(content, level, static_cast<std::uint64_t>(seed));
       const LevelPace touched = MeasureLevel(content, level, static_cast<std::uint64_t>(seed), tapped);
       fastForwarded += touched.fastForwardedTurns;
-      if (touched.turnStates != plain.turnStates || touched.won != plain.won)
-        std::printf("level %d seed %d differs when every turn is tapped into\n", level, seed);
-      if (scaled.turnStates == plain.turnStates && scaled.won == plain.won && scaled.finished == plain.finished &&
-          touched.turnStates == plain.turnStates && touched.won == plain.won)
-        continue;
-      ++differing;
-      const auto mismatch = std::mismatch(scaled.turnStates.begin(), scaled.turnStates.end(), plain.turnStates.begin(),
-                                          plain.turnStates.end());
-      std::printf("level %d seed %d differs from turn %td on (%s at scale 1, %s scaled)\n", level, seed,
-                  mismatch.first - scaled.turnStates.begin(), plain.won ? "won" : "lost", scaled.won ? "won" : "lost");
-      if (verbose && mismatch.first != scaled.turnStates.end() && mismatch.second != plain.turnStates.end())
-        std::printf("  at scale 1: %s\n  scaled:     %s\n", mismatch.second->c_str(), mismatch.first->c_str());
+      if (!SameGame(scaled, plain)) {
+        ++scaledDiffer;
+        PrintFirstDifference("scaled", scaled, plain, verbose);
+      }
+      if (!SameGame(touched, plain)) {
+        ++tappedDiffer;
+        PrintFirstDifference("tapped", touched, plain, verbose);
+      }
     }
-  std::printf("%d of %d runs differ (%d turns fast-forwarded by a tap)\n", differing, levels * seeds, fastForwarded);
-  return differing == 0 ? 0 : 1;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%d of %d runs differ scaled, %d tapped (%d turns fast-forwarded by a tap); %d levels x %d seeds "
+              "played three ways in %.1f s\n",
+              scaledDiffer, levels * seeds, tappedDiffer, fastForwarded, levels, seeds, seconds);
+  return scaledDiffer == 0 && tappedDiffer == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -101,9 +101,8 @@ char ColourLetter(ItemType colour) {
 
 std::string TurnSummary(const BoardSnapshot& before, const BoardSnapshot& after) {
   std::ostringstream out;
-  int groups = 0;
-  for (std::size_t goal = 0; goal < after.goals.size(); ++goal)
-    if (goal < before.goals.size()) groups += std::max(before.goals[goal].pending - after.goals[goal].pending, 0);
+  // Every group counts, also one of a colour no goal wants or beyond what its goal needs.
+  const int groups = std::max(after.groupsOfTenSent - before.groupsOfTenSent, 0);
   out << (groups == 0 ? std::string("No") : std::to_string(groups)) << (groups > 1 ? " groups" : " group")
       << " of ten";
   const char* separator = ": ";

@@ -16,7 +16,7 @@ struct BoardTextStyle {
 // One letter per colour: R B G C Y P V(iolet, purple) O L(ight green) D(ark blue), X for Dummy.
 char ColourLetter(ItemType colour);
 std::string RenderBoardText(const BoardSnapshot& board, BoardTextStyle style = {});
-// What one turn did, from the boards before and after it: the groups of ten sent to the goals, what each
+// What one turn did, from the boards before and after it: the groups of ten it sent (of any colour), what each
 // goal still wants, the moves used and left ("2 groups of ten: Blue 3 left; 1 move used, 14 left").
 std::string TurnSummary(const BoardSnapshot& before, const BoardSnapshot& after);
 

@@ -162,7 +162,7 @@ bool GameSession::FinishReported() const {
   return false;
 }
 
-std::int64_t GameSession::frame() const { return engine_->time().frameCount; }
+std::int64_t GameSession::frame() const { return engine_->framesPlayed(); }
 
 void GameSession::SetHost(FrameHost* host) {
   host_ = host;

@@ -96,6 +96,7 @@ class GameSession {
   // Steps until `done` holds (checked before each frame) or `seconds` of game time have passed.
   // Returns whether `done` held; false also when the run broke.
   bool StepUntil(const std::function<bool()>& done, double seconds);
+  // Frames played; a faster turn plays several of the engine's steps in one.
   std::int64_t frame() const;
   // Frames since the current scene was loaded.
   std::int64_t framesInScene() const { return frame() - sceneStartFrame_; }

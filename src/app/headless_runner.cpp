@@ -153,7 +153,7 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
 }  // namespace
 
 bool RunIsOver(const Options& options, const engine::Engine& engine, std::optional<double> defaultSeconds) {
-  if (options.frames) return engine.time().frameCount >= *options.frames;
+  if (options.frames) return engine.framesPlayed() >= *options.frames;
   std::optional<double> seconds = options.seconds ? options.seconds : defaultSeconds;
   return seconds && engine.time().time + 1e-9 >= *seconds;
 }

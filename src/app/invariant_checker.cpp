@@ -331,7 +331,7 @@ std::optional<Problem> InvariantChecker::CheckInventory(const engine::Scene& sce
 
 std::optional<InvariantViolation> InvariantChecker::Violation(const engine::Engine& engine, const char* invariant,
                                                               std::string detail) const {
-  return InvariantViolation{invariant, std::move(detail), engine.time().frameCount};
+  return InvariantViolation{invariant, std::move(detail), engine.framesPlayed()};
 }
 
 std::optional<InvariantViolation> InvariantChecker::AfterFrame(const engine::Engine& engine) {

@@ -9,8 +9,10 @@
 #include "engine/screen.hpp"
 #include "play/board_snapshot.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/stack_slot_manager.hpp"
 #include "play/turn_time_scale.hpp"
 #include "ui/canvas_controller.hpp"
+#include "stacks/multi_object_controller.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace tenstack::app {
@@ -78,6 +80,9 @@ class PaceWatcher : public FrameHost {
     const CanvasController* canvas = CanvasController::instance;
     if (goalsDone_ && !pace_.goalsDoneToPanelFrames && canvas && Shown(canvas->winPanel))
       pace_.goalsDoneToPanelFrames = frame_ - *goalsDone_;
+    const StackSlotManager* turn = StackSlotManager::Instance;
+    const MultiObjectController* current = turn ? turn->CurrentMultiObjectController : nullptr;
+    if (ui && ui->isLevelCompleted && current && Shown(current->transform())) ++pace_.framesWithACellAfterTheEnd;
   }
 
   static constexpr int kTapFinger = 0;

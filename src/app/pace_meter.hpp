@@ -27,6 +27,9 @@ struct LevelPace {
   int fastForwardedTurns = 0;
   // From the frame every goal had all its groups sent to the frame a finish panel showed (wins only).
   std::optional<std::int64_t> goalsDoneToPanelFrames;
+  // Frames after the level ended (won or lost) that showed a current cell, which would peek under the
+  // finish panel.
+  int framesWithACellAfterTheEnd = 0;
   // The board, the current cell, the groups still to send to each goal and the moves each time input
   // opened; at the end, once the finish panel has shown, the same with the goal tiles' shown counts. (While
   // a turn plays the tiles' counts trail behind: a group is shown when its trail arrives.)

@@ -113,7 +113,7 @@ bool WriteStateFile(const engine::Engine& engine, const std::string& path) {
 
 json DumpState(const engine::Engine& engine) {
   json state;
-  state["frame"] = engine.time().frameCount;
+  state["frame"] = engine.framesPlayed();
   state["time"] = engine.time().time;
   state["scene"] = engine.activeScene() ? engine.activeScene()->buildIndex() : -1;
   if (LevelController::instance) state["gameState"] = GameStateName(LevelController::instance->currentGameState);

@@ -1,11 +1,11 @@
 #pragma once
-// A feedback service that only writes down what it is asked to play, and at which frame: the tests hear
-// the game through it.
+// A feedback service that only writes down what it is asked to play, and at which frame played (the frame
+// whose sound it is in): the tests hear the game through it.
 #include <vector>
 
 #include "core/feedback.hpp"
 #include "engine/static_slot.hpp"
-#include "engine/time.hpp"
+#include "engine/engine.hpp"
 
 namespace tenstack::audio {
 
@@ -22,17 +22,18 @@ class RecordingFeedback final : public FeedbackService {
   explicit RecordingFeedback(FeedbackService* passOn = nullptr) : passOn_(passOn) {}
 
   void Play(Cue cue, int step) override {
-    heard.push_back({engine::Time::frameCount(), cue, step});
+    heard.push_back({Frame(), cue, step});
     if (passOn_) passOn_->Play(cue, step);
   }
   bool CanVibrate() const override { return vibrates; }
-  void Vibrate(int /*milliseconds*/) override { buzzes.push_back(engine::Time::frameCount()); }
+  void Vibrate(int /*milliseconds*/) override { buzzes.push_back(Frame()); }
 
   bool vibrates = false;
   std::vector<HeardCue> heard;
   std::vector<int> buzzes;
 
  private:
+  static int Frame() { return engine::Engine::HasCurrent() ? engine::Engine::Current().framesPlayed() : 0; }
   FeedbackService* passOn_;
   engine::StaticSlot<FeedbackService> slot_{instance, this};
 };

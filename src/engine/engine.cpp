@@ -1,5 +1,6 @@
 #include "engine/engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/log.hpp"
@@ -63,20 +64,45 @@ void Engine::OnSceneUnloaded(Scene& scene) {
   input_.OnSceneUnloaded();
 }
 
-void Engine::AdvanceTime(float unscaled) {
+void Engine::AdvanceTime(float unscaled, int steps) {
   const float dt = unscaled * timeScale_;
-  time_.unscaledDeltaTime = unscaled;
-  time_.timeScale = timeScale_;
+  // The frame's real length is shared among its steps; game time runs a whole step in each.
+  time_.unscaledDeltaTime = unscaled / static_cast<float>(steps);
+  time_.timeScale = timeScale_ * static_cast<float>(steps);
   time_.deltaTime = dt;
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * kSmoothing;
   time_.time += static_cast<double>(dt);
   ++time_.frameCount;
 }
 
+int Engine::TakeSteps() {
+  // A speed of 1 owes nothing; the tolerance keeps a speed of a whole number from owing a sliver less.
+  constexpr float kTolerance = 1e-4f;
+  owedSteps_ += speed_;
+  const int steps = std::max(1, static_cast<int>(owedSteps_ + kTolerance));
+  owedSteps_ = std::max(0.0f, owedSteps_ - static_cast<float>(steps));
+  return steps;
+}
+
 void Engine::Step(float dt) {
   if (onFrameBegin) onFrameBegin();
   inFrame_ = true;
-  AdvanceTime(dt);
+  ++framesPlayed_;
+  const float frameSpeed = speed_;
+  const int steps = TakeSteps();
+  for (int step = 1; step <= steps; ++step) {
+    AdvanceTime(dt, steps);
+    RunStep([&] { return step == steps || speed_ < frameSpeed || pendingScene_; });
+    if (speed_ < frameSpeed || pendingScene_) {
+      owedSteps_ = 0.0f;
+      break;
+    }
+  }
+  inFrame_ = false;
+  if (pendingScene_) LoadSceneImmediately(*pendingScene_);
+}
+
+void Engine::RunStep(const std::function<bool()>& isLastStep) {
   routines_.SetClock(time_.frameCount, time_.time);
   input_.BeginFrame(scene_.get());
   PublisherPackage::Current().Tick(time_.time);
@@ -87,10 +113,9 @@ void Engine::Step(float dt) {
   routines_.RunFrameWaiters();
   tweens_.Advance(time_.deltaTime);
   if (scene_) scene_->RunLateUpdate();
-  if (onRender) onRender();
+  // Whether the frame ends here is known once the updates have set the speed.
+  if (onRender && isLastStep()) onRender();
   routines_.RunEndOfFrameWaiters();
-  inFrame_ = false;
-  if (pendingScene_) LoadSceneImmediately(*pendingScene_);
 }
 
 float Time::deltaTime() { return Engine::Current().time().deltaTime; }

@@ -1,6 +1,6 @@
 #pragma once
-// The frame loop. Engine::Step(dt) runs one frame in this fixed order:
-//   1. time        deltaTime, smoothDeltaTime, time (all at the time scale), frameCount
+// The frame loop. Engine::Step(dt) runs one frame: at the speed of 1, one step in this fixed order:
+//   1. time        deltaTime, smoothDeltaTime, time (all at the time scale), frameCount (counts steps)
 //   2. input       touches and pointer state for the frame; the publisher package's tick
 //   3. start       Start of components not started yet
 //   4. update      Update of active components, in creation order
@@ -10,6 +10,7 @@
 //   8. render      the window's hook, if any
 //   9. end of frame routines waiting for the end of the frame
 //  10. scene load  a scene requested during the frame replaces the current one
+// At a higher speed (SetSpeed) a frame plays several such steps, 1 to 9 in each (8 in the last only), then 10.
 // Headless runs step with a fixed 1/60 s and are deterministic for a seed and an input script.
 #include <functional>
 #include <map>
@@ -51,6 +52,15 @@ class Engine {
   // How fast game time runs against real time from the next frame on (1 by default; 0 or more).
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   float timeScale() const { return timeScale_; }
+  // How many steps a frame plays from the next frame on (1 by default, at least 1). Each step is exactly a
+  // frame at the speed of 1 (its input, updates, routines, tweens, end of frame; only the last one renders)
+  // and a fraction carries over to later frames, so the same inputs give the same game at any speed, where
+  // a time scale would stretch each step and move events across frames. Lowered during a frame, the frame
+  // ends after the step that lowered it.
+  void SetSpeed(float stepsPerFrame) { speed_ = stepsPerFrame < 1.0f ? 1.0f : stepsPerFrame; }
+  float speed() const { return speed_; }
+  // Frames played (calls of Step), whatever their steps; time().frameCount counts the steps.
+  int framesPlayed() const { return framesPlayed_; }
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return tweens_; }
   Input& input() { return input_; }
@@ -65,10 +75,17 @@ class Engine {
  private:
   friend class Scene;
   void OnSceneUnloaded(Scene& scene);
-  void AdvanceTime(float dt);
+  void AdvanceTime(float unscaled, int steps);
+  void RunStep(const std::function<bool()>& isLastStep);
+  // The steps this frame plays at the speed it starts with.
+  int TakeSteps();
 
   TimeState time_;
   float timeScale_ = 1.0f;
+  float speed_ = 1.0f;
+  // The fraction of a step the speed has owed so far.
+  float owedSteps_ = 0.0f;
+  int framesPlayed_ = 0;
   RoutineScheduler routines_;
   TweenManager tweens_;
   Input input_;

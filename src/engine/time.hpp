@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// deltaTime, smoothDeltaTime and time run at timeScale times the frame's real length (routines' waits and
-// tweens with them); unscaledDeltaTime is the real length.
+// deltaTime, smoothDeltaTime and time run at the engine's time scale times the step's real length
+// (routines' waits and tweens with them); unscaledDeltaTime is the real length, a frame's shared among its
+// steps; timeScale is how fast game time runs against real time: the time scale times the frame's steps.
 struct TimeState {
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;

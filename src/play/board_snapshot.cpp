@@ -46,6 +46,7 @@ BoardSnapshot BoardSnapshot::Read() {
   }
   if (UIController* ui = UIController::instance) {
     board.moves = ui->movesCount;
+    board.groupsOfTenSent = ui->groupsOfTenSent;
     for (const GoalImageHandler* tile : ui->goalImageHandlers)
       board.goals.push_back({tile->itemType, tile->currentValue, tile->invisibleCurrentValue, tile->isCompleted});
   }

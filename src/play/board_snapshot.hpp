@@ -41,6 +41,8 @@ struct BoardSnapshot {
   std::vector<StackSnapshot> currentCell;
   std::vector<GoalSnapshot> goals;
   int moves = 0;
+  // Groups of ten taken off the board so far this level, for any colour, goal or not.
+  int groupsOfTenSent = 0;
 
   const CellSnapshot& At(int row, int column) const { return cells[static_cast<std::size_t>(row * height + column)]; }
   CellSnapshot& At(int row, int column) { return cells[static_cast<std::size_t>(row * height + column)]; }

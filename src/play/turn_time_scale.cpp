@@ -72,7 +72,13 @@ void TurnTimeScale::Update() {
 void TurnTimeScale::OnDisable() { Apply(1.0f); }
 
 void TurnTimeScale::Apply(float scale) {
-  if (engine::Engine::HasCurrent()) engine::Engine::Current().SetTimeScale(scalesTurns ? scale : 1.0f);
+  if (!engine::Engine::HasCurrent()) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // A faster turn plays more whole steps a frame rather than longer steps, so every step of it is one of
+  // the turn at the scale of 1: the same throws give the same boards at any scale. The pause (a scale
+  // below 1) stops the clock instead.
+  engine.SetTimeScale(std::min(scale, 1.0f));
+  engine.SetSpeed(scalesTurns ? scale : 1.0f);
 }
 
 }  // namespace tenstack

@@ -269,9 +269,9 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine:
   BatchFor(transparent, renderer, material.mainTexture).instances.push_back({toWorld, material.color});
 }
 
-void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at) {
+void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at, bool depthTest) {
   std::size_t count = scratch_.worldQuads.size() / 4 - firstQuad;
-  if (count > 0) items_.push_back({DepthOf(at), firstQuad, count});
+  if (count > 0) items_.push_back({DepthOf(at), firstQuad, count, depthTest});
 }
 
 void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld) {
@@ -305,7 +305,7 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   const auto place = [&](Vec2 p) { return TowardsCamera(origin + right * p.x + up * p.y, kWorldTextLift); };
   QuadWriter(scratch_, QuadSpace::World, true).AddGlyphs(glyphs, place, kWorldTextOutline);
   if (!text.icon.empty()) AddWorldTextIcon(text, glyphs, place);
-  EndItem(first, origin);
+  EndItem(first, origin, text.hiddenByMeshes);
 }
 
 void SceneCollector::AddParticles() {
@@ -360,9 +360,11 @@ bool SceneCollector::WorldItem::operator<(const WorldItem& other) const {
 
 void SceneCollector::FinishWorldItems(DrawList& list) {
   std::sort(items_.begin(), items_.end());
-  QuadWriter writer(list, QuadSpace::World, true);
-  for (const WorldItem& item : items_)
+  for (const WorldItem& item : items_) {
+    // Neighbouring items of one depth mode still join one run.
+    QuadWriter writer(list, QuadSpace::World, item.depthTest);
     for (std::size_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) writer.Append(&scratch_.worldQuads[q * 4]);
+  }
 }
 
 }  // namespace render

@@ -56,6 +56,7 @@ class SceneCollector {
     float depth;
     std::size_t firstQuad;
     std::size_t quadCount;
+    bool depthTest;
     // Farthest first; items at one depth in the order they were met.
     bool operator<(const WorldItem& other) const;
   };
@@ -135,7 +136,7 @@ class SceneCollector {
   void FinishWorldItems(DrawList& list);
   float DepthOf(const engine::Vec3& world) const;
   engine::Vec3 TowardsCamera(const engine::Vec3& world, float distance) const;
-  void EndItem(std::size_t firstQuad, const engine::Vec3& at);
+  void EndItem(std::size_t firstQuad, const engine::Vec3& at, bool depthTest = true);
 
   SpriteLibrary& sprites_;
   Font* font_;

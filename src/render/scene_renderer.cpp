@@ -38,6 +38,8 @@ const Vec3 kToLight = glm::normalize(Vec3(-0.45f, 1.0f, -0.6f));
 const Vec3 kLightColour{0.62f, 0.60f, 0.56f};
 const Vec3 kSkyColour{0.50f, 0.53f, 0.60f};
 const Vec3 kGroundColour{0.26f, 0.24f, 0.27f};
+// How strongly a label that meshes do not hide shows where a mesh stands in front of it.
+constexpr float kSeenThroughOpacity = 0.55f;
 
 void SetupQuadArray(GLuint array, GLuint buffer) {
   glBindVertexArray(array);
@@ -282,16 +284,32 @@ void SceneRenderer::DrawQuads(const DrawList& list) {
   glDepthFunc(GL_LEQUAL);
   const engine::Mat4 world = list.projection * list.view;
   const engine::Mat4 screen = PixelTransform(list.width, list.height);
+  const GLint opacity = quadProgram_->Uniform("uOpacity");
+  glUniform1f(opacity, 1.0f);
+  const auto draw = [this](const QuadRun& run) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                   Offset(run.firstQuad * 6 * sizeof(std::uint32_t)));
+    ++counters_.drawCalls;
+  };
   for (const QuadRun& run : list.quadRuns) {
     bool isWorld = run.space == QuadSpace::World;
     if (isWorld && !list.hasCamera) continue;
     glBindVertexArray(quadArrays_[isWorld ? 0 : 1]);
     quadProgram_->Set("uTransform", isWorld ? world : screen);
+    if (isWorld && !run.depthTest) {
+      // Seen through the meshes in front, faded there, so that what stands in front still reads first.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_GREATER);
+      glUniform1f(opacity, kSeenThroughOpacity);
+      draw(run);
+      glDepthFunc(GL_LEQUAL);
+      glUniform1f(opacity, 1.0f);
+      draw(run);
+      continue;
+    }
     if (run.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
-                   Offset(run.firstQuad * 6 * sizeof(std::uint32_t)));
-    ++counters_.drawCalls;
+    draw(run);
   }
 }
 

@@ -87,6 +87,7 @@ in vec2 vStyle;
 uniform sampler2D uAtlas;
 uniform float uEdge;
 uniform float uOutlineEdge;
+uniform float uOpacity;
 out vec4 fragColour;
 void main() {
   vec4 texel = texture(uAtlas, vUv);
@@ -101,6 +102,7 @@ void main() {
     vec4 c = texel * vColour;
     fragColour = vec4(c.rgb * c.a, c.a);
   }
+  fragColour *= uOpacity;
   if (fragColour.a < 0.002) discard;
 }
 )";

@@ -70,6 +70,9 @@ engine::Node* MakeStackCell(engine::Scene& scene, engine::Node* parent) {
   engine::Node* cellNode = scene.CreateNode("MultiObjectController", parent);
   auto* cell = cellNode->AddComponent<MultiObjectController>();
   cell->stackedCountLabel = AddHiddenLabel(scene, cellNode, 0.4f);
+  // A cell's count stays readable behind the taller stacks nearer the camera. (A disk's label stays inside
+  // its stack: the stacks piled on it cover it.)
+  cell->stackedCountLabel->hiddenByMeshes = false;
 
   // Lies on the ground (the sprite's plane turned flat) and reaches toward the player as it grows.
   engine::Node* shadowNode = scene.CreateNode("Shadow", cellNode);

@@ -122,6 +122,11 @@ MultiObjectController* ObjectStackUpController::ParentCell() const {
   return parent ? parent->GetComponent<MultiObjectController>() : nullptr;
 }
 
+void ObjectStackUpController::ShowCountIfOnTop() const {
+  MultiObjectController* cell = ParentCell();
+  if (cell && cell->GetTopFromObjectStackUpControllerStack() == this) cell->ShowText();
+}
+
 void ObjectStackUpController::HideParentText() const {
   if (MultiObjectController* cell = ParentCell()) cell->HideeText();
 }

@@ -66,7 +66,7 @@ class ObjectStackUpController : public engine::Component {
   // Transfers (object_stack_up_controller_transfers.cpp).
   // The disks of insertedItems jump onto this stack, one per frame, each delayTime later than the one
   // before; the pile's top lands lowest. Ends once every disk has landed and been adopted. A missing pile
-  // counts as empty.
+  // counts as empty. The cell's count hides while the disks land and then shows on the new top.
   engine::Routine InsertItems(std::shared_ptr<DiskPile> insertedItems, float duration, bool IsNeedScale,
                               float delayTime);
   // Sends every full group of ten off the board, one group every groupsWaitingDuration seconds, and ends
@@ -99,6 +99,8 @@ class ObjectStackUpController : public engine::Component {
 
   MultiObjectController* ParentCell() const;
   void HideParentText() const;
+  // Shows the cell's count on this stack, when it is the cell's top.
+  void ShowCountIfOnTop() const;
   // Where the next disk starts from: the top disk, or the stack's node while it holds none.
   engine::Vec3 TopPosition() const;
   // A disk from the pool, coloured and valued, standing at the stack's node as its child.

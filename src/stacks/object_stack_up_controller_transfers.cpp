@@ -57,6 +57,9 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
                                                      bool IsNeedScale, float delayTime) {
   const InsertionRunning running(insertionsRunning_);
   IsInsertingItemsDone = false;
+  // The cell's count stood on the old top, where the disks now land: it would show inside the growing
+  // stack. It comes back on the new top once they have landed.
+  HideParentText();
   const float divisor = IsNeedScale ? GlobalVariables::ObjectHeightDivededValue : 1.0f;
   const engine::Vec3 step = stackedUpVector / divisor;
   std::vector<SphereObjectController*> taken;
@@ -85,6 +88,7 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
   if (!taken.empty()) co_await engine::NextFrame{};
   while (!AllLanded(taken)) co_await engine::NextFrame{};
   for (SphereObjectController* disk : taken) disk->transform()->SetParent(transform(), true);
+  ShowCountIfOnTop();
   IsInsertingItemsDone = true;
 }
 
@@ -128,6 +132,7 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   for (engine::Node* disk : group)
     if (disk != carrier) disk->SetParent(carrier, true);
   SetTopDiskValue(remainingValue);
+  if (UIController::instance) ++UIController::instance->groupsOfTenSent;
   feedback::Play(Cue::GroupOfTen);
   feedback::Buzz();
 

@@ -43,6 +43,8 @@ class UIController : public engine::Component {
   bool HasGoalNumber(int number) const;
   bool IsCompletedGoal(int number) const;
   int GetTotalGoalValues() const;
+  // Groups of ten taken off the board this level, whether they flew to a tile or burst where they stood.
+  int groupsOfTenSent = 0;
   // Groups sent on their way to a tile that have not arrived there yet.
   int groupsOnTheirWay = 0;
   void GroupSetOff() { ++groupsOnTheirWay; }

@@ -165,11 +165,11 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
     const char* line;
   };
   const std::vector<RecordedGame> games{
-      {"0", "0", false, R"({"frames":1235,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
-      {"2", "1", false, R"({"frames":2977,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
-      {"5", "3", false, R"({"frames":3382,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
-      {"10", "2", false, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
-      {"10", "2", true, R"({"frames":3883,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"0", "0", false, R"({"frames":1134,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
+      {"2", "1", false, R"({"frames":2672,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
+      {"5", "3", false, R"({"frames":3043,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
+      {"10", "2", false, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"10", "2", true, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
   };
   for (const RecordedGame& game : games) {
     SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);
@@ -243,7 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "2 groups of ten: Blue 2 left, Red 4 left; 1 move used, 16 left"},
         TurnLineCase{"AGoalDone", nullptr, "3", "1\n1\n1\n1\n", 4,
                      "4 groups of ten: Blue 2 left, Red done; 1 move used, 16 left"},
-        TurnLineCase{"TheWinningThrow", "one_throw", "1", "1\n", 1, "1 group of ten: Red done; 1 move used, 2 left"},
+        // Two yellow groups, a colour no goal wants.
+        TurnLineCase{"GroupsOfAColourNoGoalWants", nullptr, "0", "1\n2\n3\n4\n", 4,
+                     "2 groups of ten: Blue 4 left, Red 4 left; 1 move used, 16 left"},
+        // The whole red board of 45 disks and the 5 thrown: the goal wanted one of the five groups.
+        TurnLineCase{"TheWinningThrowAndGroupsBeyondTheGoal", "one_throw", "1", "1\n", 1,
+                     "5 groups of ten: Red done; 1 move used, 2 left"},
         TurnLineCase{"TheLastMove", "one_throw", "1", "1\nn\n0\n", 2,
                      "4 groups of ten: Blue 16 left; 1 move used, 0 left"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -370,7 +375,7 @@ class FakeWindow final : public FrameHost {
   void AfterFrame() override {
     ++shown;
     // One engine frame per frame shown.
-    if (engine_->time().frameCount != shown) ++framesOutOfStep;
+    if (engine_->framesPlayed() != shown) ++framesOutOfStep;
   }
   bool WriteScreenshot(const std::string& path) override {
     shots.emplace_back(path, shown);

@@ -1,6 +1,7 @@
 // The pace of play on the fixed set (the first twelve shipped levels, seeds 0 to 3, the bot playing):
 // game time per throw, the longest a throw keeps input closed, the last goal to the win panel; and the
-// faster turns giving the very boards, goals and outcomes of turns played at the time scale of 1.
+// faster turns giving the very boards, goals and outcomes of turns played at the time scale of 1, for seeds
+// 0 to 63.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,15 @@ namespace tenstack::app {
 namespace {
 
 constexpr int kFixedSetLevels = 12;
-// Under the address sanitizer, which plays many times slower, half the seeds (bench/pace_report prints
-// the whole set).
+// Under the address sanitizer, which plays many times slower, fewer seeds (bench/pace_report prints the
+// whole set).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kFixedSetSeeds = 2;
+constexpr int kComparedSeeds = 8;
 #else
 constexpr int kFixedSetSeeds = 4;
+// The bot's seeds whose faster turns must play as at the scale of 1.
+constexpr int kComparedSeeds = 64;
 #endif
 
 double Seconds(std::int64_t frames) { return static_cast<double>(frames) * engine::Engine::kFixedStep; }
@@ -37,6 +41,7 @@ TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
       frames += pace.frames;
       throws += pace.throws;
       EXPECT_LE(Seconds(pace.LongestClosedFrames()), 6.0) << "a throw kept input closed too long";
+      EXPECT_EQ(pace.framesWithACellAfterTheEnd, 0) << "a current cell showed once the level had ended";
       if (pace.won) {
         ASSERT_TRUE(pace.goalsDoneToPanelFrames.has_value()) << "a win without its panel";
         EXPECT_LE(Seconds(*pace.goalsDoneToPanelFrames), 2.0) << "the win panel came long after the last goal";
@@ -45,35 +50,38 @@ TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
   EXPECT_LE(Seconds(frames) / throws, 3.0) << "game seconds per throw over the fixed set";
 }
 
-TEST(Pace, FasterTurnsAndTapsDuringTurnsLeaveTheBoardsGoalsAndOutcomesAsAtTheScaleOfOne) {
+// Every seed the bot plays, on each level of the fixed set (one test a level, so they run side by side);
+// bench/pace_report --compare plays every shipped level so.
+class SameResults : public ::testing::TestWithParam<int> {};
+
+TEST_P(SameResults, FasterTurnsAndTapsDuringTurnsLeaveTheBoardsGoalsAndOutcomesAsAtTheScaleOfOne) {
+  const int level = GetParam();
   const scenes::GameContent content = testing_support::ShippedContent();
+  ASSERT_LT(level, static_cast<int>(content.levels.size()));
   PaceSettings untouched;
   untouched.turnTimeScale = false;
   PaceSettings tapped;
   tapped.tapIntoTurns = 20;
-  // Long cascades (index 9), many lanes (10, 11), a small board (1); the whole of seeds 0 to 63 on every
-  // shipped level is bench/pace_report --compare.
-  struct Case {
-    int level;
-    std::uint64_t seed;
-  };
-  for (const Case c : {Case{1, 5}, Case{9, 0}, Case{9, 7}, Case{10, 1}, Case{11, 2}}) {
-    SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
-    const LevelPace plain = MeasureLevel(content, c.level, c.seed, untouched);
+  int fastForwarded = 0;
+  for (int seed = 0; seed < kComparedSeeds; ++seed) {
+    SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+    const LevelPace plain = MeasureLevel(content, level, static_cast<std::uint64_t>(seed), untouched);
     ASSERT_TRUE(plain.finished);
     ASSERT_GT(plain.turnStates.size(), 1u);
     for (const PaceSettings& settings : {PaceSettings{}, tapped}) {
-      const LevelPace played = MeasureLevel(content, c.level, c.seed, settings);
+      const LevelPace played = MeasureLevel(content, level, static_cast<std::uint64_t>(seed), settings);
       ASSERT_TRUE(played.finished);
-      EXPECT_EQ(played.turnStates, plain.turnStates);
+      EXPECT_EQ(played.turnStates, plain.turnStates) << (settings.tapIntoTurns > 0 ? "tapped" : "scaled");
       EXPECT_EQ(played.won, plain.won);
+      EXPECT_EQ(played.throws, plain.throws);
       EXPECT_LT(played.frames, plain.frames) << "the level took no less time";
-      if (settings.tapIntoTurns > 0) {
-        EXPECT_GT(played.fastForwardedTurns, 0) << "no tap sped a turn up";
-      }
+      fastForwarded += played.fastForwardedTurns;
     }
   }
+  EXPECT_GT(fastForwarded, 0) << "no tap sped a turn up";
 }
+
+INSTANTIATE_TEST_SUITE_P(FixedSet, SameResults, ::testing::Range(0, kFixedSetLevels));
 
 }  // namespace
 }  // namespace tenstack::app

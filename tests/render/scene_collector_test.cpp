@@ -212,6 +212,39 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
   }
 }
 
+// A count that the meshes in front do not hide is drawn without the depth test, in its place among the
+// flat things; nothing else of the list changes.
+TEST_F(SceneChangeTest, ACountShownOverTheMeshesLeavesOnlyItsOwnQuadsOutOfTheDepthTest) {
+  const auto untested = [](const DrawList& list) {
+    std::vector<std::size_t> quads;
+    for (const QuadRun& run : list.quadRuns)
+      if (run.space == QuadSpace::World && !run.depthTest)
+        for (std::size_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) quads.push_back(q);
+    return quads;
+  };
+  std::vector<DrawList> lists;
+  for (const bool hidden : {true, false}) {
+    BoardScene board;
+    board.AddFloor(3);
+    board.AddStack(1, 0, 0, 20);
+    board.AddStack(1, 1, 1, 2);
+    board.AddStack(1, 2, 2, 3);
+    // The middle cell's count, behind the tall front stack.
+    board.stackTops[1]->parent()->GetComponentInChildren<engine::WorldText>()->hiddenByMeshes = hidden;
+    lists.push_back(Collect(board));
+  }
+  const DrawList& hidden = lists[0];
+  const DrawList& shown = lists[1];
+  EXPECT_TRUE(untested(hidden).empty());
+  const std::vector<std::size_t> over = untested(shown);
+  ASSERT_FALSE(over.empty());
+  EXPECT_EQ(shown.worldQuads, hidden.worldQuads) << "the same quads in the same far-to-near order";
+  // The count's quads, between the farther flat things and the nearer ones.
+  EXPECT_GT(over.front(), 0u);
+  EXPECT_LT(over.back() + 1, shown.worldQuads.size() / 4);
+  EXPECT_EQ(over.back() - over.front() + 1, over.size()) << "one unbroken run";
+}
+
 TEST_F(SceneChangeTest, ListsKeepDifferingWhileParticlesLiveAndAgreeOnceTheyAreGone) {
   BoardScene board;
   board.AddFloor(2);

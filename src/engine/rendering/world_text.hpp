@@ -18,6 +18,9 @@ class WorldText : public Component {
   TextAlignment alignment = TextAlignment::Center;
   // Turned towards the camera each frame it is drawn, whatever its node's rotation.
   bool faceCamera = true;
+  // Off, the text shows over the meshes in front of it (a count over the taller stacks nearer the camera);
+  // other flat things still cover it by their distance.
+  bool hiddenByMeshes = true;
   // A picture drawn just before the text, a little under a line high (a colour's symbol); empty for none.
   std::string icon;
 

@@ -105,6 +105,29 @@ TEST(InsertItems, EndsOnlyOnceTheSlowestDiskHasLandedAndOnlyThenAdoptsTheDisks) 
   ExpectNear(HeightsAboveNodeBottomFirst(*receiver), {0.11f, 0.33f, 0.55f, 0.77f, 0.99f, 1.21f, 1.43f, 1.65f});
 }
 
+// The receiving cell's count stood on its old top, where the disks land: it hides while they land, then
+// shows the new count on the new top.
+TEST(InsertItems, TheReceivingCellsCountHidesWhileTheDisksLandThenShowsTheNewCountOnTheNewTop) {
+  ChainBoard board(2, 3);
+  board.Lay({"R6 - -", "R2 - -"});
+  ObjectStackUpController* giver = board.Top(0, 0);
+  ObjectStackUpController* receiver = board.Top(1, 0);
+  const engine::Node* label = board.Cell(1, 0)->stackedCountLabel->node();
+  board.Cell(1, 0)->ShowText();
+  ASSERT_TRUE(label->activeSelf());
+  const engine::RoutineHandle insertion = receiver->StartRoutine(
+      receiver->InsertItems(giver->GetItems(), SpeedManager::Instance->JumpDuration, false, 0.05f));
+  int frames = 0;
+  while (insertion.IsRunning() && frames++ < 600) {
+    EXPECT_FALSE(label->activeSelf()) << "frame " << frames;
+    board.Step();
+  }
+  ASSERT_FALSE(insertion.IsRunning());
+  EXPECT_TRUE(label->activeSelf());
+  EXPECT_EQ(board.Cell(1, 0)->stackedCountLabel->text(), "8");
+  EXPECT_NEAR(label->position().y, receiver->stackedDisks->Peek()->position().y + 0.01f, kTolerance);
+}
+
 TEST(InsertItems, AnEmptyOrMissingPileEndsAtOnceWithTheStackDone) {
   ChainBoard board(2, 3);
   board.Lay({"R4 - -", "- - -"});
