@@ -100,7 +100,9 @@ engine::Result<std::vector<LevelFigures>> EvaluateLevels(const std::vector<Evalu
     const int job = list.games[static_cast<std::size_t>(task)].first;
     tallies[static_cast<std::size_t>(job)].Add(figures);
     ++done.gamesDone;
-    if (--left[static_cast<std::size_t>(job)] == 0) ++done.jobsDone;
+    done.job = job;
+    done.jobFinished = --left[static_cast<std::size_t>(job)] == 0;
+    if (done.jobFinished) ++done.jobsDone;
     if (progress) progress(done);
   };
   auto describe = [&](int task) {
