@@ -171,6 +171,21 @@ TEST(LevelEvaluationTest, FiguresAreThoseOfTheAutoplayLinesForTheSameSeeds) {
   EXPECT_GT(losses, 0);
 }
 
+TEST(LevelEvaluationTest, TheBotIsTheDefaultPlayerAndTheOthersPlayOtherwise) {
+  auto lines = [](std::vector<std::string> player) {
+    std::vector<std::string> args = {"--headless", "--save", ":memory:", "--set", "TUTORIAL1=1", "--set", "level=7",
+                                     "--seed", "3", "--autoplay", "2"};
+    args.insert(args.end(), player.begin(), player.end());
+    const testing_support::RunResult run = testing_support::RunCommandLine(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  };
+  const std::string byDefault = lines({});
+  EXPECT_EQ(lines({"--player", "bot"}), byDefault);
+  EXPECT_NE(lines({"--player", "casual"}), byDefault);
+  EXPECT_NE(lines({"--player", "random"}), byDefault);
+}
+
 TEST(LevelEvaluationTest, TallySumsGamesInAnyOrder) {
   const std::vector<GameFigures> games = {{true, true, 10, 4, 120}, {true, false, 14, 0, 300}, {false, false, 3, 7, 90},
                                           {true, true, 8, 6, 60}};
