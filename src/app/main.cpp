@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
       return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),
                             std::cout);
     case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
+    case app::RunMode::LevelReport:
     case app::RunMode::Soak:
     case app::RunMode::TerminalGame:
     case app::RunMode::Timed: return app::RunHeadless(options);

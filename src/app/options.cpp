@@ -37,13 +37,18 @@ struct OptionUse {
 // One line per option. An option missing here is taken by every mode (--help, --version).
 constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
+    {"--level-report", Only(RunMode::LevelReport)},
+    {"--out", Only(RunMode::LevelReport)},
+    {"--seeds", Only(RunMode::LevelReport)},
+    {"--json", Only(RunMode::LevelReport)},
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
+    {"--player", Only(RunMode::Autoplay) | Only(RunMode::Soak)},
     {"--script", Only(RunMode::Script)},
     {"--text", kBot | Only(RunMode::TerminalGame)},
     {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
-    {"--seed", kGame | Only(RunMode::Soak)},
+    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::LevelReport)},
     {"--levels", kGame | Only(RunMode::Soak)},
     {"--save", kGame},
     {"--set", kGame},
@@ -63,7 +68,7 @@ constexpr OptionUse kOptionUses[] = {
 
 // The first of these given chooses the mode; with none, the window.
 constexpr std::pair<const char*, RunMode> kModeChoices[] = {
-    {"--check-levels", RunMode::CheckLevels}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
+    {"--check-levels", RunMode::CheckLevels}, {"--level-report", RunMode::LevelReport}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
     {"--autoplay", RunMode::Autoplay},        {"--script", RunMode::Script}, {"--text", RunMode::TerminalGame},
     {"--headless", RunMode::Timed},
 };
@@ -103,6 +108,11 @@ const CLI::Validator kFinite(
       return std::isfinite(std::strtod(text.c_str(), nullptr)) ? std::string() : "Value " + text + " is not a finite number";
     },
     "FINITE");
+const CLI::Validator kPlayerName(
+    [](const std::string& text) {
+      return ParsePlayerKind(text) ? std::string() : "Value " + text + " is not a player: bot, casual or random";
+    },
+    "bot|casual|random");
 const CLI::Validator kAboveZero(
     [](const std::string& text) {
       return std::strtod(text.c_str(), nullptr) > 0 ? std::string() : "Value " + text + " is not above 0";
@@ -155,6 +165,7 @@ std::optional<std::string> ReadValues(Options& o, const std::optional<std::strin
 const char* RunModeName(RunMode mode) {
   switch (mode) {
     case RunMode::CheckLevels: return "--check-levels";
+    case RunMode::LevelReport: return "--level-report";
     case RunMode::Demo: return "--demo";
     case RunMode::Soak: return "--soak";
     case RunMode::Autoplay: return "--autoplay";
@@ -177,7 +188,9 @@ struct RawValues {
   double seconds = 0;
   int autoplay = 0;
   int soak = 0;
+  std::string player;
   double stallSeconds = 0;
+  int seeds = 0;
 };
 
 // How and where the game runs. (The order of the three groups is the order of --help.)
@@ -217,6 +230,8 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--soak", raw.soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--player", raw.player, "Who plays with --autoplay or --soak: bot (the default), casual or random")
+      ->check(kPlayerName);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
@@ -226,20 +241,33 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(kAboveZero);
 }
 
+// The difficulty report of a level folder.
+void AddReportOptions(CLI::App& cli, Options& o, RawValues& raw) {
+  cli.add_option("--level-report", o.levelReport,
+                 "Play every level of DIR (default: the shipped levels) with the bot and the casual player; an HTML report (with --out)")
+      ->expected(0, 1);
+  cli.add_option("--out", o.out, "The file the level report goes to");
+  cli.add_option("--seeds", raw.seeds, "Games per player and level in the level report (default 64)")
+      ->check(CLI::Range(1, 100000));
+  cli.add_option("--json", o.json, "Also write the level report's figures to FILE, one JSON line per level");
+}
+
 // The numbers that stay unset unless given.
 void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--frames")) o.frames = raw.frames;
   if (Given(cli, "--seconds")) o.seconds = raw.seconds;
   if (Given(cli, "--autoplay")) o.autoplay = raw.autoplay;
   if (Given(cli, "--soak")) o.soak = raw.soak;
+  if (Given(cli, "--seeds")) o.seeds = raw.seeds;
+  if (Given(cli, "--player")) o.player = ParsePlayerKind(raw.player).value_or(PlayerKind::Bot);
   if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
 }
 
 void ChooseModeAndClock(const CLI::App& cli, Options& o) {
   o.mode = ChooseMode(cli);
-  // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
-  // the window too.
-  if (o.mode == RunMode::Soak || o.text) o.headless = true;
+  // The soak, the level report and the board as text play on the fixed clock, without a window; scripts
+  // and the bot play in the window too.
+  if (o.mode == RunMode::Soak || o.mode == RunMode::LevelReport || o.text) o.headless = true;
 }
 }  // namespace
 
@@ -251,6 +279,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   AddRunOptions(cli, o, raw);
   AddGameOptions(cli, o, raw);
   AddPlayerOptions(cli, o, raw);
+  AddReportOptions(cli, o, raw);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -260,6 +289,8 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   TakeGivenNumbers(cli, raw, o);
   ChooseModeAndClock(cli, o);
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
+  if (!problem && o.mode == RunMode::LevelReport && o.out.empty())
+    problem = "--level-report needs --out FILE.html, the file the report goes to";
   if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
   if (problem) {
     err << "tenstack: " << *problem << "\n";

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/player_kind.hpp"
+
 namespace tenstack::app {
 
 // What a run does, decided once from the command line; the runners switch on it.
 enum class RunMode {
   CheckLevels,   // --check-levels: check the level files and print what is wrong
+  LevelReport,   // --level-report: the bot and the casual player measure every level; an HTML page
   Demo,          // --demo: the engine demo
   Soak,          // --soak: the bot plays many levels with the invariants on, then a summary
   Autoplay,      // --autoplay: the bot plays, one JSON line per level (headless or in the window)
@@ -45,11 +48,16 @@ struct Options {
   std::string script;  // input script file
   std::optional<int> autoplay;  // levels the bot plays
   std::optional<int> soak;  // levels the bot plays across the level set and the seeds, with a summary
+  PlayerKind player = PlayerKind::Bot;  // who plays the --autoplay and --soak levels
   bool text = false;  // the board as text after every turn; a terminal game without script or bot
   bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
   std::string recordAudio;  // WAV file of the game's sound, frame by frame
   bool audible = false;  // heard through the audio device (set for the window's runs)
+  std::string levelReport;  // --level-report folder; empty for the shipped levels
+  std::string out;  // the file the level report is written to
+  std::optional<int> seeds;  // games per player and level in the level report
+  std::string json;  // the level report's figures as JSON lines
 };
 
 struct ParseResult {
