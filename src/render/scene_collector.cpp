@@ -1,6 +1,7 @@
 #include "render/scene_collector.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "engine/camera.hpp"
@@ -221,7 +222,11 @@ SceneCollector::Batch& SceneCollector::BatchFor(bool seeThrough, const engine::M
   if (lastBatch_ < batches_.size() && matches(batches_[lastBatch_])) return batches_[lastBatch_];
   for (std::size_t i = 0; i < batches_.size(); ++i)
     if (matches(batches_[i])) return batches_[lastBatch_ = i];
-  Batch made{seeThrough, renderer.mesh, meshName, texture, {}};
+  Batch made;
+  made.seeThrough = seeThrough;
+  made.kind = renderer.mesh;
+  made.meshName = meshName;
+  made.texture = texture;
   auto at = std::upper_bound(batches_.begin(), batches_.end(), made);
   lastBatch_ = static_cast<std::size_t>(at - batches_.begin());
   return *batches_.insert(at, std::move(made));
@@ -340,20 +345,9 @@ void SceneCollector::AddParticles() {
 }
 
 void SceneCollector::FinishBatches(DrawList& list) {
-  for (const Batch& batch : batches_) {
+  for (Batch& batch : batches_) {
     if (batch.instances.empty()) continue;
-    // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
-    // see-through ones farthest first, so that they blend over what is behind them. Instances at one
-    // depth keep the order they were met in.
-    depths_.clear();
-    for (std::size_t i = 0; i < batch.instances.size(); ++i)
-      depths_.push_back({DepthOf(Vec3(batch.instances[i].model[3])), static_cast<std::uint32_t>(i)});
-    const bool seeThrough = batch.seeThrough;
-    std::sort(depths_.begin(), depths_.end(), [seeThrough](const DepthIndex& a, const DepthIndex& b) {
-      if (a.depth != b.depth) return seeThrough ? a.depth > b.depth : a.depth < b.depth;
-      return a.index < b.index;
-    });
-    MeshBatch& out = (seeThrough ? list.transparentBatches : list.opaqueBatches).emplace_back();
+    MeshBatch& out = (batch.seeThrough ? list.transparentBatches : list.opaqueBatches).emplace_back();
     if (!spareBatches_.empty()) {
       out = std::move(spareBatches_.back());
       spareBatches_.pop_back();
@@ -361,9 +355,41 @@ void SceneCollector::FinishBatches(DrawList& list) {
     out.kind = batch.kind;
     out.meshName = batch.meshName;
     out.texture = batch.texture;
-    out.instances.clear();
-    for (const DepthIndex& d : depths_) out.instances.push_back(batch.instances[d.index]);
+    OrderInstances(batch, out.instances);
   }
+}
+
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void SceneCollector::OrderInstances(Batch& batch, std::vector<MeshInstance>& out) {
+  const std::vector<MeshInstance>& met = batch.instances;
+  if (met.size() == batch.lastMet.size() && std::memcmp(met.data(), batch.lastMet.data(), met.size() * sizeof(MeshInstance)) == 0 &&
+      SameBits(batch.lastCameraPosition, cameraPosition_) && SameBits(batch.lastCameraForward, cameraForward_)) {
+    out = batch.lastDrawn;
+    return;
+  }
+  // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
+  // see-through ones farthest first, so that they blend over what is behind them. Instances at one
+  // depth keep the order they were met in.
+  depths_.clear();
+  for (std::size_t i = 0; i < met.size(); ++i)
+    depths_.push_back({DepthOf(Vec3(met[i].model[3])), static_cast<std::uint32_t>(i)});
+  const bool seeThrough = batch.seeThrough;
+  std::sort(depths_.begin(), depths_.end(), [seeThrough](const DepthIndex& a, const DepthIndex& b) {
+    if (a.depth != b.depth) return seeThrough ? a.depth > b.depth : a.depth < b.depth;
+    return a.index < b.index;
+  });
+  out.clear();
+  for (const DepthIndex& d : depths_) out.push_back(met[d.index]);
+  batch.lastMet = met;
+  batch.lastDrawn = out;
+  batch.lastCameraPosition = cameraPosition_;
+  batch.lastCameraForward = cameraForward_;
 }
 
 bool SceneCollector::WorldItem::operator<(const WorldItem& other) const {

@@ -79,8 +79,16 @@ class SceneCollector {
     std::string meshName;
     std::string texture;
     std::vector<MeshInstance> instances;
+    // Last frame's instances as met and as drawn, and the camera they were put in order for: while the
+    // instances and the camera are the same, bit for bit, so is the order.
+    std::vector<MeshInstance> lastMet;
+    std::vector<MeshInstance> lastDrawn;
+    engine::Vec3 lastCameraPosition{0, 0, 0};
+    engine::Vec3 lastCameraForward{0, 0, 0};
     bool operator<(const Batch& other) const;
   };
+  // Puts the batch's instances in drawing order into `out`, from last frame's order when nothing moved.
+  void OrderInstances(Batch& batch, std::vector<MeshInstance>& out);
   // An instance's place in its batch, by its distance from the camera.
   struct DepthIndex {
     float depth;
