@@ -68,22 +68,25 @@ std::vector<Start> RandomStarts(int colours) {
   return starts;
 }
 
-// The slowest single search and the mean over all, in microseconds, of the cutting search.
+// The slowest single search and the mean over all, in microseconds, of the cutting search. Each start's
+// time is the fastest of its searches over the iterations, as for the one-colour yardstick, so that a
+// search the machine interrupted does not pass for a slow one.
 void TimeEachSearch(benchmark::State& state, const std::vector<Start>& starts) {
-  double slowest = 0.0;
+  std::vector<double> fastest(starts.size(), 1e9);
   double total = 0.0;
   for (auto _ : state) {
-    for (const Start& start : starts) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const Start& start = starts[i];
       const Clock::time_point from = Clock::now();
       benchmark::DoNotOptimize(FindLongestPath(start.board, start.target, start.row, start.col));
       const double seconds = Seconds(from, Clock::now());
-      slowest = std::max(slowest, seconds);
+      fastest[i] = std::min(fastest[i], seconds);
       total += seconds;
     }
   }
   const double searches = static_cast<double>(state.iterations()) * static_cast<double>(starts.size());
   state.counters["mean_us"] = total * 1e6 / searches;
-  state.counters["slowest_us"] = slowest * 1e6;
+  state.counters["slowest_us"] = (starts.empty() ? 0.0 : *std::max_element(fastest.begin(), fastest.end())) * 1e6;
 }
 
 // Both searches over the same starts, each start once per iteration; the results are compared first.
