@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/interface/rect_transform.hpp"
+#include "engine/rich_text.hpp"
 #include "render/draw_list.hpp"
 #include "render/interface_painter.hpp"
 #include "render/particle_simulator.hpp"
-#include "engine/rich_text.hpp"
 #include "render/text_layout.hpp"
 
 namespace engine {
