@@ -68,22 +68,25 @@ std::vector<Start> RandomStarts(int colours) {
   return starts;
 }
 
-// The slowest single search and the mean over all, in microseconds, of the cutting search.
+// The slowest single search and the mean over all, in microseconds, of the cutting search. Each start's
+// time is the fastest of its searches over the iterations, as for the one-colour yardstick, so that a
+// search the machine interrupted does not pass for a slow one.
 void TimeEachSearch(benchmark::State& state, const std::vector<Start>& starts) {
-  double slowest = 0.0;
+  std::vector<double> fastest(starts.size(), 1e9);
   double total = 0.0;
   for (auto _ : state) {
-    for (const Start& start : starts) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const Start& start = starts[i];
       const Clock::time_point from = Clock::now();
       benchmark::DoNotOptimize(FindLongestPath(start.board, start.target, start.row, start.col));
       const double seconds = Seconds(from, Clock::now());
-      slowest = std::max(slowest, seconds);
+      fastest[i] = std::min(fastest[i], seconds);
       total += seconds;
     }
   }
   const double searches = static_cast<double>(state.iterations()) * static_cast<double>(starts.size());
   state.counters["mean_us"] = total * 1e6 / searches;
-  state.counters["slowest_us"] = slowest * 1e6;
+  state.counters["slowest_us"] = (starts.empty() ? 0.0 : *std::max_element(fastest.begin(), fastest.end())) * 1e6;
 }
 
 // Both searches over the same starts, each start once per iteration; the results are compared first.
@@ -155,13 +158,13 @@ BENCHMARK(BM_Random7x8ExhaustiveAgainstCutting)
     ->DenseRange(2, 4)
     ->Unit(benchmark::kMillisecond);
 
-// The hard tail: 7 x 8 boards of one colour with a few cells of another colour or empty, (holes) of
-// them, where the search spends its time proving that one more cell cannot be had.
-void BM_NearlyOneColour7x8(benchmark::State& state) {
-  const auto holes = static_cast<int>(state.range(0));
+// `count` 7 x 8 boards of one colour with minHoles to maxHoles cells of another colour or empty (a cell
+// may be drawn twice), each searched from a cell of the main colour: the same boards for the same seed.
+std::vector<Start> NearlyOneColourStarts(int count, int minHoles, int maxHoles, std::uint64_t seed) {
   std::vector<Start> starts;
-  engine::Random::InitState(static_cast<std::uint64_t>(holes));
-  for (int board = 0; board < 100; ++board) {
+  engine::Random::InitState(seed);
+  for (int board = 0; board < count; ++board) {
+    const int holes = minHoles == maxHoles ? minHoles : engine::Random::Range(minHoles, maxHoles);
     ColourBoard nearlyFull = OneColour(7, 8);
     for (int hole = 0; hole < holes; ++hole)
       nearlyFull.SetColour(engine::Random::Range(0, 6), engine::Random::Range(0, 7),
@@ -174,14 +177,23 @@ void BM_NearlyOneColour7x8(benchmark::State& state) {
     } while (nearlyFull.Colour(row, col) != 0);
     starts.push_back({nearlyFull, 0, row, col});
   }
-  TimeEachSearch(state, starts);
+  return starts;
+}
+
+// The hard tail: 7 x 8 boards of one colour with a few cells of another colour or empty, (holes) of
+// them, where the search spends its time proving that one more cell cannot be had.
+void BM_NearlyOneColour7x8(benchmark::State& state) {
+  const auto holes = static_cast<int>(state.range(0));
+  TimeEachSearch(state, NearlyOneColourStarts(100, holes, holes, static_cast<std::uint64_t>(holes)));
 }
 BENCHMARK(BM_NearlyOneColour7x8)->ArgName("holes")->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // --boards FILE: the boards of a text file, one a line: "LANES CELLS LANE CELL" (the size and the start),
 // then the board lane by lane, each lane CELLS characters from the front cell back ('.' empty, 'a' to 'j'
 // the ten colours), lanes separated by '/'. Blank lines and lines starting with '#' are skipped. Each
-// board is searched from its start, aiming at the start cell's colour, as the chain sequence would.
+// board is searched from its start, aiming at the start cell's colour, as the chain sequence would. The
+// seeded boards of NearlyOneColourStarts run with them, and every report names the slowest search against
+// the slowest start of the full one-colour 7 x 8 board in the same run.
 struct FileBoard {
   std::string text;
   Start start;
@@ -272,6 +284,8 @@ double OneColourWorstStartSeconds() {
   return worst;
 }
 
+constexpr int kSeededBoards = 300;
+
 void RegisterFileBoards(const std::string& path) {
   static std::vector<FileBoard> boards;
   static std::vector<Start> all;
@@ -292,6 +306,11 @@ void RegisterFileBoards(const std::string& path) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Boards/all", timeWithYardstick, &all)->Unit(benchmark::kMillisecond);
+  // And the same tail drawn at random, next to the same yardstick.
+  static const std::vector<Start> seeded = NearlyOneColourStarts(kSeededBoards, 4, 10, 15);
+  benchmark::RegisterBenchmark(("Seeded/" + std::to_string(kSeededBoards) + " boards of 4 to 10 holes").c_str(),
+                               timeWithYardstick, &seeded)
+      ->Unit(benchmark::kMillisecond);
 }
 
 // Takes "--boards FILE" or "--boards=FILE" out of the arguments.
@@ -321,9 +340,9 @@ bool HasFilter(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::optional<std::string> boardsFile = TakeBoardsOption(argc, argv);
-  // With a board file and no filter of its own, only the file's boards run.
+  // With a board file and no filter of its own, only the file's boards and the seeded ones run.
   std::vector<char*> args(argv, argv + argc);
-  static char boardsOnly[] = "--benchmark_filter=^Boards/";
+  static char boardsOnly[] = "--benchmark_filter=^(Boards|Seeded)/";
   if (boardsFile && !HasFilter(argc, argv)) args.push_back(boardsOnly);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

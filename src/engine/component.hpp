@@ -17,6 +17,23 @@ namespace engine {
 class Node;
 class Scene;
 
+// The engine classes that readers of the scene tell apart (the window's renderer among them), fixed when a
+// component is made, so that no frame has to ask a component what it is. A class derived from one of
+// them has its kind; every other component is Other.
+enum class ComponentKind : std::uint8_t {
+  Other,
+  Graphic,
+  Image,
+  TextLabel,
+  RectTransform,
+  Canvas,
+  Button,
+  MeshRenderer,
+  SpriteRenderer,
+  ParticleSystem,
+  WorldText,
+};
+
 class Component {
  public:
   Component() = default;
@@ -34,6 +51,7 @@ class Component {
   // Active and enabled: the component takes part in the frame.
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  ComponentKind kind() const { return kind_; }
 
   // Routines: the routine runs at once up to its first wait and belongs to this component.
   RoutineHandle StartRoutine(Routine routine);
@@ -41,6 +59,7 @@ class Component {
   void StopAllRoutines();
 
  protected:
+  explicit Component(ComponentKind kind) : kind_(kind) {}
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -71,6 +90,7 @@ class Component {
   bool enabledNotified_ = false;
   bool updateIsEmpty_ = false;
   bool lateUpdateIsEmpty_ = false;
+  ComponentKind kind_ = ComponentKind::Other;
 };
 
 }  // namespace engine

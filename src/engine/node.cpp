@@ -1,6 +1,7 @@
 #include "engine/node.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <deque>
 #include <vector>
@@ -38,6 +39,12 @@ class ScratchLevel {
   ActivationScratch* lists_;
 };
 }  // namespace
+
+std::uint64_t Node::NextPoseStamp() {
+  // Scenes of different threads (tests, tools) share the count; relaxed is enough for unique values.
+  static std::atomic<std::uint64_t> stamps{0};
+  return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
@@ -119,6 +126,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
+  TouchPose();
   if (parent)
     parent->children_.push_back(this);
   else
@@ -128,8 +136,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1, 1, 1);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                   safeDiv(worldScale.z, parentScale.z)};
+    SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                   safeDiv(worldScale.z, parentScale.z)});
   }
   RefreshActiveInHierarchy();
 }
@@ -149,13 +157,13 @@ Vec3 Node::position() const {
 }
 
 void Node::SetPosition(const Vec3& worldPosition) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Node::SetRotation(const Quat& worldRotation) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene graph: transform, hierarchy, active flags and the components attached to it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,13 +48,26 @@ class Node {
 
   // Local transform.
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    TouchPose();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    TouchPose();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    TouchPose();
+  }
   Vec3 localEulerAngles() const { return mathf::QuatToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = mathf::EulerToQuat(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(mathf::EulerToQuat(degrees)); }
+  // Taken anew whenever the local transform is set or the parent changes, from one count shared by every
+  // node, so no two nodes ever hold the same stamp: something made of the node's local pose (a matrix)
+  // still holds while the stamp it was made at is the node's.
+  std::uint64_t poseStamp() const { return poseStamp_; }
 
   // World transform, through the parent chain.
   Vec3 position() const;
@@ -125,6 +139,8 @@ class Node {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  static std::uint64_t NextPoseStamp();
+  void TouchPose() { poseStamp_ = NextPoseStamp(); }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
   void DetachFromParent();
@@ -140,6 +156,7 @@ class Node {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t poseStamp_ = NextPoseStamp();
   std::vector<std::unique_ptr<Component>> components_;
   // The interface asks every frame for a node's rectangle and canvas: they say so when they are added
   // and destroyed, and GetComponent of either reads these (rect_transform.hpp, canvas.hpp).

@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
+#include "engine/interface/graphic.hpp"
 
 namespace engine {
 
@@ -53,17 +54,31 @@ void Scene::Register(Component* component) {
   components_.push_back(component);
 }
 
+namespace {
+bool IsGraphic(const Component& component) {
+  const ComponentKind kind = component.kind();
+  return kind == ComponentKind::Graphic || kind == ComponentKind::Image || kind == ComponentKind::TextLabel;
+}
+}  // namespace
+
 void Scene::JoinPhases(Component* component) {
   if (unloading_) return;
   if (!component->started_) starters_.Join(component, component->sequence_);
   if (!component->updateIsEmpty_) updaters_.Join(component, component->sequence_);
   if (!component->lateUpdateIsEmpty_) lateUpdaters_.Join(component, component->sequence_);
+  if (IsGraphic(*component)) {
+    auto* graphic = static_cast<Graphic*>(component);
+    const auto at = std::lower_bound(enabledGraphics_.begin(), enabledGraphics_.end(), graphic,
+                                     [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    if (at == enabledGraphics_.end() || *at != graphic) enabledGraphics_.insert(at, graphic);
+  }
 }
 
 void Scene::LeavePhases(Component* component) {
   starters_.Leave(component->sequence_);
   updaters_.Leave(component->sequence_);
   lateUpdaters_.Leave(component->sequence_);
+  if (IsGraphic(*component)) std::erase(enabledGraphics_, static_cast<Graphic*>(component));
 }
 
 void Scene::AddRoot(Node* node) { roots_.push_back(node); }
@@ -154,6 +169,7 @@ void Scene::Unload() {
   starters_.Clear();
   updaters_.Clear();
   lateUpdaters_.Clear();
+  enabledGraphics_.clear();
   roots_.clear();
   nodes_.clear();
 }

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Engine;
+class Graphic;
 
 // A template: builds a fresh node tree with its components and authored values under a parent.
 using Prefab = std::function<Node*(Scene& scene, Node* parent)>;
@@ -48,6 +49,9 @@ class Scene {
   std::size_t StartListSize() const { return starters_.size(); }
   std::size_t UpdateListSize() const { return updaters_.size(); }
   std::size_t LateUpdateListSize() const { return lateUpdaters_.size(); }
+  // The scene's graphics that are active and enabled, in creation order: all a touch can reach. The
+  // pooled and hidden ones, most of them, are not there.
+  const std::vector<Graphic*>& enabledGraphics() const { return enabledGraphics_; }
   // Ends every component (OnDisable for the active ones, then OnDestroy) and stops their routines.
   void Unload();
 
@@ -76,6 +80,7 @@ class Scene {
   PhaseList starters_;
   PhaseList updaters_;
   PhaseList lateUpdaters_;
+  std::vector<Graphic*> enabledGraphics_;
 };
 
 }  // namespace engine

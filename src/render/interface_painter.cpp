@@ -105,15 +105,20 @@ void InterfacePainter::Paint(const std::vector<InterfaceItem>& items, const engi
   }
   // Unique keys: the same order as a stable sort by canvas, without the buffer a stable sort asks for.
   std::sort(ordered_.begin(), ordered_.end());
-  for (const Ordered& o : ordered_) PaintGraphic(items[o.index], camera, list);
+  if (painted_.size() < ordered_.size()) painted_.resize(ordered_.size());
+  for (std::size_t place = 0; place < ordered_.size(); ++place)
+    PaintGraphic(items[ordered_[place].index], place, camera, list);
 }
 
-void InterfacePainter::PaintGraphic(const InterfaceItem& item, const engine::Camera* camera, DrawList& list) {
+void InterfacePainter::PaintGraphic(const InterfaceItem& item, std::size_t place, const engine::Camera* camera,
+                                    DrawList& list) {
+  if (item.kind == InterfaceItem::Kind::Other) return;
   const engine::Canvas& canvas = *item.canvas;
   const engine::Camera* eventCamera = canvas.worldCamera ? canvas.worldCamera : camera;
   Placement placement;
   QuadSpace space = QuadSpace::Screen;
   bool depthTest = false;
+  float depth = 0.0f;
   // On a screen canvas the screen rectangle is the plane's.
   placement.rect = item.plane;
   if (canvas.renderMode == engine::CanvasRenderMode::WorldSpace) {
@@ -123,7 +128,6 @@ void InterfacePainter::PaintGraphic(const InterfaceItem& item, const engine::Cam
     space = QuadSpace::World;
     depthTest = true;
   } else {
-    float depth = 0.0f;
     if (canvas.renderMode == engine::CanvasRenderMode::ScreenSpaceCamera && eventCamera) {
       depth = PlaneDepth(*eventCamera, canvas.planeDistance);
       depthTest = true;
@@ -135,6 +139,56 @@ void InterfacePainter::PaintGraphic(const InterfaceItem& item, const engine::Cam
                     : units.y > 1e-6f ? placement.rect.size().y / units.y
                                       : canvas.EffectiveScaleFactor();
   QuadWriter writer(list, space, depthTest);
+  // A world canvas follows its node about the world: its graphics are painted every frame.
+  if (space == QuadSpace::World) {
+    PaintQuads(item, placement, writer);
+    return;
+  }
+  Painted& painted = painted_[place];
+  const PaintKey key = KeyOf(item, placement, depthTest, depth);
+  const std::string& name = NameOf(item);
+  if (painted.key == key && painted.name == name) {
+    writer.Append(painted.quads.data(), painted.quads.size() / 4);
+    return;
+  }
+  const std::size_t first = writer.quadCount() * 4;
+  PaintQuads(item, placement, writer);
+  painted.key = key;
+  painted.name = name;
+  painted.quads.assign(list.screenQuads.begin() + static_cast<std::ptrdiff_t>(first), list.screenQuads.end());
+}
+
+InterfacePainter::PaintKey InterfacePainter::KeyOf(const InterfaceItem& item, const Placement& placement,
+                                                   bool depthTest, float depth) {
+  PaintKey key;
+  key.graphic = item.graphic;
+  key.kind = item.kind;
+  key.depthTest = depthTest;
+  key.rectMin = placement.rect.min;
+  key.rectMax = placement.rect.max;
+  key.scale = placement.scale;
+  key.depth = depth;
+  key.colour = item.graphic->color;
+  if (item.kind == InterfaceItem::Kind::Image) {
+    const auto& image = static_cast<const engine::Image&>(*item.graphic);
+    key.dimmed = item.button && !item.button->interactable;
+    key.type = image.type;
+    key.fillMethod = image.fillMethod;
+    key.fillAmount = image.fillAmount();
+  } else {
+    const auto& label = static_cast<const engine::TextLabel&>(*item.graphic);
+    key.fontSize = label.fontSize;
+    key.alignment = label.alignment;
+  }
+  return key;
+}
+
+const std::string& InterfacePainter::NameOf(const InterfaceItem& item) {
+  if (item.kind == InterfaceItem::Kind::Image) return static_cast<const engine::Image&>(*item.graphic).sprite;
+  return static_cast<const engine::TextLabel&>(*item.graphic).text();
+}
+
+void InterfacePainter::PaintQuads(const InterfaceItem& item, const Placement& placement, QuadWriter& writer) {
   // The casts hold: the reader found the graphic to be of that class.
   switch (item.kind) {
     case InterfaceItem::Kind::Image:

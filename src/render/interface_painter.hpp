@@ -3,9 +3,12 @@
 // canvases of lower sorting order first, overlays over everything, and within a canvas the hierarchy's
 // order (the order InterfaceRaycaster picks in, so what is seen on top is what a touch reaches).
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/interface/image.hpp"
 #include "engine/interface/rect_transform.hpp"
+#include "engine/rich_text.hpp"
 #include "render/draw_list.hpp"
 #include "render/text_layout.hpp"
 
@@ -50,6 +53,30 @@ class InterfacePainter {
 
  private:
   struct Placement;
+  // Everything a graphic's quads on a screen canvas are made of, but its picture's or its text's name.
+  struct PaintKey {
+    const engine::Graphic* graphic = nullptr;
+    InterfaceItem::Kind kind = InterfaceItem::Kind::Other;
+    bool depthTest = false;
+    engine::Vec2 rectMin{0, 0};
+    engine::Vec2 rectMax{0, 0};
+    float scale = 0.0f;
+    float depth = 0.0f;
+    engine::Color colour{0, 0, 0, 0};
+    bool dimmed = false;
+    engine::ImageType type = engine::ImageType::Simple;
+    engine::FillMethod fillMethod = engine::FillMethod::Horizontal;
+    float fillAmount = 0.0f;
+    float fontSize = 0.0f;
+    engine::TextAlignment alignment = engine::TextAlignment::Center;
+    bool operator==(const PaintKey&) const = default;
+  };
+  // The quads the graphic at one place of the drawing order was painted as, with what they were made of.
+  struct Painted {
+    PaintKey key;
+    std::string name;
+    std::vector<QuadVertex> quads;
+  };
   // The drawing order's key; the hierarchy index keeps equal keys in hierarchy order.
   struct Ordered {
     bool overlay;
@@ -57,7 +84,10 @@ class InterfacePainter {
     std::uint32_t index;
     bool operator<(const Ordered& other) const;
   };
-  void PaintGraphic(const InterfaceItem& item, const engine::Camera* camera, DrawList& list);
+  void PaintGraphic(const InterfaceItem& item, std::size_t place, const engine::Camera* camera, DrawList& list);
+  void PaintQuads(const InterfaceItem& item, const Placement& placement, QuadWriter& writer);
+  static PaintKey KeyOf(const InterfaceItem& item, const Placement& placement, bool depthTest, float depth);
+  static const std::string& NameOf(const InterfaceItem& item);
   void PaintImage(const engine::Image& image, const engine::Button* button, const Placement& placement,
                   QuadWriter& writer);
   void PaintText(const engine::TextLabel& label, const Placement& placement, QuadWriter& writer);
@@ -68,6 +98,9 @@ class InterfacePainter {
   // frame, so that their storage is reused.
   std::vector<Ordered> ordered_;
   TextLayout layout_;
+  // By place in the drawing order: a graphic on a screen canvas painted as it was the frame before takes
+  // its quads from here instead of laying its picture or text out again.
+  std::vector<Painted> painted_;
 };
 
 }  // namespace render

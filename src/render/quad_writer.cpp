@@ -5,7 +5,14 @@
 namespace render {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// The nearest byte, halves away from zero as std::lround rounds them, without the library call: a
+// truncation and an exact remainder.
+std::uint8_t Byte(float v) {
+  const float scaled = glm::clamp(v, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0.0f)) return static_cast<std::uint8_t>(std::lround(scaled));  // NaN
+  const int whole = static_cast<int>(scaled);
+  return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 }  // namespace
 
 QuadWriter::QuadWriter(DrawList& list, QuadSpace space, bool depthTest)
@@ -36,17 +43,18 @@ void QuadWriter::Add(const std::array<engine::Vec3, 4>& corners, const std::arra
   Append(four);
 }
 
-void QuadWriter::Append(const QuadVertex* four) {
+void QuadWriter::Append(const QuadVertex* quads, std::size_t count) {
+  if (count == 0) return;
   std::vector<QuadVertex>& out = stream();
   const std::size_t quad = out.size() / 4;
-  out.insert(out.end(), four, four + 4);
+  out.insert(out.end(), quads, quads + count * 4);
   std::vector<QuadRun>& runs = list_.quadRuns;
   if (!runs.empty() && runs.back().space == space_ && runs.back().depthTest == depthTest_ &&
       runs.back().firstQuad + runs.back().quadCount == quad) {
-    ++runs.back().quadCount;
+    runs.back().quadCount += count;
     return;
   }
-  runs.push_back({space_, depthTest_, quad, 1});
+  runs.push_back({space_, depthTest_, quad, count});
 }
 
 }  // namespace render

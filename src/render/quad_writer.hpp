@@ -32,7 +32,9 @@ class QuadWriter {
     for (const GlyphQuad& g : glyphs) AddRect(g.min, g.max, g.uvMin, g.uvMax, g.colour, place, {true, outline});
   }
   // Four vertices made elsewhere (sorted, say), taken as they are.
-  void Append(const QuadVertex* four);
+  void Append(const QuadVertex* four) { Append(four, 1); }
+  // `count` quads of four vertices each, as `count` calls of the above would add them.
+  void Append(const QuadVertex* quads, std::size_t count);
   std::size_t quadCount() const;
 
  private:

@@ -77,6 +77,7 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   graphics_.clear();
   scratch_.Clear();
   items_.clear();
+  flatsMet_ = 0;
   nodesWalked_ = 0;
   if (scene)
     for (const engine::Node* root : scene->roots()) Walk(*root, nullptr, nullptr);
@@ -89,45 +90,24 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
-const engine::Mat4& SceneCollector::LocalOf(const engine::Node& node, KeptPose& kept) {
-  if (!kept.hasLocal || !SameBits(kept.position, node.localPosition()) || !SameBits(kept.rotation, node.localRotation()) ||
-      !SameBits(kept.scale, node.localScale())) {
-    kept.position = node.localPosition();
-    kept.rotation = node.localRotation();
-    kept.scale = node.localScale();
-    kept.local = node.LocalMatrix();
-    kept.hasLocal = true;
-    kept.hasWorld = false;
-  }
-  return kept.local;
-}
-
-const engine::Mat4& SceneCollector::WorldOf(const WorldPose& pose) {
-  if (pose.made) return pose.toWorld;
-  // The parent first: the kept poses may grow on the way, which would move this one.
-  const engine::Mat4* parentToWorld = pose.parent ? &WorldOf(*pose.parent) : nullptr;
-  if (pose.index >= keptPoses_.size()) keptPoses_.resize(pose.index + 1);
+const SceneCollector::KeptPose& SceneCollector::KeptOf(const WorldPose& pose) {
+  if (pose.made) return keptPoses_[pose.index];
+  // The parent first; ancestors stand before the node in the walk, so growing the list for the node
+  // leaves theirs in it, but it may move them: the parent's is taken by its place afterwards.
+  if (pose.parent) KeptOf(*pose.parent);
+  if (keptPoses_.size() <= pose.index) keptPoses_.resize(pose.index + 1);
+  const KeptPose* parent = pose.parent ? &keptPoses_[pose.parent->index] : nullptr;
   KeptPose& kept = keptPoses_[pose.index];
-  const engine::Mat4& local = LocalOf(*pose.node, kept);
-  if (!parentToWorld) {
-    pose.toWorld = local;
-  } else {
-    if (!kept.hasWorld || !SameBits(kept.parentToWorld, *parentToWorld)) {
-      kept.parentToWorld = *parentToWorld;
-      kept.toWorld = *parentToWorld * local;
-      kept.hasWorld = true;
-    }
-    pose.toWorld = kept.toWorld;
+  const std::uint64_t parentStamp = parent ? parent->stamp : 0;
+  if (kept.stamp == 0 || kept.poseStamp != pose.node->poseStamp() || kept.parentStamp != parentStamp) {
+    const engine::Mat4 local = pose.node->LocalMatrix();
+    kept.toWorld = parent ? parent->toWorld * local : local;
+    kept.poseStamp = pose.node->poseStamp();
+    kept.parentStamp = parentStamp;
+    kept.stamp = ++matricesMade_;
   }
   pose.made = true;
-  return pose.toWorld;
+  return kept;
 }
 
 void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above) {
@@ -135,8 +115,7 @@ void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, con
   const WorldPose pose{&node, parent, nodesWalked_++};
   // The interface's layout likewise: a rectangle is placed within the nearest one above it, as
   // RectTransform::PlaneRect places it, once.
-  NodeKinds kinds;
-  const NodeInterface own = InterfaceOf(node, kinds);
+  const NodeInterface own = InterfaceOf(node);
   InterfaceFrame frame;
   const InterfaceFrame* nearest = above;
   if (own.rect) {
@@ -144,64 +123,51 @@ void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, con
     frame.placement = above ? own.rect->PlaceWithin(above->placement) : own.rect->PlaceRoot();
     nearest = &frame;
   }
-  const auto& components = node.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    const engine::Component& component = *components[i];
-    if (component.destroyed() || !component.isActiveAndEnabled()) continue;
-    Visit(component, i < kKindsKept ? kinds[i] : DrawnAs(component), pose, own, nearest);
+  // The node is active, so its components that are enabled and not destroyed take part.
+  for (const auto& owned : node.components()) {
+    const engine::Component& component = *owned;
+    if (component.kind() == engine::ComponentKind::Other || component.destroyed() || !component.enabled()) continue;
+    Visit(component, DrawnAs(component), pose, own, nearest);
   }
   for (const engine::Node* child : node.children()) Walk(*child, &pose, nearest);
 }
 
 SceneCollector::Drawn SceneCollector::DrawnAs(const engine::Component& component) {
-  // A failed dynamic_cast walks the type's bases comparing their names, and most components of a frame
-  // (the game's own) fail them all: each type is asked once. Two records of one type (from two
-  // libraries) only make two entries that say the same.
-  const std::type_info* type = &typeid(component);
-  if (auto it = drawnByType_.find(type); it != drawnByType_.end()) return it->second;
-  Drawn drawn = Drawn::Nothing;
-  if (dynamic_cast<const engine::Image*>(&component)) drawn = Drawn::Image;
-  else if (dynamic_cast<const engine::TextLabel*>(&component)) drawn = Drawn::Text;
-  else if (dynamic_cast<const engine::Graphic*>(&component)) drawn = Drawn::OtherGraphic;
-  else if (dynamic_cast<const engine::ParticleSystem*>(&component)) drawn = Drawn::Particles;
-  else if (dynamic_cast<const engine::MeshRenderer*>(&component)) drawn = Drawn::Mesh;
-  else if (dynamic_cast<const engine::SpriteRenderer*>(&component)) drawn = Drawn::Sprite;
-  else if (dynamic_cast<const engine::WorldText*>(&component)) drawn = Drawn::WorldText;
-  else if (dynamic_cast<const engine::RectTransform*>(&component)) drawn = Drawn::Rect;
-  else if (dynamic_cast<const engine::Canvas*>(&component)) drawn = Drawn::Canvas;
-  else if (dynamic_cast<const engine::Button*>(&component)) drawn = Drawn::Button;
-  drawnByType_.emplace(type, drawn);
-  return drawn;
+  using engine::ComponentKind;
+  switch (component.kind()) {
+    case ComponentKind::Other: return Drawn::Nothing;
+    case ComponentKind::Graphic: return Drawn::OtherGraphic;
+    case ComponentKind::Image: return Drawn::Image;
+    case ComponentKind::TextLabel: return Drawn::Text;
+    case ComponentKind::RectTransform: return Drawn::Rect;
+    case ComponentKind::Canvas: return Drawn::Canvas;
+    case ComponentKind::Button: return Drawn::Button;
+    case ComponentKind::MeshRenderer: return Drawn::Mesh;
+    case ComponentKind::SpriteRenderer: return Drawn::Sprite;
+    case ComponentKind::ParticleSystem: return Drawn::Particles;
+    case ComponentKind::WorldText: return Drawn::WorldText;
+  }
+  return Drawn::Nothing;
 }
 
-SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& node, NodeKinds& kinds) {
-  // The first of each that is not destroyed, enabled or not, as GetComponent answers.
+SceneCollector::NodeInterface SceneCollector::InterfaceOf(const engine::Node& node) {
+  // The first of each that is not destroyed, enabled or not, as GetComponent answers: the node knows its
+  // rectangle and canvas, and a button is looked for only on a node with a rectangle.
   NodeInterface own;
-  const auto& components = node.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    const auto& component = components[i];
-    if (component->destroyed()) continue;
-    const Drawn drawn = DrawnAs(*component);
-    if (i < kKindsKept) kinds[i] = drawn;
-    switch (drawn) {
-      case Drawn::Rect:
-        if (!own.rect) own.rect = static_cast<const engine::RectTransform*>(component.get());
-        break;
-      case Drawn::Canvas:
-        if (!own.canvas) own.canvas = static_cast<const engine::Canvas*>(component.get());
-        break;
-      case Drawn::Button:
-        if (!own.button) own.button = static_cast<const engine::Button*>(component.get());
-        break;
-      default: break;
+  own.rect = node.GetComponent<engine::RectTransform>();
+  if (!own.rect) return own;
+  own.canvas = node.GetComponent<engine::Canvas>();
+  for (const auto& component : node.components())
+    if (!component->destroyed() && component->kind() == engine::ComponentKind::Button) {
+      own.button = static_cast<const engine::Button*>(component.get());
+      break;
     }
-  }
   return own;
 }
 
 void SceneCollector::Visit(const engine::Component& component, Drawn drawn, const WorldPose& pose,
                            const NodeInterface& own, const InterfaceFrame* frame) {
-  // The casts below hold: DrawnAs found the component to be of that class.
+  // The casts below hold: the component's kind says it is of that class.
   switch (drawn) {
     case Drawn::Nothing:
     case Drawn::Rect:
@@ -224,10 +190,10 @@ void SceneCollector::Visit(const engine::Component& component, Drawn drawn, cons
       if (camera_) AddMesh(static_cast<const engine::MeshRenderer&>(component), WorldOf(pose));
       return;
     case Drawn::Sprite:
-      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), WorldOf(pose));
+      if (camera_) AddSprite(static_cast<const engine::SpriteRenderer&>(component), pose);
       return;
     case Drawn::WorldText:
-      if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component));
+      if (camera_) AddWorldText(static_cast<const engine::WorldText&>(component), pose);
       return;
   }
 }
@@ -256,7 +222,11 @@ SceneCollector::Batch& SceneCollector::BatchFor(bool seeThrough, const engine::M
   if (lastBatch_ < batches_.size() && matches(batches_[lastBatch_])) return batches_[lastBatch_];
   for (std::size_t i = 0; i < batches_.size(); ++i)
     if (matches(batches_[i])) return batches_[lastBatch_ = i];
-  Batch made{seeThrough, renderer.mesh, meshName, texture, {}};
+  Batch made;
+  made.seeThrough = seeThrough;
+  made.kind = renderer.mesh;
+  made.meshName = meshName;
+  made.texture = texture;
   auto at = std::upper_bound(batches_.begin(), batches_.end(), made);
   lastBatch_ = static_cast<std::size_t>(at - batches_.begin());
   return *batches_.insert(at, std::move(made));
@@ -274,8 +244,46 @@ void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at, bool depthTe
   if (count > 0) items_.push_back({DepthOf(at), firstQuad, count, depthTest});
 }
 
-void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld) {
+SceneCollector::FlatKey SceneCollector::FlatKeyOf(const engine::Component& component, const WorldPose& pose) const {
+  FlatKey key;
+  key.component = &component;
+  key.worldStamp = keptPoses_[pose.index].stamp;
+  key.cameraPosition = cameraPosition_;
+  key.cameraForward = cameraForward_;
+  key.cameraRight = cameraRight_;
+  key.cameraUp = cameraUp_;
+  return key;
+}
+
+bool SceneCollector::ReuseFlat(const FlatKey& key, const std::string& name, const std::string& icon) {
+  if (flatsMet_ >= flatKept_.size()) flatKept_.resize(flatsMet_ + 1);
+  const FlatKept& kept = flatKept_[flatsMet_];
+  if (!(kept.key == key) || kept.name != name || kept.icon != icon) return false;
+  ++flatsMet_;
+  const std::size_t first = scratch_.worldQuads.size() / 4;
+  scratch_.worldQuads.insert(scratch_.worldQuads.end(), kept.quads.begin(), kept.quads.end());
+  if (!kept.quads.empty()) items_.push_back({kept.depth, first, kept.quads.size() / 4, kept.key.depthTest});
+  return true;
+}
+
+void SceneCollector::KeepFlat(const FlatKey& key, const std::string& name, const std::string& icon,
+                              std::size_t firstQuad) {
+  FlatKept& kept = flatKept_[flatsMet_++];
+  kept.key = key;
+  kept.name = name;
+  kept.icon = icon;
+  kept.quads.assign(scratch_.worldQuads.begin() + static_cast<std::ptrdiff_t>(firstQuad * 4), scratch_.worldQuads.end());
+  kept.depth = kept.quads.empty() ? 0.0f : items_.back().depth;
+}
+
+void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const WorldPose& pose) {
+  const engine::Mat4& toWorld = WorldOf(pose);
   const std::string& name = sprite.sprite.empty() ? sprite.material->mainTexture : sprite.sprite;
+  FlatKey key = FlatKeyOf(sprite, pose);
+  key.colour = sprite.material->color;
+  key.tint = sprite.color;
+  key.size = sprite.size;
+  if (ReuseFlat(key, name, kNoName)) return;
   const SpriteFrame& frame = sprites_.Get(name);
   Vec3 centre = Vec3(toWorld[3]);
   Vec3 right = Vec3(toWorld[0]) * (sprite.size.x * 0.5f);
@@ -284,10 +292,20 @@ void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const engin
   QuadWriter(scratch_, QuadSpace::World, true)
       .Add(Corners(centre, right, up), RegionUvs(frame.region), Multiply(sprite.material->color, sprite.color));
   EndItem(first, centre);
+  KeepFlat(key, name, kNoName, first);
 }
 
-void SceneCollector::AddWorldText(const engine::WorldText& text) {
+void SceneCollector::AddWorldText(const engine::WorldText& text, const WorldPose& pose) {
   if (!font_ || text.runs().empty()) return;
+  // Where the label stands and how it is turned and scaled all come of its node's world matrix.
+  KeptOf(pose);
+  FlatKey key = FlatKeyOf(text, pose);
+  key.colour = text.color;
+  key.size = {text.size, 0.0f};
+  key.alignment = text.alignment;
+  key.faceCamera = text.faceCamera;
+  key.depthTest = text.hiddenByMeshes;
+  if (ReuseFlat(key, text.text(), text.icon)) return;
   const engine::Node& node = *text.node();
   Vec3 scale = node.lossyScale();
   Vec3 right = text.faceCamera ? cameraRight_ : node.right();
@@ -306,6 +324,7 @@ void SceneCollector::AddWorldText(const engine::WorldText& text) {
   QuadWriter(scratch_, QuadSpace::World, true).AddGlyphs(glyphs, place, kWorldTextOutline);
   if (!text.icon.empty()) AddWorldTextIcon(text, glyphs, place);
   EndItem(first, origin, text.hiddenByMeshes);
+  KeepFlat(key, text.text(), text.icon, first);
 }
 
 void SceneCollector::AddParticles() {
@@ -327,20 +346,9 @@ void SceneCollector::AddParticles() {
 }
 
 void SceneCollector::FinishBatches(DrawList& list) {
-  for (const Batch& batch : batches_) {
+  for (Batch& batch : batches_) {
     if (batch.instances.empty()) continue;
-    // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
-    // see-through ones farthest first, so that they blend over what is behind them. Instances at one
-    // depth keep the order they were met in.
-    depths_.clear();
-    for (std::size_t i = 0; i < batch.instances.size(); ++i)
-      depths_.push_back({DepthOf(Vec3(batch.instances[i].model[3])), static_cast<std::uint32_t>(i)});
-    const bool seeThrough = batch.seeThrough;
-    std::sort(depths_.begin(), depths_.end(), [seeThrough](const DepthIndex& a, const DepthIndex& b) {
-      if (a.depth != b.depth) return seeThrough ? a.depth > b.depth : a.depth < b.depth;
-      return a.index < b.index;
-    });
-    MeshBatch& out = (seeThrough ? list.transparentBatches : list.opaqueBatches).emplace_back();
+    MeshBatch& out = (batch.seeThrough ? list.transparentBatches : list.opaqueBatches).emplace_back();
     if (!spareBatches_.empty()) {
       out = std::move(spareBatches_.back());
       spareBatches_.pop_back();
@@ -348,9 +356,41 @@ void SceneCollector::FinishBatches(DrawList& list) {
     out.kind = batch.kind;
     out.meshName = batch.meshName;
     out.texture = batch.texture;
-    out.instances.clear();
-    for (const DepthIndex& d : depths_) out.instances.push_back(batch.instances[d.index]);
+    OrderInstances(batch, out.instances);
   }
+}
+
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void SceneCollector::OrderInstances(Batch& batch, std::vector<MeshInstance>& out) {
+  const std::vector<MeshInstance>& met = batch.instances;
+  if (met.size() == batch.lastMet.size() && std::memcmp(met.data(), batch.lastMet.data(), met.size() * sizeof(MeshInstance)) == 0 &&
+      SameBits(batch.lastCameraPosition, cameraPosition_) && SameBits(batch.lastCameraForward, cameraForward_)) {
+    out = batch.lastDrawn;
+    return;
+  }
+  // Opaque meshes nearest first, so that hidden pixels fail the depth test before they are shaded;
+  // see-through ones farthest first, so that they blend over what is behind them. Instances at one
+  // depth keep the order they were met in.
+  depths_.clear();
+  for (std::size_t i = 0; i < met.size(); ++i)
+    depths_.push_back({DepthOf(Vec3(met[i].model[3])), static_cast<std::uint32_t>(i)});
+  const bool seeThrough = batch.seeThrough;
+  std::sort(depths_.begin(), depths_.end(), [seeThrough](const DepthIndex& a, const DepthIndex& b) {
+    if (a.depth != b.depth) return seeThrough ? a.depth > b.depth : a.depth < b.depth;
+    return a.index < b.index;
+  });
+  out.clear();
+  for (const DepthIndex& d : depths_) out.push_back(met[d.index]);
+  batch.lastMet = met;
+  batch.lastDrawn = out;
+  batch.lastCameraPosition = cameraPosition_;
+  batch.lastCameraForward = cameraForward_;
 }
 
 bool SceneCollector::WorldItem::operator<(const WorldItem& other) const {
@@ -363,7 +403,7 @@ void SceneCollector::FinishWorldItems(DrawList& list) {
   for (const WorldItem& item : items_) {
     // Neighbouring items of one depth mode still join one run.
     QuadWriter writer(list, QuadSpace::World, item.depthTest);
-    for (std::size_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) writer.Append(&scratch_.worldQuads[q * 4]);
+    writer.Append(&scratch_.worldQuads[item.firstQuad * 4], item.quadCount);
   }
 }
 

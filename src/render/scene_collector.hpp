@@ -3,14 +3,14 @@
 // mesh and texture, sorts the flat world things (sprites, particles, world labels) far to near, and has
 // the interface painted in its drawing order. It only reads the scene; the particles it simulates are its own.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/interface/rect_transform.hpp"
+#include "engine/rich_text.hpp"
 #include "render/draw_list.hpp"
 #include "render/interface_painter.hpp"
 #include "render/particle_simulator.hpp"
@@ -80,54 +80,88 @@ class SceneCollector {
     std::string meshName;
     std::string texture;
     std::vector<MeshInstance> instances;
+    // Last frame's instances as met and as drawn, and the camera they were put in order for: while the
+    // instances and the camera are the same, bit for bit, so is the order.
+    std::vector<MeshInstance> lastMet;
+    std::vector<MeshInstance> lastDrawn;
+    engine::Vec3 lastCameraPosition{0, 0, 0};
+    engine::Vec3 lastCameraForward{0, 0, 0};
     bool operator<(const Batch& other) const;
   };
+  // Puts the batch's instances in drawing order into `out`, from last frame's order when nothing moved.
+  void OrderInstances(Batch& batch, std::vector<MeshInstance>& out);
   // An instance's place in its batch, by its distance from the camera.
   struct DepthIndex {
     float depth;
     std::uint32_t index;
   };
 
-  // A node's world matrix, made when something at or under the node first needs it, as
-  // Node::LocalToWorldMatrix makes it (the same products in the same order): each ancestor's once, and
-  // none for the many nodes that draw nothing.
+  // A node's world matrix as the walk last made it at one place in the walk, with what it was made of:
+  // the node's pose stamp and the stamp of the parent's matrix. Stamps are never repeated, so while both
+  // are the same the matrix is what Node::LocalToWorldMatrix would make (the same products in the same
+  // order), whichever node stands at that place now.
+  struct KeptPose {
+    std::uint64_t poseStamp = 0;
+    std::uint64_t parentStamp = 0;
+    // This matrix's own stamp, 0 before it is first made.
+    std::uint64_t stamp = 0;
+    engine::Mat4 toWorld{1.0f};
+  };
+  // A node on the way down, its matrix found when something at or under the node first needs it: each
+  // ancestor's once, and none for the many nodes that draw nothing.
   struct WorldPose {
     const engine::Node* node;
     const WorldPose* parent;
     // The node's place in the walk.
     std::size_t index;
-    mutable engine::Mat4 toWorld{1.0f};
     mutable bool made = false;
   };
-  // The last matrices made at a place in the walk, with what they were made of. A matrix is a function
-  // of its inputs alone, so when the inputs are the same, bit for bit, whichever node has them now, the
-  // matrix kept is the one the products would make.
-  struct KeptPose {
-    engine::Vec3 position{0, 0, 0};
-    engine::Quat rotation{1, 0, 0, 0};
-    engine::Vec3 scale{0, 0, 0};
-    engine::Mat4 local{1.0f};
-    bool hasLocal = false;
-    engine::Mat4 parentToWorld{1.0f};
-    engine::Mat4 toWorld{1.0f};
-    bool hasWorld = false;
+  const KeptPose& KeptOf(const WorldPose& pose);
+  // Valid until the walk goes on to the next node.
+  const engine::Mat4& WorldOf(const WorldPose& pose) { return KeptOf(pose).toWorld; }
+
+  // What a sprite's or a world label's quads are made of, but its picture's name and its text.
+  struct FlatKey {
+    const engine::Component* component = nullptr;
+    // The stamp of its node's world matrix (KeptPose::stamp).
+    std::uint64_t worldStamp = 0;
+    engine::Vec3 cameraPosition{0, 0, 0};
+    engine::Vec3 cameraForward{0, 0, 0};
+    engine::Vec3 cameraRight{0, 0, 0};
+    engine::Vec3 cameraUp{0, 0, 0};
+    engine::Color colour{0, 0, 0, 0};
+    engine::Color tint{0, 0, 0, 0};
+    engine::Vec2 size{0, 0};
+    engine::TextAlignment alignment = engine::TextAlignment::Center;
+    bool faceCamera = false;
+    // Drawn behind the meshes in front of it (false: seen through them, faded).
+    bool depthTest = true;
+    bool operator==(const FlatKey&) const = default;
   };
-  const engine::Mat4& WorldOf(const WorldPose& pose);
-  const engine::Mat4& LocalOf(const engine::Node& node, KeptPose& kept);
-  // How many of a node's components have their kind kept for the walk; more are looked up again.
-  static constexpr std::size_t kKindsKept = 16;
-  using NodeKinds = std::array<Drawn, kKindsKept>;
+  // The quads the flat thing met at one place of the walk was made of last, and its depth.
+  struct FlatKept {
+    FlatKey key;
+    std::string name;
+    std::string icon;
+    std::vector<QuadVertex> quads;
+    float depth = 0.0f;
+  };
+  FlatKey FlatKeyOf(const engine::Component& component, const WorldPose& pose) const;
+  // Adds the quads kept for the next flat thing when they were made of the same; false when they must
+  // be made again (and kept by KeepFlat).
+  bool ReuseFlat(const FlatKey& key, const std::string& name, const std::string& icon);
+  void KeepFlat(const FlatKey& key, const std::string& name, const std::string& icon, std::size_t firstQuad);
 
   // `parent` is none for a root; `above` is none outside any rectangle.
   void Walk(const engine::Node& node, const WorldPose* parent, const InterfaceFrame* above);
-  Drawn DrawnAs(const engine::Component& component);
-  NodeInterface InterfaceOf(const engine::Node& node, NodeKinds& kinds);
+  static Drawn DrawnAs(const engine::Component& component);
+  NodeInterface InterfaceOf(const engine::Node& node);
   void Visit(const engine::Component& component, Drawn drawn, const WorldPose& pose, const NodeInterface& own,
              const InterfaceFrame* frame);
   void AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld);
   Batch& BatchFor(bool seeThrough, const engine::MeshRenderer& renderer, const std::string& texture);
-  void AddSprite(const engine::SpriteRenderer& sprite, const engine::Mat4& toWorld);
-  void AddWorldText(const engine::WorldText& text);
+  void AddSprite(const engine::SpriteRenderer& sprite, const WorldPose& pose);
+  void AddWorldText(const engine::WorldText& text, const WorldPose& pose);
   // The label's icon, left of its glyphs (scene_collector_icons.cpp); `place` maps layout points to the world.
   void AddWorldTextIcon(const engine::WorldText& text, const std::vector<GlyphQuad>& glyphs,
                         const std::function<engine::Vec3(engine::Vec2)>& place);
@@ -143,7 +177,6 @@ class SceneCollector {
   InterfacePainter interface_;
   ParticleSimulator particles_;
   int seenSceneLoads_ = -1;
-  std::unordered_map<const std::type_info*, Drawn> drawnByType_;
 
   // Per frame.
   const engine::Camera* camera_ = nullptr;
@@ -156,6 +189,7 @@ class SceneCollector {
   // scene.
   std::vector<Batch> batches_;
   std::vector<KeptPose> keptPoses_;
+  std::uint64_t matricesMade_ = 0;
   std::size_t nodesWalked_ = 0;
   std::size_t lastBatch_ = 0;
   std::vector<DepthIndex> depths_;
@@ -164,6 +198,9 @@ class SceneCollector {
   std::vector<InterfaceItem> graphics_;
   DrawList scratch_;
   std::vector<WorldItem> items_;
+  // By the order the walk meets sprites and world labels in.
+  std::vector<FlatKept> flatKept_;
+  std::size_t flatsMet_ = 0;
   TextLayout layout_;
 };
 

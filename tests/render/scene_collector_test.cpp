@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board_scene.hpp"
+#include "engine/interface/button.hpp"
 #include "font_fixture.hpp"
 #include "render/sprite_library.hpp"
 #include "render/texture_atlas.hpp"
@@ -154,12 +155,20 @@ class SceneChangeTest : public FontTest {
     collector->Collect(board.engine, engine::Screen::width(), engine::Screen::height(), list);
     return list;
   }
+  // The scene as it stands, read by a collector that has kept nothing from earlier frames.
+  DrawList ReadAfresh(BoardScene& board) {
+    SceneCollector fresh(*sprites, font.get());
+    DrawList list;
+    fresh.Collect(board.engine, engine::Screen::width(), engine::Screen::height(), list);
+    return list;
+  }
 
   std::unique_ptr<SpriteLibrary> sprites;
   std::unique_ptr<SceneCollector> collector;
 };
 
-// Each change below is one a frame can make; each must make the list differ.
+// Each change below is one a frame can make; each must make the list differ, and the collector, which
+// keeps matrices and painted quads from the frame before, must read what a new collector reads.
 TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
   struct Case {
     const char* name;
@@ -173,6 +182,12 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"a disk turns", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[3]->SetLocalEulerAngles({0, 1, 0});
        }},
+      {"a disk grows", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[3]->SetLocalScale(b.stackTops[3]->localScale() * 1.01f);
+       }},
+      {"a disk goes over to another cell", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[3]->SetParent(b.stackTops[4]->parent(), false);
+       }},
       {"a cell moves, carrying its disks", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          engine::Node* cell = b.stackTops[5]->parent();
          cell->SetLocalPosition(cell->localPosition() + engine::Vec3(0.01f, 0, 0));
@@ -184,7 +199,25 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"the camera moves", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.camera->node()->SetPosition(b.camera->node()->position() + engine::Vec3(0.01f, 0, 0));
        }},
+      {"the camera turns, and the counts with it", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.camera->node()->SetLocalRotation(b.camera->node()->localRotation() * engine::mathf::EulerToQuat({0, 0, 2}));
+       }},
+      {"a shadow darkens", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[4]->parent()->GetComponentInChildren<engine::SpriteRenderer>()->color.a = 0.5f;
+       }},
+      {"a shadow shows another picture", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[4]->parent()->GetComponentInChildren<engine::SpriteRenderer>()->sprite = "glow";
+       }},
       {"an image fades", [](BoardScene&, engine::Image& image, engine::TextLabel&) { image.color.a = 0.5f; }},
+      {"an image shows another picture", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.sprite = "coin";
+       }},
+      {"an image's button is switched off", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.node()->AddComponent<engine::Button>()->interactable = false;
+       }},
+      {"an image grows", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->sizeDelta.x += 1;
+       }},
       {"an image slides", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
          image.rectTransform()->anchoredPosition.x += 1;
        }},
@@ -193,8 +226,25 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
          image.fillMethod = engine::FillMethod::Radial360;
        }},
       {"a label's text changes", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.SetText("8"); }},
+      {"a label reddens", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.color.g = 0.0f; }},
+      {"a label's letters grow", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.fontSize += 2; }},
+      {"a label moves to its corner", [](BoardScene&, engine::Image&, engine::TextLabel& label) {
+         label.alignment = engine::TextAlignment::TopLeft;
+       }},
+      {"a label is switched off", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.SetEnabled(false); }},
       {"a count over a stack changes", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->SetText("12");
+       }},
+      {"a count over a stack turns red", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->color = {1, 0, 0, 1};
+       }},
+      {"a count over a stack gets its colour's symbol", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->icon = "glow";
+       }},
+      {"a count over a stack stops facing the camera", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         engine::WorldText* count = b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>();
+         count->faceCamera = false;
+         count->node()->SetLocalEulerAngles({0, 30, 0});
        }},
       {"the screen turns", [](BoardScene&, engine::Image&, engine::TextLabel&) { engine::Screen::SetResolution(1170, 540); }},
   };
@@ -209,6 +259,9 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
     if (c.change) c.change(board, *image, *label);
     DrawList after = Collect(board);
     EXPECT_EQ(before == after, c.change == nullptr) << c.name;
+    EXPECT_TRUE(after == ReadAfresh(board)) << c.name;
+    // And again once nothing changes any more.
+    EXPECT_TRUE(Collect(board) == after) << c.name;
   }
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 
 class Button : public Component {
  public:
+  Button() : Component(ComponentKind::Button) {}
   Event<> onClick;
   // A button that is not interactable still takes the press, so nothing behind it is clicked.
   bool interactable = true;

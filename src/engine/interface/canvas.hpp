@@ -34,6 +34,7 @@ enum class CanvasScaleMode {
 
 class Canvas : public Component {
  public:
+  Canvas() : Component(ComponentKind::Canvas) {}
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   // Higher orders are drawn over lower ones; overlay canvases over all the others.
   int sortingOrder = 0;

@@ -14,7 +14,7 @@ std::vector<Graphic*>& Registry() {
 }
 }  // namespace
 
-Graphic::Graphic() { Registry().push_back(this); }
+Graphic::Graphic(ComponentKind kind) : Component(kind) { Registry().push_back(this); }
 
 Graphic::~Graphic() { std::erase(Registry(), this); }
 

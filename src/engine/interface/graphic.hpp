@@ -17,11 +17,14 @@ class Graphic : public Component {
 
   RectTransform* rectTransform() const;
 
-  Graphic();
+  Graphic() : Graphic(ComponentKind::Graphic) {}
   ~Graphic() override;
   // Every graphic that exists, in any scene, oldest first: a touch is tested against these rather than by
   // walking the interface's trees and asking each component what it is.
   static const std::vector<Graphic*>& All();
+
+ protected:
+  explicit Graphic(ComponentKind kind);
 };
 
 }  // namespace engine

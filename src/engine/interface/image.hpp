@@ -12,6 +12,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
  public:
+  Image() : Graphic(ComponentKind::Image) {}
   // The sprite's name in the content; empty draws a plain rectangle of the colour.
   std::string sprite;
   ImageType type = ImageType::Simple;

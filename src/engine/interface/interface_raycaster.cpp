@@ -59,12 +59,14 @@ bool DrawnAbove(const Scene& scene, const Hit& a, const Hit& b) {
   return DrawnLaterInTheScene(scene, a.graphic, b.graphic);
 }
 
-// Hands each graphic of the scene that catches touches at the point to onHit, in no particular order. A
-// graphic outside every canvas catches nothing. The input phase asks this every frame the pointer is
-// known: it reads the list of graphics, not the scene's trees.
+// Hands each graphic of the scene that catches touches at the point to onHit, in no particular order (the
+// order above is total, so the answers do not depend on it). A graphic outside every canvas catches
+// nothing. The input phase asks this every frame the pointer is known, and the game whether a panel
+// covers the current cell: it reads the scene's list of enabled graphics, not its trees, and not the
+// many graphics of hidden panels and pooled objects.
 template <typename OnHit>
 void ForEachHit(const Scene& scene, const Vec2& screen, OnHit onHit) {
-  for (Graphic* graphic : Graphic::All()) {
+  for (Graphic* graphic : scene.enabledGraphics()) {
     if (!CatchesTouches(*graphic) || graphic->scene() != &scene) continue;
     RectTransform* rect = graphic->rectTransform();
     Canvas* canvas = rect ? rect->canvas() : nullptr;

@@ -27,6 +27,7 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  RectTransform() : Component(ComponentKind::RectTransform) {}
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

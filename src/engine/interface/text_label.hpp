@@ -11,6 +11,7 @@ namespace engine {
 
 class TextLabel : public Graphic {
  public:
+  TextLabel() : Graphic(ComponentKind::TextLabel) {}
   float fontSize = 36.0f;
   TextAlignment alignment = TextAlignment::Center;
 

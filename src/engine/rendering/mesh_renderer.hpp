@@ -18,6 +18,7 @@ enum class MeshKind {
 
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() : Renderer(ComponentKind::MeshRenderer) {}
   MeshKind mesh = MeshKind::Box;
   std::string meshName;
 };

@@ -27,6 +27,7 @@ struct ParticleColor {
 
 class ParticleSystem : public Component {
  public:
+  ParticleSystem() : Component(ComponentKind::ParticleSystem) {}
   ParticleColor startColor;
   // The colour-over-lifetime module: while enabled, colorOverLifetime multiplies a particle's colour over
   // its life, 0 at birth to 1 at death; white changes nothing. Disabled, particles keep their start colour.

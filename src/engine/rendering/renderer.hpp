@@ -11,6 +11,9 @@ namespace engine {
 class Renderer : public Component {
  public:
   std::shared_ptr<Material> material = std::make_shared<Material>();
+
+ protected:
+  explicit Renderer(ComponentKind kind) : Component(kind) {}
 };
 
 }  // namespace engine

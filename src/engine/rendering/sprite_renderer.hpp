@@ -10,6 +10,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() : Renderer(ComponentKind::SpriteRenderer) {}
   std::string sprite;
   Vec2 size{1, 1};
   Color color{1, 1, 1, 1};

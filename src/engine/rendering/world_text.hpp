@@ -12,6 +12,7 @@ namespace engine {
 
 class WorldText : public Component {
  public:
+  WorldText() : Component(ComponentKind::WorldText) {}
   Color color{1, 1, 1, 1};
   // Height of a line, in world units before the node's scale.
   float size = 1.0f;

@@ -63,6 +63,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return info.param.name; });
 
+// The way back: a widget that comes into view, or under the finger, catches the touch from then on.
+TEST_F(RaycastTest, AWidgetThatAppearsOrArrivesCatchesTheTouch) {
+  struct Case {
+    const char* name;
+    // Hides the image or takes it away from the point; `show` brings it back.
+    std::function<void()> hide;
+    std::function<void()> show;
+  };
+  Vec2 home{0, 0};
+  const std::vector<Case> cases{
+      {"enabled again", [this] { image->SetEnabled(false); },
+       [this] { image->SetEnabled(true); }},
+      {"its node shown again", [this] { image->node()->SetActive(false); },
+       [this] { image->node()->SetActive(true); }},
+      {"its panel shown again", [this] { panel->node()->SetActive(false); },
+       [this] { panel->node()->SetActive(true); }},
+      {"its canvas enabled again", [this] { canvas->SetEnabled(false); },
+       [this] { canvas->SetEnabled(true); }},
+      {"moved back under the finger", [this, &home] {
+         home = image->rectTransform()->anchoredPosition;
+         image->rectTransform()->anchoredPosition = {400, 400};
+       },
+       [this, &home] { image->rectTransform()->anchoredPosition = home; }},
+      {"made while its panel was hidden", [this] {
+         image->SetEnabled(false);
+         panel->node()->SetActive(false);
+         image = MakeImage(panel->node(), {100, 100}, {200, 100}, "made hidden");
+       },
+       [this] { panel->node()->SetActive(true); }},
+      {"moved under a shown panel", [this] {
+         image->node()->SetParent(MakeRect(canvas->node(), {0, 0}, {540, 960}, "hidden")->node(), false);
+         image->node()->parent()->SetActive(false);
+       },
+       [this] { image->node()->SetParent(panel->node(), false); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.hide();
+    EXPECT_EQ(Topmost(kInside), nullptr) << c.name;
+    EXPECT_FALSE(InterfaceRaycaster::ButtonAt(scene(), kInside)) << c.name;
+    c.show();
+    EXPECT_EQ(Topmost(kInside), image) << c.name;
+    EXPECT_EQ(InterfaceRaycaster::RaycastAll(scene(), kInside), std::vector<Graphic*>{image}) << c.name;
+  }
+}
+
 TEST_F(RaycastTest, EdgesCountAsInside) {
   EXPECT_EQ(Topmost({100, 100}), image);
   EXPECT_EQ(Topmost({300, 200}), image);
