@@ -1,5 +1,7 @@
 #include "core/level.hpp"
 
+#include <algorithm>
+
 namespace tenstack {
 
 int DrawStackCount(const StageDefinition& stage, int movesCount,
@@ -20,6 +22,22 @@ int MaxStackCount(const StageDefinition& stage) {
   for (std::size_t i = stage.possibilities.size(); i > 0; --i)
     if (stage.possibilities[i - 1] > 0) return static_cast<int>(i);
   return 0;
+}
+
+std::vector<ItemType> DrawableColours(const Level& level) {
+  std::vector<ItemType> colours;
+  const auto add = [&colours](ItemType colour) {
+    if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+  };
+  for (const GoalDefinition& goal : level.goals) add(goal.ItemType);
+  for (const BaseObjectDefinition& entry : level.gridObjects) add(entry.ItemType);
+  return colours;
+}
+
+bool LongChainsLikely(const Level& level) {
+  const int cells = level.levelData.gridRow * level.levelData.gridColoumn;
+  const int colours = static_cast<int>(DrawableColours(level).size());
+  return cells > kMostCellsPerColour * colours;
 }
 
 }  // namespace tenstack

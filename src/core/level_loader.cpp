@@ -160,18 +160,6 @@ std::optional<StageDefinition> ReadStage(JsonFieldReader& reader, const Json& le
   return StageDefinition{*maxCount, *possibilities};
 }
 
-// Every colour a new board cell can draw: the goal colours and the level's colour list.
-std::vector<ItemType> DrawableColours(const Level& level) {
-  std::vector<ItemType> colours;
-  const auto add = [&colours](ItemType colour) {
-    if (std::find(colours.begin(), colours.end(), colour) == colours.end())
-      colours.push_back(colour);
-  };
-  for (const GoalDefinition& goal : level.goals) add(goal.ItemType);
-  for (const BaseObjectDefinition& entry : level.gridObjects) add(entry.ItemType);
-  return colours;
-}
-
 // The stacks of a cell all have different colours: a table that asks for more stacks than the level
 // has colours promises cells the game cannot build.
 void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std::string_view key,
@@ -295,6 +283,7 @@ LevelSetResult LoadLevelSet(const fs::path& dir) {
       result.problems.insert(result.problems.end(), loaded.problems.begin(), loaded.problems.end());
       if (!loaded.level) continue;
       if (i == 0) CheckFirstLevel(name, *loaded.level, result.problems);
+      if (auto warning = LongChainWarning(name, *loaded.level)) result.warnings.push_back(std::move(*warning));
       result.levels.push_back(std::move(*loaded.level));
     }
   } catch (const std::exception& error) {
@@ -309,8 +298,21 @@ fs::path DefaultLevelDirectory() {
   return content.empty() ? content : content / "levels";
 }
 
+std::optional<std::string> LongChainWarning(std::string_view fileName, const Level& level) {
+  if (!LongChainsLikely(level)) return std::nullopt;
+  const LevelData& board = level.levelData;
+  const int cells = board.gridRow * board.gridColoumn;
+  const std::vector<ItemType> colours = DrawableColours(level);
+  return std::string(fileName) + ": warning: a " + std::to_string(board.gridRow) + " x " +
+         std::to_string(board.gridColoumn) + " board of " + Counted(colours.size(), "colour") + " (" +
+         ColourList(colours) + ") makes long one-colour chains likely, which keep input closed for many "
+         "seconds on one throw; give it " + std::to_string((cells + kMostCellsPerColour - 1) / kMostCellsPerColour) +
+         " colours or more, or fewer cells";
+}
+
 int RunCheckLevels(const fs::path& dir, std::ostream& out) {
   const LevelSetResult result = LoadLevelSet(dir);
+  for (const std::string& warning : result.warnings) out << warning << '\n';
   if (result.ok()) {
     out << dir.string() << ": " << Counted(result.levels.size(), "level") << ", all valid\n";
     return 0;

@@ -42,6 +42,8 @@ struct LevelSetResult {
   // In play order, index 0 first; empty when the set is refused.
   std::vector<Level> levels;
   std::vector<std::string> problems;
+  // Valid levels that will play badly (long chains), one line each; they do not refuse the set.
+  std::vector<std::string> warnings;
   bool ok() const { return problems.empty(); }
 };
 
@@ -54,8 +56,11 @@ LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
 // The levels shipped with the game.
 std::filesystem::path DefaultLevelDirectory();
 
-// Writes the problems of the set in `dir`, or a line saying it is valid; returns the exit code,
-// 0 when every level is valid and 1 otherwise.
+// The warning for a level whose board makes long one-colour chains likely; none for other levels.
+std::optional<std::string> LongChainWarning(std::string_view fileName, const Level& level);
+
+// Writes the problems of the set in `dir`, or a line saying it is valid, after a line for each warning;
+// returns the exit code, 0 when every level is valid (warnings or not) and 1 otherwise.
 int RunCheckLevels(const std::filesystem::path& dir, std::ostream& out);
 
 }  // namespace tenstack
