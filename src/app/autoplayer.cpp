@@ -63,7 +63,7 @@ RunStatus Autoplayer::ThrowOnce(int& refusedInARow) {
   const BoardSnapshot board = BoardSnapshot::Read();
   ScriptCommand command;
   command.kind = ScriptCommandKind::Throw;
-  command.lane = advisor_.RecommendedLane(board, turn_++, LanesTheOnboardingAccepts());
+  command.lane = chooser_.Choose(board, turn_++, LanesTheOnboardingAccepts());
   if (command.lane < 0) return RunStatus::Broken("the bot found no lane to throw into");
   if (RunStatus status = player_.Execute(command); !status.ok()) return status;
   // A throw that is taken spends a move once the cell has snapped to its lane; a refused one leaves the

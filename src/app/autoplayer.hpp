@@ -1,13 +1,14 @@
 #pragma once
 // The bot: plays level after level through the same touch input as a player, choosing each lane with
-// the throw advisor, going on to the next level after a win and restarting after a loss. Prints one JSON
-// line per finished level.
+// the throw advisor (or as the casual player or random throws would), going on to the next level after a
+// win and restarting after a loss. Prints one JSON line per finished level.
 #include <cstdint>
 #include <ostream>
 
 #include "app/command_player.hpp"
 #include "app/game_session.hpp"
-#include "play/throw_advisor.hpp"
+#include "app/lane_chooser.hpp"
+#include "app/player_kind.hpp"
 
 namespace tenstack::app {
 
@@ -26,7 +27,8 @@ class Autoplayer {
   // Throws in a row that the game may refuse (no move spent, nothing thrown) before the run counts as stuck.
   static constexpr int kMostRefusedThrows = 3;
 
-  Autoplayer(GameSession& session, std::uint64_t seed) : session_(session), player_(session), advisor_(seed) {}
+  Autoplayer(GameSession& session, std::uint64_t seed, PlayerKind kind = PlayerKind::Bot)
+      : session_(session), player_(session), chooser_(kind, seed) {}
 
   // Plays until `levels` levels have finished, writing a line per level to out.
   RunStatus Play(int levels, std::ostream& out);
@@ -38,7 +40,7 @@ class Autoplayer {
 
   GameSession& session_;
   CommandPlayer player_;
-  ThrowAdvisor advisor_;
+  LaneChooser chooser_;
   std::uint64_t turn_ = 0;
 };
 

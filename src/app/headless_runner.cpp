@@ -110,7 +110,7 @@ RunStatus Drive(GameSession& session, const Options& options, const ParsedScript
                 std::ostream& out, BoardTextStyle style) {
   switch (options.mode) {
     case RunMode::TerminalGame: return TerminalGame(session, in, out, style).Play();
-    case RunMode::Autoplay: return Autoplayer(session, options.seed.value_or(0)).Play(*options.autoplay, out);
+    case RunMode::Autoplay: return Autoplayer(session, options.seed.value_or(0), options.player).Play(*options.autoplay, out);
     case RunMode::Script: return RunScript(session, script, options.script);
     case RunMode::Timed:
     case RunMode::Window: return RunTimed(session, options, out);

@@ -40,6 +40,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
+    {"--player", Only(RunMode::Autoplay) | Only(RunMode::Soak)},
     {"--script", Only(RunMode::Script)},
     {"--text", kBot | Only(RunMode::TerminalGame)},
     {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
@@ -103,6 +104,11 @@ const CLI::Validator kFinite(
       return std::isfinite(std::strtod(text.c_str(), nullptr)) ? std::string() : "Value " + text + " is not a finite number";
     },
     "FINITE");
+const CLI::Validator kPlayerName(
+    [](const std::string& text) {
+      return ParsePlayerKind(text) ? std::string() : "Value " + text + " is not a player: bot, casual or random";
+    },
+    "bot|casual|random");
 const CLI::Validator kAboveZero(
     [](const std::string& text) {
       return std::strtod(text.c_str(), nullptr) > 0 ? std::string() : "Value " + text + " is not above 0";
@@ -177,6 +183,7 @@ struct RawValues {
   double seconds = 0;
   int autoplay = 0;
   int soak = 0;
+  std::string player;
   double stallSeconds = 0;
 };
 
@@ -217,6 +224,8 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--soak", raw.soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--player", raw.player, "Who plays with --autoplay or --soak: bot (the default), casual or random")
+      ->check(kPlayerName);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
@@ -232,6 +241,7 @@ void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--seconds")) o.seconds = raw.seconds;
   if (Given(cli, "--autoplay")) o.autoplay = raw.autoplay;
   if (Given(cli, "--soak")) o.soak = raw.soak;
+  if (Given(cli, "--player")) o.player = ParsePlayerKind(raw.player).value_or(PlayerKind::Bot);
   if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
 }
 

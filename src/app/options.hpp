@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/player_kind.hpp"
+
 namespace tenstack::app {
 
 // What a run does, decided once from the command line; the runners switch on it.
@@ -45,6 +47,7 @@ struct Options {
   std::string script;  // input script file
   std::optional<int> autoplay;  // levels the bot plays
   std::optional<int> soak;  // levels the bot plays across the level set and the seeds, with a summary
+  PlayerKind player = PlayerKind::Bot;  // who plays the --autoplay and --soak levels
   bool text = false;  // the board as text after every turn; a terminal game without script or bot
   bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall

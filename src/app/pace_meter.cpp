@@ -67,7 +67,7 @@ class PaceWatcher : public FrameHost {
     }
     if (!closed && closed_) {
       pace_.closedFrames.push_back(frame_ - closedSince_);
-      pace_.turnStates.push_back(DescribeTurnState(false));
+      if (settings_.keepTurnStates) pace_.turnStates.push_back(DescribeTurnState(false));
     }
     closed_ = closed;
   }
@@ -125,13 +125,14 @@ LevelPace MeasureLevel(const scenes::GameContent& content, int level, std::uint6
   GameSession game(content, session);
   PaceWatcher watcher(pace, settings);
   game.SetHost(&watcher);
-  Autoplayer bot(game, seed);
+  Autoplayer player(game, seed, settings.player);
   LevelResult result;
-  pace.finished = bot.PlayLevel(result).ok();
+  pace.finished = player.PlayLevel(result).ok();
   pace.won = result.won;
   pace.throws = result.throws;
+  pace.movesLeft = result.movesLeft;
   pace.frames = result.frames;
-  pace.turnStates.push_back(DescribeTurnState(true));
+  if (settings.keepTurnStates) pace.turnStates.push_back(DescribeTurnState(true));
   return pace;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// How long the bot's play of one level takes in game time: the frames of the level, the frames each
+// How long the bot's (or another player's) play of one level takes in game time: the frames of the level, the frames each
 // throw kept input closed, and the frames from the last goal being met to the finish panel. It also keeps
 // what the player saw each time input opened (the board, the goals, the moves), so that two runs can be
 // compared turn by turn.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
+#include "app/player_kind.hpp"
 #include "scenes/scenes.hpp"
 
 namespace tenstack::app {
@@ -19,6 +20,7 @@ struct LevelPace {
   bool finished = false;
   bool won = false;
   int throws = 0;
+  int movesLeft = 0;
   // From the scene's load to the finish event.
   std::int64_t frames = 0;
   // Per throw: from the accepted release to the next current cell.
@@ -41,9 +43,12 @@ struct PaceSettings {
   // A tap on the board this many frames into every turn (0: none), which plays the rest of it at the
   // fastest scale.
   int tapIntoTurns = 0;
+  PlayerKind player = PlayerKind::Bot;
+  // False leaves turnStates empty (a measure that only wants the times).
+  bool keepTurnStates = true;
 };
 
-// The bot plays `level` with `seed` (the onboarding done, the store in memory) to its finish panel.
+// The player plays `level` with `seed` (the onboarding done, the store in memory) to its finish panel.
 LevelPace MeasureLevel(const scenes::GameContent& content, int level, std::uint64_t seed,
                        const PaceSettings& settings = {});
 

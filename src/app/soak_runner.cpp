@@ -34,8 +34,8 @@ std::string ProblemLine(const SoakLevel& level) {
 }
 }  // namespace
 
-SoakRunner::SoakRunner(const scenes::GameContent& content, InvariantChecker::Settings invariants)
-    : content_(content), invariants_(invariants) {}
+SoakRunner::SoakRunner(const scenes::GameContent& content, InvariantChecker::Settings invariants, PlayerKind player)
+    : content_(content), invariants_(invariants), player_(player) {}
 
 SoakRunner::~SoakRunner() = default;
 
@@ -79,7 +79,7 @@ SoakLevel SoakRunner::Play(int level, std::uint64_t seed) {
   SoakLevel played;
   played.level = level;
   played.seed = seed;
-  Autoplayer bot(session, seed);
+  Autoplayer bot(session, seed, player_);
   LevelResult result;
   const RunStatus status = bot.PlayLevel(result);
   played.frames = session.frame() - firstFrame;
@@ -104,7 +104,7 @@ int RunSoak(const Options& options, std::ostream& out, std::ostream& err, bool t
   const auto start = std::chrono::steady_clock::now();
   const int levels = options.soak.value_or(0);
   const std::uint64_t firstRun = options.seed.value_or(0);
-  SoakRunner runner(*content, invariants);
+  SoakRunner runner(*content, invariants, options.player);
   SoakProgress progress(err, terminal, levels);
   SoakSummary summary;
   for (int i = 0; i < levels; ++i) {

@@ -1,8 +1,9 @@
 #pragma once
-// The soak: the bot plays level after level in one process with the invariants on. Run g of a soak plays
-// level g mod the level count with the random source seeded g, from the store a player reaching that
-// level would have; so a soak of N runs from S visits every level with N different seeds, and runs in
-// parallel from different S add up to one long soak. `--soak 1 --seed g` replays run g alone.
+// The soak: the bot (or another player, --player) plays level after level in one process with the
+// invariants on. Run g of a soak plays level g mod the level count with the random source seeded g, from
+// the store a player reaching that level would have; so a soak of N runs from S visits every level with
+// N different seeds, and runs in parallel from different S add up to one long soak. `--soak 1 --seed g`
+// replays run g alone.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -16,7 +17,8 @@ namespace tenstack::app {
 class SoakRunner {
  public:
   // The content must outlive the runner.
-  SoakRunner(const scenes::GameContent& content, InvariantChecker::Settings invariants);
+  SoakRunner(const scenes::GameContent& content, InvariantChecker::Settings invariants,
+             PlayerKind player = PlayerKind::Bot);
   ~SoakRunner();
   SoakRunner(const SoakRunner&) = delete;
   SoakRunner& operator=(const SoakRunner&) = delete;
@@ -36,6 +38,7 @@ class SoakRunner {
 
   const scenes::GameContent& content_;
   InvariantChecker::Settings invariants_;
+  PlayerKind player_;
   std::unique_ptr<GameSession> session_;
 };
 

@@ -17,16 +17,20 @@ struct ModeCase {
   bool headless;
 };
 
+// The arguments after the program name, parsed; messages go to err.
+ParseResult Parse(std::vector<std::string> args, std::ostream& err) {
+  args.insert(args.begin(), "tenstack");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), err);
+}
+
 class RunModeTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(RunModeTest, IsDecidedOnceFromTheCommandLine) {
   const ModeCase& c = GetParam();
-  std::vector<std::string> args = c.args;
-  args.insert(args.begin(), "tenstack");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
   std::ostringstream err;
-  const ParseResult parsed = ParseOptions(static_cast<int>(argv.size()), argv.data(), err);
+  const ParseResult parsed = Parse(c.args, err);
   ASSERT_FALSE(parsed.exitCode) << err.str();
   EXPECT_EQ(parsed.options.mode, c.mode) << RunModeName(parsed.options.mode);
   EXPECT_EQ(parsed.options.headless, c.headless);
@@ -42,9 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"TheBotWithTheBoardAsText", {"--autoplay", "2", "--text"}, RunMode::Autoplay, true},
                       ModeCase{"AScriptHeadless", {"--script", "s.txt", "--headless"}, RunMode::Script, true},
                       ModeCase{"TheSoakIsHeadless", {"--soak", "3", "--seed", "7"}, RunMode::Soak, true},
+                      ModeCase{"ACasualSoak", {"--soak", "3", "--player", "casual"}, RunMode::Soak, true},
+                      ModeCase{"RandomThrowsAutoplayed", {"--autoplay", "1", "--player", "random"}, RunMode::Autoplay, false},
                       ModeCase{"TheDemo", {"--demo"}, RunMode::Demo, false},
                       ModeCase{"CheckingLevels", {"--check-levels", "dir"}, RunMode::CheckLevels, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerOptionTest, NamesWhoPlaysTheBotByDefault) {
+  std::ostringstream err;
+  auto parse = [&err](std::vector<std::string> args) { return Parse(std::move(args), err); };
+  EXPECT_EQ(parse({"--soak", "2"}).options.player, PlayerKind::Bot);
+  EXPECT_EQ(parse({"--soak", "2", "--player", "casual"}).options.player, PlayerKind::Casual);
+  EXPECT_EQ(parse({"--autoplay", "2", "--player", "random"}).options.player, PlayerKind::Random);
+  EXPECT_EQ(parse({"--autoplay", "2", "--player", "Casual"}).exitCode, 1);
+}
 
 }  // namespace
 }  // namespace tenstack::app

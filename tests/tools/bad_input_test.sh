@@ -119,6 +119,9 @@ refuse "--stall-seconds 1e300" "--stall-seconds: Value 1e300 not in range" --hea
 refuse "--frames in the terminal game" \
   "tenstack: --frames does nothing with the terminal game (--text without --script or --autoplay); leave it out" \
   --text --frames 3
+refuse "an unknown --player" "--player: Value nobody is not a player: bot, casual or random" --soak 4 --player nobody
+refuse "--player in a timed run" "tenstack: --player does nothing with a headless run without --script or --autoplay; leave it out" \
+  --headless --player casual
 refuse "--save with --soak" "tenstack: --save does nothing with --soak; leave it out" --soak 1 --save "$work/soak.db"
 refuse "--seed with --check-levels" "tenstack: --seed does nothing with --check-levels; leave it out" --check-levels --seed 3
 refuse "--script with --autoplay" "tenstack: --script does nothing with --autoplay; leave it out" \

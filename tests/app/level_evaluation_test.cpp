@@ -1,0 +1,196 @@
+// Levels measured by playing them many times: tasks spread over forked workers come back whole and in
+// any worker count the same, a worker that dies is an error, and a level's figures are those that the
+// command line's own games give for the same seeds.
+#include "app/level_evaluation.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/app_test_support.hpp"
+#include "app/forked_workers.hpp"
+
+namespace tenstack::app {
+namespace {
+
+struct Square {
+  int task;
+  long long square;
+};
+
+std::string TaskName(int task) { return "task " + std::to_string(task); }
+
+class ForkedWorkersTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ForkedWorkersTest, EveryTaskComesBackOnceWithItsOwnResult) {
+  static constexpr int kTasks = 7;
+  std::vector<int> seen(kTasks, 0);
+  const engine::Status status = RunInWorkers<Square>(
+      kTasks, GetParam(), [](int task) { return Square{task, 1LL * task * task}; },
+      [&seen](int task, const Square& result) {
+        ASSERT_GE(task, 0);
+        ASSERT_LT(task, kTasks);
+        EXPECT_EQ(result.task, task);
+        EXPECT_EQ(result.square, 1LL * task * task);
+        ++seen[static_cast<std::size_t>(task)];
+      },
+      TaskName);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(seen, std::vector<int>(kTasks, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerCounts, ForkedWorkersTest, ::testing::Values(1, 2, 3, 8, 20));
+
+struct DeathCase {
+  const char* name;
+  void (*die)();
+  const char* says;
+};
+
+class WorkerDeathTest : public ::testing::TestWithParam<DeathCase> {};
+
+TEST_P(WorkerDeathTest, IsAnErrorNamingTheTaskItWasOn) {
+  const DeathCase& c = GetParam();
+  int taken = 0;
+  const engine::Status status = RunInWorkers<Square>(
+      9, 3,
+      [&c](int task) {
+        if (task == 4) c.die();
+        return Square{task, 0};
+      },
+      [&taken](int, const Square&) { ++taken; }, TaskName);
+  ASSERT_FALSE(status);
+  EXPECT_NE(status.error().find(c.says), std::string::npos) << status.error();
+  EXPECT_NE(status.error().find("during task 4 (1 of its 3 tasks done)"), std::string::npos) << status.error();
+  // The other two workers finished their tasks; the one that died had sent its first.
+  EXPECT_EQ(taken, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkerDeathTest,
+                         ::testing::Values(DeathCase{"Crash", [] { std::abort(); }, "was stopped by signal 6"},
+                                           DeathCase{"Exit", [] { _exit(9); }, "exited with status 9"},
+                                           DeathCase{"QuietEnd", [] { _exit(0); }, "ended early"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three small levels (tests/fixtures/levels/evaluation) that the players win at different rates.
+scenes::GameContent EvaluationFixture() {
+  std::string problems;
+  std::optional<scenes::GameContent> content = LoadContent(std::string(TENSTACK_FIXTURES_DIR) + "/levels/evaluation", problems);
+  EXPECT_TRUE(content) << problems;
+  return content ? std::move(*content) : scenes::GameContent{};
+}
+
+std::vector<EvaluationJob> FixtureJobs(const scenes::GameContent& content, int games) {
+  std::vector<EvaluationJob> jobs;
+  for (int index = 0; index < static_cast<int>(content.levels.size()); ++index)
+    for (PlayerKind player : {PlayerKind::Bot, PlayerKind::Casual, PlayerKind::Random})
+      jobs.push_back({content.levels[static_cast<std::size_t>(index)], index, player, games, 100u * static_cast<unsigned>(index)});
+  return jobs;
+}
+
+void ExpectSameFigures(const LevelFigures& a, const LevelFigures& b) {
+  EXPECT_EQ(a.games, b.games);
+  EXPECT_EQ(a.wins, b.wins);
+  EXPECT_EQ(a.unfinished, b.unfinished);
+  EXPECT_DOUBLE_EQ(a.meanThrows, b.meanThrows);
+  EXPECT_DOUBLE_EQ(a.meanMovesLeft, b.meanMovesLeft);
+  EXPECT_DOUBLE_EQ(a.longestInputClosedSeconds, b.longestInputClosedSeconds);
+}
+
+TEST(LevelEvaluationTest, FiguresAreTheSameForAnyNumberOfWorkers) {
+  const scenes::GameContent content = EvaluationFixture();
+  ASSERT_EQ(content.levels.size(), 3u);
+  const std::vector<EvaluationJob> jobs = FixtureJobs(content, 4);
+  std::vector<EvaluationProgress> steps;
+  auto here = EvaluateLevels(jobs, content.theme, 1);
+  auto forked = EvaluateLevels(jobs, content.theme, 4, [&steps](const EvaluationProgress& p) { steps.push_back(p); });
+  ASSERT_TRUE(here) << here.error();
+  ASSERT_TRUE(forked) << forked.error();
+  ASSERT_EQ(here->size(), jobs.size());
+  ASSERT_EQ(forked->size(), jobs.size());
+  for (std::size_t job = 0; job < jobs.size(); ++job) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    ExpectSameFigures((*here)[job], (*forked)[job]);
+    EXPECT_EQ((*here)[job].games, 4);
+    EXPECT_EQ((*here)[job].unfinished, 0);
+    EXPECT_GT((*here)[job].meanThrows, 0.0);
+    EXPECT_GT((*here)[job].longestInputClosedSeconds, 0.0);
+  }
+  // One step per game, the last with everything done.
+  ASSERT_EQ(steps.size(), jobs.size() * 4);
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i].gamesDone, steps[i - 1].gamesDone + 1);
+  EXPECT_EQ(steps.back().gamesDone, steps.back().games);
+  EXPECT_EQ(steps.back().jobsDone, static_cast<int>(jobs.size()));
+}
+
+// The game the command line plays for the same level, seed and player.
+nlohmann::json AutoplayLine(int levelIndex, std::uint64_t seed, PlayerKind player) {
+  const testing_support::RunResult run = testing_support::RunCommandLine(
+      {"--headless", "--levels", std::string(TENSTACK_FIXTURES_DIR) + "/levels/evaluation", "--save", ":memory:", "--set",
+       "TUTORIAL1=1", "--set", "level=" + std::to_string(levelIndex), "--seed", std::to_string(seed), "--autoplay", "1",
+       "--player", PlayerKindName(player)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return nlohmann::json::parse(run.out);
+}
+
+TEST(LevelEvaluationTest, FiguresAreThoseOfTheAutoplayLinesForTheSameSeeds) {
+  const scenes::GameContent content = EvaluationFixture();
+  constexpr int kGames = 5;
+  const std::vector<EvaluationJob> jobs = FixtureJobs(content, kGames);
+  auto figures = EvaluateLevels(jobs, content.theme, 3);
+  ASSERT_TRUE(figures) << figures.error();
+  int wins = 0;
+  int losses = 0;
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const EvaluationJob& job = jobs[j];
+    SCOPED_TRACE(std::string(PlayerKindName(job.player)) + " on level index " + std::to_string(job.levelIndex));
+    FiguresTally tally;
+    for (int game = 0; game < kGames; ++game) {
+      const nlohmann::json line = AutoplayLine(job.levelIndex, EvaluationGameSeed(job, game), job.player);
+      ASSERT_EQ(line["level"], job.levelIndex);
+      GameFigures played;
+      played.finished = true;
+      played.won = line["result"] == "win";
+      played.throws = line["throws"];
+      played.movesLeft = line["movesLeft"];
+      tally.Add(played);
+    }
+    const LevelFigures fromLines = tally.Figures();
+    const LevelFigures& measured = (*figures)[j];
+    EXPECT_EQ(measured.wins, fromLines.wins);
+    EXPECT_DOUBLE_EQ(measured.meanThrows, fromLines.meanThrows);
+    EXPECT_DOUBLE_EQ(measured.meanMovesLeft, fromLines.meanMovesLeft);
+    wins += measured.wins;
+    losses += measured.games - measured.wins;
+  }
+  // The fixture is meant to show both outcomes.
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+}
+
+TEST(LevelEvaluationTest, TallySumsGamesInAnyOrder) {
+  const std::vector<GameFigures> games = {{true, true, 10, 4, 120}, {true, false, 14, 0, 300}, {false, false, 3, 7, 90},
+                                          {true, true, 8, 6, 60}};
+  FiguresTally forward;
+  FiguresTally backward;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    forward.Add(games[i]);
+    backward.Add(games[games.size() - 1 - i]);
+  }
+  const LevelFigures figures = forward.Figures();
+  ExpectSameFigures(figures, backward.Figures());
+  EXPECT_EQ(figures.games, 4);
+  EXPECT_EQ(figures.wins, 2);
+  EXPECT_EQ(figures.unfinished, 1);
+  EXPECT_DOUBLE_EQ(figures.winRate(), 0.5);
+  EXPECT_DOUBLE_EQ(figures.meanThrows, 35.0 / 4);
+  EXPECT_DOUBLE_EQ(figures.meanMovesLeft, 5.0);  // over the wins only
+  EXPECT_DOUBLE_EQ(figures.longestInputClosedSeconds, 5.0);
+  EXPECT_DOUBLE_EQ(FiguresTally().Figures().winRate(), 0.0);
+}
+
+}  // namespace
+}  // namespace tenstack::app
