@@ -115,6 +115,7 @@ RunStatus Drive(GameSession& session, const Options& options, const ParsedScript
     case RunMode::Timed:
     case RunMode::Window: return RunTimed(session, options, out);
     case RunMode::CheckLevels:
+    case RunMode::GenerateLevels:
     case RunMode::Demo:
     case RunMode::Soak: break;
   }

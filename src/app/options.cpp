@@ -37,6 +37,11 @@ struct OptionUse {
 // One line per option. An option missing here is taken by every mode (--help, --version).
 constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
+    {"--generate-levels", Only(RunMode::GenerateLevels)},
+    {"--out", Only(RunMode::GenerateLevels)},
+    {"--jobs", Only(RunMode::GenerateLevels)},
+    {"--first", Only(RunMode::GenerateLevels)},
+    {"--force", Only(RunMode::GenerateLevels)},
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
@@ -44,7 +49,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--script", Only(RunMode::Script)},
     {"--text", kBot | Only(RunMode::TerminalGame)},
     {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
-    {"--seed", kGame | Only(RunMode::Soak)},
+    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::GenerateLevels)},
     {"--levels", kGame | Only(RunMode::Soak)},
     {"--save", kGame},
     {"--set", kGame},
@@ -64,7 +69,7 @@ constexpr OptionUse kOptionUses[] = {
 
 // The first of these given chooses the mode; with none, the window.
 constexpr std::pair<const char*, RunMode> kModeChoices[] = {
-    {"--check-levels", RunMode::CheckLevels}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
+    {"--check-levels", RunMode::CheckLevels}, {"--generate-levels", RunMode::GenerateLevels}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
     {"--autoplay", RunMode::Autoplay},        {"--script", RunMode::Script}, {"--text", RunMode::TerminalGame},
     {"--headless", RunMode::Timed},
 };
@@ -161,6 +166,7 @@ std::optional<std::string> ReadValues(Options& o, const std::optional<std::strin
 const char* RunModeName(RunMode mode) {
   switch (mode) {
     case RunMode::CheckLevels: return "--check-levels";
+    case RunMode::GenerateLevels: return "--generate-levels";
     case RunMode::Demo: return "--demo";
     case RunMode::Soak: return "--soak";
     case RunMode::Autoplay: return "--autoplay";
@@ -185,6 +191,8 @@ struct RawValues {
   int soak = 0;
   std::string player;
   double stallSeconds = 0;
+  int generateLevels = 0;
+  int jobs = 0;
 };
 
 // How and where the game runs. (The order of the three groups is the order of --help.)
@@ -235,6 +243,17 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(kAboveZero);
 }
 
+// Making levels along the difficulty curve.
+void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
+  cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
+      ->check(CLI::Range(1, 9999));
+  cli.add_option("--out", o.out, "The folder the generated level files go to");
+  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
+      ->check(CLI::Range(1, 1024));
+  cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
+  cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
+}
+
 // The numbers that stay unset unless given.
 void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--frames")) o.frames = raw.frames;
@@ -243,6 +262,8 @@ void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--soak")) o.soak = raw.soak;
   if (Given(cli, "--player")) o.player = ParsePlayerKind(raw.player).value_or(PlayerKind::Bot);
   if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
+  if (Given(cli, "--generate-levels")) o.generateLevels = raw.generateLevels;
+  if (Given(cli, "--jobs")) o.jobs = raw.jobs;
 }
 
 void ChooseModeAndClock(const CLI::App& cli, Options& o) {
@@ -261,6 +282,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   AddRunOptions(cli, o, raw);
   AddGameOptions(cli, o, raw);
   AddPlayerOptions(cli, o, raw);
+  AddGeneratorOptions(cli, o, raw);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -270,6 +292,8 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   TakeGivenNumbers(cli, raw, o);
   ChooseModeAndClock(cli, o);
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
+  if (!problem && o.mode == RunMode::GenerateLevels && o.out.empty())
+    problem = "--generate-levels needs --out DIR, the folder the level files go to";
   if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
   if (problem) {
     err << "tenstack: " << *problem << "\n";

@@ -13,6 +13,7 @@ namespace tenstack::app {
 // What a run does, decided once from the command line; the runners switch on it.
 enum class RunMode {
   CheckLevels,   // --check-levels: check the level files and print what is wrong
+  GenerateLevels,  // --generate-levels: make level files along the difficulty curve
   Demo,          // --demo: the engine demo
   Soak,          // --soak: the bot plays many levels with the invariants on, then a summary
   Autoplay,      // --autoplay: the bot plays, one JSON line per level (headless or in the window)
@@ -53,6 +54,11 @@ struct Options {
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
   std::string recordAudio;  // WAV file of the game's sound, frame by frame
   bool audible = false;  // heard through the audio device (set for the window's runs)
+  std::optional<int> generateLevels;  // level files to generate
+  std::string out;  // the folder the generated levels go to
+  std::optional<int> jobs;  // worker processes; all cores when unset
+  int first = 0;  // the generated levels are numbered first + 1 ..
+  bool force = false;  // overwrite level files already in the output folder
 };
 
 struct ParseResult {

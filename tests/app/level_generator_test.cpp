@@ -165,7 +165,7 @@ TEST(LevelGeneratorTest, KeepsOneLevelPerNumberAndNoTwoAlike) {
   settings.seed = 9;
   int rounds = 0;
   std::vector<int> keptNumbers;
-  const auto evaluate = [](const std::vector<CandidateGames>& games) {
+  const auto evaluate = [](const std::vector<CandidateGames>& games) -> engine::Result<std::vector<CandidateFigures>> {
     std::vector<CandidateFigures> figures;
     for (const CandidateGames& game : games) figures.push_back(ModelFigures(*game.level));
     return figures;

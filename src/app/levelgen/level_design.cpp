@@ -13,6 +13,18 @@ namespace {
 constexpr int kFirstLevelLanes = 5;
 constexpr int kFirstLevelDepth = 4;
 
+// Goals that ask for more groups than this a move make a level a long count; a design too easy even so
+// gets fewer moves or is drawn again.
+constexpr double kMostGroupsPerMove = 1.2;
+// The first guess of the groups a move: on the first generated blocks the casual player won 95 % of
+// levels asking about 0.75 groups a move and 55 % of those asking about 1.15, with half the colours
+// counting for goals; fewer count, fewer groups.
+constexpr double kEasyAim = 0.95;
+constexpr double kHardAim = 0.55;
+constexpr double kEasyGroupsPerMove = 0.75;
+constexpr double kHardExtraGroupsPerMove = 0.4;
+constexpr double kTypicalGoalShare = 0.5;
+
 // Stack tables for board cells, mostly single stacks to often three.
 const std::vector<std::vector<int>> kCellTables = {
     {100},          {80, 20},       {70, 30},       {60, 40},       {50, 50},       {60, 30, 10},
@@ -81,7 +93,8 @@ LevelDesign DrawDesign(const LevelTarget& target, DesignRandom& random, int extr
   design.depth = first ? kFirstLevelDepth : random.Range(target.depth.least, target.depth.most);
   const int colours = ChooseColourCount(design, target, random, extraColours);
   design.colours = ChooseColours(colours, first, random);
-  const int goals = std::min(random.Range(target.goals.least, target.goals.most), colours);
+  // At least one colour counts for no goal: it clutters the board, and the goals stay modest.
+  const int goals = std::clamp(random.Range(target.goals.least, target.goals.most), 1, colours - 1);
   for (int i = 0; i < goals; ++i) design.goalWeights.push_back(goals == 1 ? 1 : random.Range(2, 4));
   design.gridObjects = ChooseGridObjects(design.colours, random);
   design.stage = ChooseTable(kCellTables, std::min(colours, target.mostStacksPerCell), random);
@@ -96,7 +109,16 @@ int MostGoalGroups(const LevelDesign& design) {
   const int weights = std::accumulate(design.goalWeights.begin(), design.goalWeights.end(), 0);
   const int heaviest = *std::max_element(design.goalWeights.begin(), design.goalWeights.end());
   // The heaviest goal reaches the file's limit first.
-  return level_limits::kMaxGoalValue * weights / heaviest;
+  const int fileLimit = level_limits::kMaxGoalValue * weights / heaviest;
+  const int modest = static_cast<int>(kMostGroupsPerMove * design.moves);
+  return std::max(LeastGoalGroups(design), std::min(fileLimit, modest));
+}
+
+int FirstGoalGroups(const LevelDesign& design, double aimedWinRate) {
+  const double share = static_cast<double>(design.goalCount()) / static_cast<int>(design.colours.size());
+  const double hardness = std::clamp((kEasyAim - aimedWinRate) / (kEasyAim - kHardAim), 0.0, 1.0);
+  const double perMove = (kEasyGroupsPerMove + hardness * kHardExtraGroupsPerMove) * std::sqrt(share / kTypicalGoalShare);
+  return std::clamp(static_cast<int>(std::lround(perMove * design.moves)), LeastGoalGroups(design), MostGoalGroups(design));
 }
 
 Level BuildLevel(const LevelDesign& design, int goalGroups) {

@@ -37,8 +37,12 @@ LevelDesign DrawDesign(const LevelTarget& target, DesignRandom& random, int extr
 // The level of a design with `goalGroups` groups shared among its goals by weight, each goal at least 1.
 Level BuildLevel(const LevelDesign& design, int goalGroups);
 
-// The groups a goal total can ask of the design: at least one per goal, at most what the files allow.
+// The groups a goal total can ask of the design: at least one per goal, at most a modest number a move
+// (and what the files allow).
 int LeastGoalGroups(const LevelDesign& design);
 int MostGoalGroups(const LevelDesign& design);
+// The search's first guess: groups in proportion to the moves, more for a harder aim, fewer as fewer
+// colours count for a goal.
+int FirstGoalGroups(const LevelDesign& design, double aimedWinRate);
 
 }  // namespace tenstack::app::levelgen

@@ -43,7 +43,8 @@ class Generation {
       owners.push_back(i);
       const int number = searches_[i].target().levelNumber;
       games.push_back(CandidateGames{&searches_[i].Candidate(), number,
-                                     DesignRandom::Mix(settings_.seed ^ 0x5EEDu, static_cast<std::uint64_t>(number))});
+                                     DesignRandom::Mix(settings_.seed ^ 0x5EEDu, static_cast<std::uint64_t>(number)),
+                                     settings_.gamesPerPlayer});
     }
     return games;
   }
@@ -113,7 +114,13 @@ GenerationResult GenerateLevels(const GeneratorSettings& settings, const Candida
     std::vector<std::size_t> owners;
     const std::vector<CandidateGames> candidates = generation.Candidates(owners);
     if (candidates.empty()) break;
-    generation.TakeRound(owners, evaluate(candidates), onKept);
+    engine::Result<std::vector<CandidateFigures>> figures = evaluate(candidates);
+    if (!figures) {
+      GenerationResult stopped = generation.Finish();
+      stopped.error = figures.error();
+      return stopped;
+    }
+    generation.TakeRound(owners, *figures, onKept);
     onRound(generation.Progress());
   }
   return generation.Finish();

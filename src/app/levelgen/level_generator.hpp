@@ -6,10 +6,12 @@
 // candidate are seeded by its level, whatever the number of workers that play them.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/levelgen/candidate_check.hpp"
 #include "app/levelgen/level_search.hpp"
+#include "engine/result.hpp"
 
 namespace tenstack::app::levelgen {
 
@@ -17,6 +19,8 @@ struct GeneratorSettings {
   int count = 1;
   int first = 0;  // the levels are numbered first + 1 .. first + count
   std::uint64_t seed = 0;
+  // Games each player plays of a candidate (fewer only in tests: the bands are made for this many).
+  int gamesPerPlayer = kGamesPerPlayer;
 };
 
 // A candidate to measure: both players play `games` games of it from `seed` on.
@@ -27,8 +31,9 @@ struct CandidateGames {
   int games = kGamesPerPlayer;
 };
 
-// Measures the candidates, one figure per candidate in their order.
-using CandidateEvaluator = std::function<std::vector<CandidateFigures>(const std::vector<CandidateGames>&)>;
+// Measures the candidates, one figure per candidate in their order, or says why it could not.
+using CandidateEvaluator =
+    std::function<engine::Result<std::vector<CandidateFigures>>(const std::vector<CandidateGames>&)>;
 
 struct GeneratedLevel {
   int levelNumber = 1;
@@ -53,6 +58,8 @@ struct GenerationResult {
   // How often each verdict was given, by its value.
   std::vector<int> verdicts = std::vector<int>(6, 0);
   int alike = 0;
+  // Why the generation stopped before every search had ended; empty when it did not.
+  std::string error;
 };
 
 // Two levels are alike when they have the same board, the same colours and the same goals.

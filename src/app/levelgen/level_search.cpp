@@ -6,8 +6,6 @@
 namespace tenstack::app::levelgen {
 
 namespace {
-// The first guess of the goal total: groups per move a casual player gathers on an average board.
-constexpr double kFirstGroupsPerMove = 0.45;
 // How far the goal total jumps while only one side of the bracket is known.
 constexpr double kBracketStep = 1.6;
 // More colours asked for after long turns, at most.
@@ -27,8 +25,13 @@ void LevelSearch::NewDesign() {
   onDesign_ = 0;
   easyGroups_ = 0;
   hardGroups_ = -1;
-  goalGroups_ = std::max(LeastGoalGroups(design_), static_cast<int>(std::lround(design_.moves * kFirstGroupsPerMove)));
+  goalGroups_ = FirstGoalGroups(design_, target_.aimedWinRate);
   Build();
+}
+
+void LevelSearch::AskForMoreColours() {
+  extraColours_ = std::min(extraColours_ + 1, kMostExtraColours);
+  NewDesign();
 }
 
 void LevelSearch::NewMoves(int direction) {
@@ -64,11 +67,13 @@ void LevelSearch::NextGoalTotal(bool harder) {
   next = std::clamp(next, least, most);
   const bool closed = next <= easyGroups_ || (hardGroups_ >= 0 && next >= hardGroups_) || next == goalGroups_;
   if (closed) {
-    // Too easy with the most groups: fewer moves; too hard with the fewest: more; between two
-    // neighbouring totals: other moves.
-    const bool atMost = harder && goalGroups_ >= most;
-    const bool atLeast = !harder && goalGroups_ <= least;
-    NewMoves(atMost ? -1 : atLeast ? 1 : 0);
+    // Too easy with the most groups: more colours to clutter the board; too hard with the fewest: more
+    // moves; between two neighbouring totals: other moves.
+    if (harder && goalGroups_ >= most) {
+      AskForMoreColours();
+      return;
+    }
+    NewMoves(!harder && goalGroups_ <= least ? 1 : 0);
     return;
   }
   goalGroups_ = next;
@@ -81,10 +86,7 @@ void LevelSearch::Take(Verdict verdict) {
   switch (verdict) {
     case Verdict::Kept: kept_ = true; return;
     case Verdict::TurnTooLong:
-    case Verdict::ChainsLikely:
-      extraColours_ = std::min(extraColours_ + 1, kMostExtraColours);
-      NewDesign();
-      return;
+    case Verdict::ChainsLikely: AskForMoreColours(); return;
     case Verdict::TooEasy:
     case Verdict::TooHard:
     case Verdict::BotLoses: break;

@@ -2,7 +2,9 @@
 // The search for one level: it offers a candidate, hears how the candidate did, and offers the next,
 // until one is kept or it gives up. On one design it brackets the goal total between a value known to
 // be too easy and one known to be too hard and halves the gap; when the gap closes without a kept
-// candidate it draws new moves, and after a few designs' worth of misses a new design. Everything it
+// candidate it draws new moves, and after a few misses a new design; a design too easy even with the
+// most groups it may ask for, or one whose throws kept input closed too long, is drawn again with more
+// colours. Everything it
 // draws comes from its own seed, so a level's search does not depend on the other levels'.
 #include <cstdint>
 #include <optional>
@@ -40,6 +42,8 @@ class LevelSearch {
 
  private:
   void NewDesign();
+  // A new design with one colour more than drawn (as far as the target allows), for this and later designs.
+  void AskForMoreColours();
   // Other moves for the design: more (direction > 0), fewer (< 0) or any other in the range (0).
   void NewMoves(int direction);
   // Sets the next goal total inside the bracket, or starts over when the bracket has closed.
