@@ -19,6 +19,8 @@ void SetBand(LevelTarget& target, double aim, double least) {
   target.aimedWinRate = aim;
   target.casualLeast = std::max(least, kLeastCasualWinRate);
   target.casualMost = std::min(1.0, aim + kBandHalfWidth);
+  target.keepLeast = target.casualLeast + kKeepMargin;
+  target.keepMost = target.casualMost < 1.0 ? target.casualMost - kKeepMargin : 1.0;
 }
 
 LevelTarget TeachingTarget(int levelNumber) {

@@ -24,6 +24,10 @@ struct LevelTarget {
   double aimedWinRate = 0;  // the casual player's win rate the level aims at
   double casualLeast = 0;  // the band the casual player's measured win rate must lie in
   double casualMost = 1;
+  // The narrower band the generator keeps a candidate in, so that the level stays in its band when it
+  // is measured again with other seeds.
+  double keepLeast = 0;
+  double keepMost = 1;
   IntRange lanes;
   IntRange depth;
   IntRange colours;  // different colours on the board, goals' and clutter's together
@@ -33,6 +37,7 @@ struct LevelTarget {
   int mostStacksPerCell = 3;
 
   bool CasualRateFits(double winRate) const { return winRate >= casualLeast && winRate <= casualMost; }
+  bool CasualRateKept(double winRate) const { return winRate >= keepLeast && winRate <= keepMost; }
 };
 
 // The games each player plays of a candidate level.
@@ -46,6 +51,13 @@ inline constexpr double kLeastCasualWinRate = 0.35;
 inline constexpr double kLeastBotWinRate = 0.90;
 // No throw may keep input closed longer than this, in game seconds.
 inline constexpr double kMostInputClosedSeconds = 6.0;
+// The margins of the generator: a candidate is kept only 4 points inside its band, with the bot winning
+// 95 % and no throw over 5.5 s, so that a shipped level measured again with other seeds still keeps
+// the promises above. (Without them, 82 of the first 300 levels generated missed one of the promises
+// when measured again with other seeds: long throws of 6 to 8 s, the bot at 83 to 89 %.)
+inline constexpr double kKeepMargin = 0.04;
+inline constexpr double kKeepLeastBotWinRate = 0.95;
+inline constexpr double kKeepMostInputClosedSeconds = 5.5;
 inline constexpr int kTeachingLevels = 10;
 inline constexpr int kBlockLength = 10;
 

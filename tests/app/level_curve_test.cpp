@@ -41,6 +41,10 @@ TEST_P(LevelCurvePlaceTest, AimFallsThroughEachBlock) {
   EXPECT_NEAR(target.casualMost, std::min(1.0, c.aim + kBandHalfWidth), 1e-9);
   EXPECT_TRUE(target.CasualRateFits(c.aim));
   EXPECT_FALSE(target.CasualRateFits(c.aim - kBandHalfWidth - 0.01));
+  // The generator keeps its candidates inside the band, by its margin.
+  EXPECT_TRUE(target.CasualRateKept(c.aim));
+  EXPECT_NEAR(target.keepLeast, target.casualLeast + kKeepMargin, 1e-9);
+  EXPECT_NEAR(target.keepMost, target.casualMost < 1.0 ? target.casualMost - kKeepMargin : 1.0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelCurvePlaceTest,

@@ -93,17 +93,22 @@ TEST_P(CandidateVerdictTest, KeepsOnlyWhatFitsTheBandTheBotAndTheTurnLength) {
   EXPECT_EQ(JudgeCandidate(CurveBand(c.levelNumber), c.figures), c.verdict) << VerdictName(JudgeCandidate(CurveBand(c.levelNumber), c.figures));
 }
 
-// Level 20 is a hard level (aim 55 %, band 43 to 67 %); level 3 teaches (at least 90 %).
+// Level 20 is a hard level (aim 55 %, band 43 to 67 %, kept from 47 to 63 %); level 3 teaches (band
+// from 90 %, kept from 94 %).
 INSTANTIATE_TEST_SUITE_P(
     Table, CandidateVerdictTest,
-    ::testing::Values(VerdictCase{"HardLevelInItsBand", 20, {0.55, 0.95, 4.0}, Verdict::Kept},
-                      VerdictCase{"HardLevelAtTheBandsEdges", 20, {0.43, 0.90, 6.0}, Verdict::Kept},
+    ::testing::Values(VerdictCase{"HardLevelInItsBand", 20, {0.55, 0.97, 4.0}, Verdict::Kept},
+                      VerdictCase{"HardLevelAtTheMarginsEdges", 20, {31 / 64.0, 61 / 64.0, 5.5}, Verdict::Kept},
+                      VerdictCase{"HardLevelAtTheUpperMargin", 20, {40 / 64.0, 1.0, 4.0}, Verdict::Kept},
+                      VerdictCase{"HardLevelJustBelowTheMargin", 20, {30 / 64.0, 1.0, 4.0}, Verdict::TooHard},
                       VerdictCase{"HardLevelTooEasy", 20, {0.70, 1.0, 4.0}, Verdict::TooEasy},
-                      VerdictCase{"HardLevelTooHard", 20, {0.40, 0.95, 4.0}, Verdict::TooHard},
-                      VerdictCase{"TeachingLevelNotWonEnough", 3, {0.88, 1.0, 3.0}, Verdict::TooHard},
+                      VerdictCase{"HardLevelInItsBandButNotItsMargin", 20, {0.65, 1.0, 4.0}, Verdict::TooEasy},
+                      VerdictCase{"HardLevelTooHard", 20, {0.40, 0.97, 4.0}, Verdict::TooHard},
+                      VerdictCase{"HardLevelAtTheBandsLowerEdge", 20, {0.43, 0.97, 4.0}, Verdict::TooHard},
+                      VerdictCase{"TeachingLevelNotWonEnough", 3, {0.92, 1.0, 3.0}, Verdict::TooHard},
                       VerdictCase{"TeachingLevelWonEveryTime", 3, {1.0, 1.0, 3.0}, Verdict::Kept},
-                      VerdictCase{"BotBelowNineInTen", 20, {0.55, 0.89, 4.0}, Verdict::BotLoses},
-                      VerdictCase{"ALongThrow", 20, {0.55, 0.95, 6.1}, Verdict::TurnTooLong},
+                      VerdictCase{"BotBelowItsMargin", 20, {0.55, 60 / 64.0, 4.0}, Verdict::BotLoses},
+                      VerdictCase{"ALongThrow", 20, {0.55, 0.97, 5.6}, Verdict::TurnTooLong},
                       VerdictCase{"ALongThrowOnAnEasyLevel", 11, {0.99, 1.0, 30.0}, Verdict::TurnTooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -135,7 +140,7 @@ TEST(LevelSearchTest, BracketsTheGoalTotalUntilTheCandidateFitsItsBand) {
     while (search.Searching()) search.Take(JudgeCandidate(search.target(), ModelFigures(search.Candidate())));
     ASSERT_TRUE(search.Kept());
     EXPECT_LE(search.CandidatesTried(), 15);
-    EXPECT_TRUE(search.target().CasualRateFits(ModelFigures(search.Candidate()).casualWinRate));
+    EXPECT_TRUE(search.target().CasualRateKept(ModelFigures(search.Candidate()).casualWinRate));
   }
 }
 

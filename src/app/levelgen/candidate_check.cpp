@@ -15,10 +15,10 @@ const char* VerdictName(Verdict verdict) {
 }
 
 Verdict JudgeCandidate(const LevelTarget& target, const CandidateFigures& figures) {
-  if (figures.longestInputClosedSeconds > kMostInputClosedSeconds) return Verdict::TurnTooLong;
-  if (figures.botWinRate < kLeastBotWinRate) return Verdict::BotLoses;
-  if (figures.casualWinRate > target.casualMost) return Verdict::TooEasy;
-  if (figures.casualWinRate < target.casualLeast) return Verdict::TooHard;
+  if (figures.longestInputClosedSeconds > kKeepMostInputClosedSeconds) return Verdict::TurnTooLong;
+  if (figures.botWinRate < kKeepLeastBotWinRate) return Verdict::BotLoses;
+  if (figures.casualWinRate > target.keepMost) return Verdict::TooEasy;
+  if (figures.casualWinRate < target.keepLeast) return Verdict::TooHard;
   return Verdict::Kept;
 }
 

@@ -29,7 +29,7 @@ enum class Verdict {
 const char* VerdictName(Verdict verdict);
 
 // The turn length first (a level that stalls the player is no level whatever its rates), then the bot,
-// then the casual player's band.
+// then the casual player's band, each with the generator's margin (level_curve.hpp).
 Verdict JudgeCandidate(const LevelTarget& target, const CandidateFigures& figures);
 
 // Refuses a board before it is played when long chains are likely on it.

@@ -67,7 +67,7 @@ void PrintSummary(const GenerationResult& result, const Options& options, double
       << result.verdicts[static_cast<int>(Verdict::TooHard)] << " too hard, "
       << result.verdicts[static_cast<int>(Verdict::BotLoses)] << " lost by the bot, "
       << result.verdicts[static_cast<int>(Verdict::TurnTooLong)] << " with a throw over "
-      << kMostInputClosedSeconds << " s, " << result.alike << " like a kept level)\n";
+      << kKeepMostInputClosedSeconds << " s, " << result.alike << " like a kept level)\n";
   PrintBlocks(result, out);
   if (!result.failed.empty()) {
     out << "given up:";

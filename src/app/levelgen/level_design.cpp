@@ -9,9 +9,10 @@
 namespace tenstack::app::levelgen {
 
 namespace {
-// The first level's board is the onboarding's: five lanes, Blue collected.
+// The first level's board is the onboarding's: five lanes, Blue collected; three cells deep keeps its
+// turns short.
 constexpr int kFirstLevelLanes = 5;
-constexpr int kFirstLevelDepth = 4;
+constexpr int kFirstLevelDepth = 3;
 
 // Goals that ask for more groups than this a move make a level a long count; a design too easy even so
 // gets fewer moves or is drawn again.

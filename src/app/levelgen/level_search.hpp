@@ -21,7 +21,7 @@ class LevelSearch {
   // Candidates tried on one design before a new one is drawn.
   static constexpr int kCandidatesPerDesign = 10;
   // Candidates tried before the search gives up on the level.
-  static constexpr int kMostCandidates = 120;
+  static constexpr int kMostCandidates = 300;
 
   LevelSearch(const LevelTarget& target, std::uint64_t seed);
 
