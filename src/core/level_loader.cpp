@@ -14,6 +14,7 @@
 #include "core/first_onboarding_step.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
+#include "core/plain_level_reader.hpp"
 
 namespace tenstack {
 
@@ -218,10 +219,13 @@ std::vector<fs::path> ListLevelFiles(const fs::path& dir, std::vector<std::strin
     problems.push_back(dir.string() + ": cannot be listed: " + error.message());
     return {};
   }
-  // Byte order of the names, the same everywhere: number the files with leading zeros.
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().string() < b.filename().string();
-  });
+  // Byte order of the names, the same everywhere: number the files with leading zeros. (Each name is
+  // taken once: hundreds of levels are sorted at every start.)
+  std::vector<std::pair<std::string, fs::path>> named;
+  named.reserve(files.size());
+  for (fs::path& file : files) named.emplace_back(file.filename().string(), std::move(file));
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < named.size(); ++i) files[i] = std::move(named[i].second);
   if (files.empty()) problems.push_back(dir.string() + ": holds no level files (*.json)");
   return files;
 }
@@ -240,7 +244,11 @@ std::optional<std::string> ReadLevelFile(const fs::path& path, std::vector<std::
     return std::nullopt;
   }
   std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text(static_cast<std::size_t>(size), '\0');
+  file.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  // Whatever was added since its size was taken.
+  text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file.is_open() || file.bad()) {
     problems.push_back(name + ": cannot be read");
     return std::nullopt;
@@ -266,6 +274,13 @@ std::string Counted(std::size_t count, const std::string& noun) {
 }  // namespace
 
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
+  LevelLoadResult result;
+  result.level = ReadPlainLevel(text);
+  if (!result.level) return LoadLevelThroughJson(fileName, text);
+  return result;
+}
+
+LevelLoadResult LoadLevelThroughJson(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
   result.level = ReadJsonDocument(fileName, text, result.problems, ReadLevel);
   return result;

@@ -47,8 +47,11 @@ struct LevelSetResult {
   bool ok() const { return problems.empty(); }
 };
 
-// Reads one level file's text; `fileName` only names the file in the problems.
+// Reads one level file's text; `fileName` only names the file in the problems. Plain files are read
+// without a JSON document (plain_level_reader.hpp); any other goes through the JSON reader.
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text);
+// The JSON reader alone, which reads any text and names its problems; LoadLevelFromText gives the same.
+LevelLoadResult LoadLevelThroughJson(std::string_view fileName, std::string_view text);
 
 // Reads every *.json file of `dir` (hidden files aside), ordered by file name.
 LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
