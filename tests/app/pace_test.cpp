@@ -1,4 +1,5 @@
-// The pace of play on the fixed set (the first twelve shipped levels, seeds 0 to 3, the bot playing):
+// The pace of play on the fixed set (the twelve levels shipped before the generated ones, kept in
+// tests/fixtures/levels/pace so that new levels do not move the measure; seeds 0 to 3, the bot playing):
 // game time per throw, the longest a throw keeps input closed, the last goal to the win panel; and the
 // faster turns giving the very boards, goals and outcomes of turns played at the time scale of 1.
 #include <gtest/gtest.h>
@@ -21,10 +22,17 @@ constexpr int kFixedSetSeeds = 2;
 constexpr int kFixedSetSeeds = 4;
 #endif
 
+scenes::GameContent FixedSet() {
+  std::string problems;
+  std::optional<scenes::GameContent> content = LoadContent(std::string(TENSTACK_FIXTURES_DIR) + "/levels/pace", problems);
+  EXPECT_TRUE(content) << problems;
+  return content ? std::move(*content) : scenes::GameContent{};
+}
+
 double Seconds(std::int64_t frames) { return static_cast<double>(frames) * engine::Engine::kFixedStep; }
 
 TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
-  const scenes::GameContent content = testing_support::ShippedContent();
+  const scenes::GameContent content = FixedSet();
   ASSERT_GE(static_cast<int>(content.levels.size()), kFixedSetLevels);
   std::int64_t frames = 0;
   int throws = 0;
@@ -46,7 +54,7 @@ TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
 }
 
 TEST(Pace, FasterTurnsAndTapsDuringTurnsLeaveTheBoardsGoalsAndOutcomesAsAtTheScaleOfOne) {
-  const scenes::GameContent content = testing_support::ShippedContent();
+  const scenes::GameContent content = FixedSet();
   PaceSettings untouched;
   untouched.turnTimeScale = false;
   PaceSettings tapped;

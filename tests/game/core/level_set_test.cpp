@@ -207,8 +207,8 @@ TEST(ShippedLevelsTest, AreAllValid) {
 
 TEST(ShippedLevelsTest, CoverEveryIndexTheLevelRuleReaches) {
   const LevelSetResult result = LoadLevelSet(DefaultLevelDirectory());
-  // Progress runs through index 10 and then replays it.
-  ASSERT_GE(result.levels.size(), 11u);
+  // Progress runs through index 299 and then loops from index 280.
+  ASSERT_GE(result.levels.size(), 300u);
   const Level& first = result.levels[0];
   EXPECT_EQ(first.levelData.gridRow, 5);
   // The onboarding opening is built of Blue disks, so the first level collects Blue.
