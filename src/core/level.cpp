@@ -1,6 +1,8 @@
 #include "core/level.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace tenstack {
 
@@ -34,9 +36,16 @@ std::vector<ItemType> DrawableColours(const Level& level) {
   return colours;
 }
 
+int DrawableColourCount(const Level& level) {
+  std::uint32_t seen = 0;
+  for (const GoalDefinition& goal : level.goals) seen |= 1u << (static_cast<std::uint32_t>(goal.ItemType) & 31u);
+  for (const BaseObjectDefinition& entry : level.gridObjects) seen |= 1u << (static_cast<std::uint32_t>(entry.ItemType) & 31u);
+  return std::popcount(seen);
+}
+
 bool LongChainsLikely(const Level& level) {
   const int cells = level.levelData.gridRow * level.levelData.gridColoumn;
-  const int colours = static_cast<int>(DrawableColours(level).size());
+  const int colours = DrawableColourCount(level);
   return cells > kMostCellsPerColour * colours;
 }
 

@@ -75,6 +75,8 @@ int MaxStackCount(const StageDefinition& stage);
 // Every colour a new board cell can draw: the goal colours and the level's colour list, each once, in
 // that order.
 std::vector<ItemType> DrawableColours(const Level& level);
+// How many they are (without building the list).
+int DrawableColourCount(const Level& level);
 
 // A board with more than this many cells for each of its colours fills up with long runs of one
 // colour, and a throw into them sets off chains that keep input closed for many seconds. Measured with

@@ -1,6 +1,10 @@
 #include "core/level_loader.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -25,6 +29,8 @@ namespace limits = level_limits;
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxListedPossibilities = 10;
+// A level file is a few hundred bytes: one read takes most whole.
+constexpr std::size_t kReadChunkBytes = 16 * 1024;
 
 std::string ListExcerpt(const std::vector<std::int32_t>& entries) {
   std::string text = "[";
@@ -230,27 +236,41 @@ std::vector<fs::path> ListLevelFiles(const fs::path& dir, std::vector<std::strin
   return files;
 }
 
+std::string TooLarge(const std::string& name, std::uintmax_t size) {
+  return name + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(limits::kMaxFileBytes) +
+         " a level file may hold";
+}
+
+// Read with the system's calls alone (open, read until the end, close): hundreds of levels are read at
+// every start, and a file stream or a size asked for first cost more than the reading.
 std::optional<std::string> ReadLevelFile(const fs::path& path, std::vector<std::string>& problems) {
   const std::string name = path.filename().string();
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) {
-    problems.push_back(name + ": cannot be read: " + error.message());
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    problems.push_back(name + ": cannot be read: " + std::error_code(errno, std::generic_category()).message());
     return std::nullopt;
   }
-  if (size > limits::kMaxFileBytes) {
-    problems.push_back(name + ": " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(limits::kMaxFileBytes) + " a level file may hold");
-    return std::nullopt;
+  std::string text;
+  char chunk[kReadChunkBytes];
+  bool failed = false;
+  while (text.size() <= limits::kMaxFileBytes) {
+    const ssize_t got = ::read(file, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  // Whatever was added since its size was taken.
-  text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
+  ::close(file);
+  if (failed) {
     problems.push_back(name + ": cannot be read");
+    return std::nullopt;
+  }
+  if (text.size() > limits::kMaxFileBytes) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    problems.push_back(TooLarge(name, error ? text.size() : std::max<std::uintmax_t>(size, text.size())));
     return std::nullopt;
   }
   return text;

@@ -188,7 +188,7 @@ bool KeepsTheRules(const Level& level) {
     for (std::size_t j = 0; j < i; ++j)
       if (level.goals[i].ItemType == level.goals[j].ItemType && level.goals[i].Value != level.goals[j].Value) return false;
   if (!SumsToAHundred(level.stage) || !SumsToAHundred(level.centerStage)) return false;
-  return MaxStackCount(level.stage) <= static_cast<int>(DrawableColours(level).size());
+  return MaxStackCount(level.stage) <= DrawableColourCount(level);
 }
 
 }  // namespace
