@@ -10,6 +10,7 @@
 #include "app/command_player.hpp"
 #include "app/game_session.hpp"
 #include "app/input_script.hpp"
+#include "app/level_report.hpp"
 #include "app/soak_runner.hpp"
 #include "app/state_dump.hpp"
 #include "app/terminal_game.hpp"
@@ -116,6 +117,7 @@ RunStatus Drive(GameSession& session, const Options& options, const ParsedScript
     case RunMode::Window: return RunTimed(session, options, out);
     case RunMode::CheckLevels:
     case RunMode::GenerateLevels:
+    case RunMode::LevelReport:
     case RunMode::Demo:
     case RunMode::Soak: break;
   }
@@ -178,7 +180,9 @@ int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
   // Frame times are the window's; the run itself goes on.
   if (options.stats) err << "tenstack: --stats measures the window; a run without one has no frame times to print\n";
-  if (options.mode == RunMode::Soak) return RunSoak(options, out, err, &err == &std::cerr && isatty(STDERR_FILENO) == 1);
+  const bool errIsATerminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  if (options.mode == RunMode::Soak) return RunSoak(options, out, err, errIsATerminal);
+  if (options.mode == RunMode::LevelReport) return RunLevelReport(options, out, err, errIsATerminal);
   std::optional<ParsedScript> script = ReadScript(options, err);
   if (!script) return RunStatus::kBadInput;
   return RunSession(options, *script, nullptr, in, out, err);

@@ -100,14 +100,16 @@ engine::Result<std::vector<LevelFigures>> EvaluateLevels(const std::vector<Evalu
     const int job = list.games[static_cast<std::size_t>(task)].first;
     tallies[static_cast<std::size_t>(job)].Add(figures);
     ++done.gamesDone;
-    if (--left[static_cast<std::size_t>(job)] == 0) ++done.jobsDone;
+    done.job = job;
+    done.jobFinished = --left[static_cast<std::size_t>(job)] == 0;
+    if (done.jobFinished) ++done.jobsDone;
     if (progress) progress(done);
   };
   auto describe = [&](int task) {
     const auto [job, game] = list.games[static_cast<std::size_t>(task)];
     const EvaluationJob& played = jobs[static_cast<std::size_t>(job)];
-    return std::string("the ") + PlayerKindName(played.player) + " player's game of level index " +
-           std::to_string(played.levelIndex) + " with seed " + std::to_string(EvaluationGameSeed(played, game));
+    return "the game of level index " + std::to_string(played.levelIndex) + " with seed " +
+           std::to_string(EvaluationGameSeed(played, game)) + " (--player " + PlayerKindName(played.player) + ")";
   };
   if (engine::Status status = RunInWorkers<GameFigures>(static_cast<int>(list.games.size()), workers, run, take, describe);
       !status)

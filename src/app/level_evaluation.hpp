@@ -78,6 +78,9 @@ struct EvaluationProgress {
   int jobs = 0;
   int gamesDone = 0;
   int games = 0;
+  // The job whose game has just come in, and whether that was its last.
+  int job = -1;
+  bool jobFinished = false;
 };
 using EvaluationProgressFn = std::function<void(const EvaluationProgress&)>;
 

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     case app::RunMode::GenerateLevels:
       return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
+    case app::RunMode::LevelReport:
     case app::RunMode::Soak:
     case app::RunMode::TerminalGame:
     case app::RunMode::Timed: return app::RunHeadless(options);

@@ -38,10 +38,13 @@ struct OptionUse {
 constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
     {"--generate-levels", Only(RunMode::GenerateLevels)},
-    {"--out", Only(RunMode::GenerateLevels)},
+    {"--out", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--jobs", Only(RunMode::GenerateLevels)},
     {"--first", Only(RunMode::GenerateLevels)},
     {"--force", Only(RunMode::GenerateLevels)},
+    {"--level-report", Only(RunMode::LevelReport)},
+    {"--seeds", Only(RunMode::LevelReport)},
+    {"--json", Only(RunMode::LevelReport)},
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
@@ -49,7 +52,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--script", Only(RunMode::Script)},
     {"--text", kBot | Only(RunMode::TerminalGame)},
     {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
-    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::GenerateLevels)},
+    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--levels", kGame | Only(RunMode::Soak)},
     {"--save", kGame},
     {"--set", kGame},
@@ -69,7 +72,8 @@ constexpr OptionUse kOptionUses[] = {
 
 // The first of these given chooses the mode; with none, the window.
 constexpr std::pair<const char*, RunMode> kModeChoices[] = {
-    {"--check-levels", RunMode::CheckLevels}, {"--generate-levels", RunMode::GenerateLevels}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
+    {"--check-levels", RunMode::CheckLevels}, {"--generate-levels", RunMode::GenerateLevels}, {"--level-report", RunMode::LevelReport},
+    {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
     {"--autoplay", RunMode::Autoplay},        {"--script", RunMode::Script}, {"--text", RunMode::TerminalGame},
     {"--headless", RunMode::Timed},
 };
@@ -167,6 +171,7 @@ const char* RunModeName(RunMode mode) {
   switch (mode) {
     case RunMode::CheckLevels: return "--check-levels";
     case RunMode::GenerateLevels: return "--generate-levels";
+    case RunMode::LevelReport: return "--level-report";
     case RunMode::Demo: return "--demo";
     case RunMode::Soak: return "--soak";
     case RunMode::Autoplay: return "--autoplay";
@@ -193,6 +198,7 @@ struct RawValues {
   double stallSeconds = 0;
   int generateLevels = 0;
   int jobs = 0;
+  int seeds = 0;
 };
 
 // How and where the game runs. (The order of the three groups is the order of --help.)
@@ -247,11 +253,21 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
 void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
       ->check(CLI::Range(1, 9999));
-  cli.add_option("--out", o.out, "The folder the generated level files go to");
+  cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
   cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
   cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
+}
+
+// The difficulty report of a level folder.
+void AddReportOptions(CLI::App& cli, Options& o, RawValues& raw) {
+  cli.add_option("--level-report", o.levelReport,
+                 "Play every level of DIR (default: the shipped levels) with the bot and the casual player; an HTML report (with --out)")
+      ->expected(0, 1);
+  cli.add_option("--seeds", raw.seeds, "Games per player and level in the level report (default 64)")
+      ->check(CLI::Range(1, 100000));
+  cli.add_option("--json", o.json, "Also write the level report's figures to FILE, one JSON line per level");
 }
 
 // The numbers that stay unset unless given.
@@ -260,6 +276,7 @@ void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--seconds")) o.seconds = raw.seconds;
   if (Given(cli, "--autoplay")) o.autoplay = raw.autoplay;
   if (Given(cli, "--soak")) o.soak = raw.soak;
+  if (Given(cli, "--seeds")) o.seeds = raw.seeds;
   if (Given(cli, "--player")) o.player = ParsePlayerKind(raw.player).value_or(PlayerKind::Bot);
   if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
   if (Given(cli, "--generate-levels")) o.generateLevels = raw.generateLevels;
@@ -268,9 +285,9 @@ void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
 
 void ChooseModeAndClock(const CLI::App& cli, Options& o) {
   o.mode = ChooseMode(cli);
-  // The soak and the board as text play on the fixed clock, without a window; scripts and the bot play in
-  // the window too.
-  if (o.mode == RunMode::Soak || o.text) o.headless = true;
+  // The soak, the level report and the board as text play on the fixed clock, without a window; scripts
+  // and the bot play in the window too.
+  if (o.mode == RunMode::Soak || o.mode == RunMode::LevelReport || o.text) o.headless = true;
 }
 }  // namespace
 
@@ -283,6 +300,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   AddGameOptions(cli, o, raw);
   AddPlayerOptions(cli, o, raw);
   AddGeneratorOptions(cli, o, raw);
+  AddReportOptions(cli, o, raw);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -294,6 +312,8 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
   if (!problem && o.mode == RunMode::GenerateLevels && o.out.empty())
     problem = "--generate-levels needs --out DIR, the folder the level files go to";
+  if (!problem && o.mode == RunMode::LevelReport && o.out.empty())
+    problem = "--level-report needs --out FILE.html, the file the report goes to";
   if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
   if (problem) {
     err << "tenstack: " << *problem << "\n";

@@ -75,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Table, WorkerDeathTest,
                                            DeathCase{"QuietEnd", [] { _exit(0); }, "ended early"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Games per job; fewer under the address sanitizer, which plays many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kGamesPerJob = 2;
+#else
+constexpr int kGamesPerJob = 5;
+#endif
+
 // Three small levels (tests/fixtures/levels/evaluation) that the players win at different rates.
 scenes::GameContent EvaluationFixture() {
   std::string problems;
@@ -103,7 +110,7 @@ void ExpectSameFigures(const LevelFigures& a, const LevelFigures& b) {
 TEST(LevelEvaluationTest, FiguresAreTheSameForAnyNumberOfWorkers) {
   const scenes::GameContent content = EvaluationFixture();
   ASSERT_EQ(content.levels.size(), 3u);
-  const std::vector<EvaluationJob> jobs = FixtureJobs(content, 4);
+  const std::vector<EvaluationJob> jobs = FixtureJobs(content, kGamesPerJob);
   std::vector<EvaluationProgress> steps;
   auto here = EvaluateLevels(jobs, content.theme, 1);
   auto forked = EvaluateLevels(jobs, content.theme, 4, [&steps](const EvaluationProgress& p) { steps.push_back(p); });
@@ -114,13 +121,13 @@ TEST(LevelEvaluationTest, FiguresAreTheSameForAnyNumberOfWorkers) {
   for (std::size_t job = 0; job < jobs.size(); ++job) {
     SCOPED_TRACE("job " + std::to_string(job));
     ExpectSameFigures((*here)[job], (*forked)[job]);
-    EXPECT_EQ((*here)[job].games, 4);
+    EXPECT_EQ((*here)[job].games, kGamesPerJob);
     EXPECT_EQ((*here)[job].unfinished, 0);
     EXPECT_GT((*here)[job].meanThrows, 0.0);
     EXPECT_GT((*here)[job].longestInputClosedSeconds, 0.0);
   }
   // One step per game, the last with everything done.
-  ASSERT_EQ(steps.size(), jobs.size() * 4);
+  ASSERT_EQ(steps.size(), jobs.size() * kGamesPerJob);
   for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i].gamesDone, steps[i - 1].gamesDone + 1);
   EXPECT_EQ(steps.back().gamesDone, steps.back().games);
   EXPECT_EQ(steps.back().jobsDone, static_cast<int>(jobs.size()));
@@ -138,8 +145,7 @@ nlohmann::json AutoplayLine(int levelIndex, std::uint64_t seed, PlayerKind playe
 
 TEST(LevelEvaluationTest, FiguresAreThoseOfTheAutoplayLinesForTheSameSeeds) {
   const scenes::GameContent content = EvaluationFixture();
-  constexpr int kGames = 5;
-  const std::vector<EvaluationJob> jobs = FixtureJobs(content, kGames);
+  const std::vector<EvaluationJob> jobs = FixtureJobs(content, kGamesPerJob);
   auto figures = EvaluateLevels(jobs, content.theme, 3);
   ASSERT_TRUE(figures) << figures.error();
   int wins = 0;
@@ -148,7 +154,7 @@ TEST(LevelEvaluationTest, FiguresAreThoseOfTheAutoplayLinesForTheSameSeeds) {
     const EvaluationJob& job = jobs[j];
     SCOPED_TRACE(std::string(PlayerKindName(job.player)) + " on level index " + std::to_string(job.levelIndex));
     FiguresTally tally;
-    for (int game = 0; game < kGames; ++game) {
+    for (int game = 0; game < kGamesPerJob; ++game) {
       const nlohmann::json line = AutoplayLine(job.levelIndex, EvaluationGameSeed(job, game), job.player);
       ASSERT_EQ(line["level"], job.levelIndex);
       GameFigures played;
@@ -169,6 +175,21 @@ TEST(LevelEvaluationTest, FiguresAreThoseOfTheAutoplayLinesForTheSameSeeds) {
   // The fixture is meant to show both outcomes.
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+}
+
+TEST(LevelEvaluationTest, TheBotIsTheDefaultPlayerAndTheOthersPlayOtherwise) {
+  auto lines = [](std::vector<std::string> player) {
+    std::vector<std::string> args = {"--headless", "--save", ":memory:", "--set", "TUTORIAL1=1", "--set", "level=7",
+                                     "--seed", "3", "--autoplay", "2"};
+    args.insert(args.end(), player.begin(), player.end());
+    const testing_support::RunResult run = testing_support::RunCommandLine(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  };
+  const std::string byDefault = lines({});
+  EXPECT_EQ(lines({"--player", "bot"}), byDefault);
+  EXPECT_NE(lines({"--player", "casual"}), byDefault);
+  EXPECT_NE(lines({"--player", "random"}), byDefault);
 }
 
 TEST(LevelEvaluationTest, TallySumsGamesInAnyOrder) {

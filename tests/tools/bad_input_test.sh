@@ -122,6 +122,10 @@ refuse "--frames in the terminal game" \
 refuse "an unknown --player" "--player: Value nobody is not a player: bot, casual or random" --soak 4 --player nobody
 refuse "--player in a timed run" "tenstack: --player does nothing with a headless run without --script or --autoplay; leave it out" \
   --headless --player casual
+refuse "--level-report without --out" "tenstack: --level-report needs --out FILE.html, the file the report goes to" \
+  --level-report
+refuse "--level-report into a missing folder" "tenstack: cannot write $work/missing/r.html (No such file or directory)" \
+  --level-report --out "$work/missing/r.html"
 refuse "--save with --soak" "tenstack: --save does nothing with --soak; leave it out" --soak 1 --save "$work/soak.db"
 refuse "--seed with --check-levels" "tenstack: --seed does nothing with --check-levels; leave it out" --check-levels --seed 3
 refuse "--script with --autoplay" "tenstack: --script does nothing with --autoplay; leave it out" \
