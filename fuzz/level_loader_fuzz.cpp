@@ -11,6 +11,7 @@
 
 #include "core/level.hpp"
 #include "core/level_loader.hpp"
+#include "core/plain_level_reader.hpp"
 #include "fuzz_check.hpp"
 
 namespace tenstack::fuzz {
@@ -138,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tenstack;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const LevelLoadResult result = LoadLevelFromText(fuzz::kFileName, text);
+  // The plain reader, tried first, takes only what the JSON reader takes.
+  if (ReadPlainLevel(text)) FUZZ_CHECK(LoadLevelThroughJson(fuzz::kFileName, text).ok(), "a plain level the JSON reader refuses");
   FUZZ_CHECK(result.ok() == result.level.has_value(), "a level must come with no problems, and problems without a level");
   if (result.level) {
     fuzz::CheckAcceptedLevel(*result.level);

@@ -116,6 +116,7 @@ RunStatus Drive(GameSession& session, const Options& options, const ParsedScript
     case RunMode::Timed:
     case RunMode::Window: return RunTimed(session, options, out);
     case RunMode::CheckLevels:
+    case RunMode::GenerateLevels:
     case RunMode::LevelReport:
     case RunMode::Demo:
     case RunMode::Soak: break;

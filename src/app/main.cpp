@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/engine_demo.hpp"
 #include "app/headless_runner.hpp"
+#include "app/levelgen/generate_levels_command.hpp"
 #include "app/options.hpp"
 #include "core/content_location.hpp"
 #include "core/level_loader.hpp"
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
     case app::RunMode::CheckLevels:
       return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),
                             std::cout);
+    case app::RunMode::GenerateLevels:
+      return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
     case app::RunMode::LevelReport:
     case app::RunMode::Soak:

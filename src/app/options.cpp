@@ -37,8 +37,12 @@ struct OptionUse {
 // One line per option. An option missing here is taken by every mode (--help, --version).
 constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
+    {"--generate-levels", Only(RunMode::GenerateLevels)},
+    {"--out", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
+    {"--jobs", Only(RunMode::GenerateLevels)},
+    {"--first", Only(RunMode::GenerateLevels)},
+    {"--force", Only(RunMode::GenerateLevels)},
     {"--level-report", Only(RunMode::LevelReport)},
-    {"--out", Only(RunMode::LevelReport)},
     {"--seeds", Only(RunMode::LevelReport)},
     {"--json", Only(RunMode::LevelReport)},
     {"--demo", Only(RunMode::Demo)},
@@ -48,7 +52,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--script", Only(RunMode::Script)},
     {"--text", kBot | Only(RunMode::TerminalGame)},
     {"--headless", (kGame & ~Only(RunMode::Window)) | Only(RunMode::Soak)},
-    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::LevelReport)},
+    {"--seed", kGame | Only(RunMode::Soak) | Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--levels", kGame | Only(RunMode::Soak)},
     {"--save", kGame},
     {"--set", kGame},
@@ -68,7 +72,8 @@ constexpr OptionUse kOptionUses[] = {
 
 // The first of these given chooses the mode; with none, the window.
 constexpr std::pair<const char*, RunMode> kModeChoices[] = {
-    {"--check-levels", RunMode::CheckLevels}, {"--level-report", RunMode::LevelReport}, {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
+    {"--check-levels", RunMode::CheckLevels}, {"--generate-levels", RunMode::GenerateLevels}, {"--level-report", RunMode::LevelReport},
+    {"--demo", RunMode::Demo},   {"--soak", RunMode::Soak},
     {"--autoplay", RunMode::Autoplay},        {"--script", RunMode::Script}, {"--text", RunMode::TerminalGame},
     {"--headless", RunMode::Timed},
 };
@@ -165,6 +170,7 @@ std::optional<std::string> ReadValues(Options& o, const std::optional<std::strin
 const char* RunModeName(RunMode mode) {
   switch (mode) {
     case RunMode::CheckLevels: return "--check-levels";
+    case RunMode::GenerateLevels: return "--generate-levels";
     case RunMode::LevelReport: return "--level-report";
     case RunMode::Demo: return "--demo";
     case RunMode::Soak: return "--soak";
@@ -190,6 +196,8 @@ struct RawValues {
   int soak = 0;
   std::string player;
   double stallSeconds = 0;
+  int generateLevels = 0;
+  int jobs = 0;
   int seeds = 0;
 };
 
@@ -241,12 +249,22 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(kAboveZero);
 }
 
+// Making levels along the difficulty curve.
+void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
+  cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
+      ->check(CLI::Range(1, 9999));
+  cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
+  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
+      ->check(CLI::Range(1, 1024));
+  cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
+  cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
+}
+
 // The difficulty report of a level folder.
 void AddReportOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--level-report", o.levelReport,
                  "Play every level of DIR (default: the shipped levels) with the bot and the casual player; an HTML report (with --out)")
       ->expected(0, 1);
-  cli.add_option("--out", o.out, "The file the level report goes to");
   cli.add_option("--seeds", raw.seeds, "Games per player and level in the level report (default 64)")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--json", o.json, "Also write the level report's figures to FILE, one JSON line per level");
@@ -261,6 +279,8 @@ void TakeGivenNumbers(const CLI::App& cli, const RawValues& raw, Options& o) {
   if (Given(cli, "--seeds")) o.seeds = raw.seeds;
   if (Given(cli, "--player")) o.player = ParsePlayerKind(raw.player).value_or(PlayerKind::Bot);
   if (Given(cli, "--stall-seconds")) o.stallSeconds = raw.stallSeconds;
+  if (Given(cli, "--generate-levels")) o.generateLevels = raw.generateLevels;
+  if (Given(cli, "--jobs")) o.jobs = raw.jobs;
 }
 
 void ChooseModeAndClock(const CLI::App& cli, Options& o) {
@@ -279,6 +299,7 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   AddRunOptions(cli, o, raw);
   AddGameOptions(cli, o, raw);
   AddPlayerOptions(cli, o, raw);
+  AddGeneratorOptions(cli, o, raw);
   AddReportOptions(cli, o, raw);
   try {
     cli.parse(argc, argv);
@@ -289,6 +310,8 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   TakeGivenNumbers(cli, raw, o);
   ChooseModeAndClock(cli, o);
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
+  if (!problem && o.mode == RunMode::GenerateLevels && o.out.empty())
+    problem = "--generate-levels needs --out DIR, the folder the level files go to";
   if (!problem && o.mode == RunMode::LevelReport && o.out.empty())
     problem = "--level-report needs --out FILE.html, the file the report goes to";
   if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);

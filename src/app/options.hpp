@@ -13,6 +13,7 @@ namespace tenstack::app {
 // What a run does, decided once from the command line; the runners switch on it.
 enum class RunMode {
   CheckLevels,   // --check-levels: check the level files and print what is wrong
+  GenerateLevels,  // --generate-levels: make level files along the difficulty curve
   LevelReport,   // --level-report: the bot and the casual player measure every level; an HTML page
   Demo,          // --demo: the engine demo
   Soak,          // --soak: the bot plays many levels with the invariants on, then a summary
@@ -54,8 +55,12 @@ struct Options {
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
   std::string recordAudio;  // WAV file of the game's sound, frame by frame
   bool audible = false;  // heard through the audio device (set for the window's runs)
+  std::optional<int> generateLevels;  // level files to generate
+  std::string out;  // the folder the generated levels go to, or the file the level report is written to
+  std::optional<int> jobs;  // worker processes; all cores when unset
+  int first = 0;  // the generated levels are numbered first + 1 ..
+  bool force = false;  // overwrite level files already in the output folder
   std::string levelReport;  // --level-report folder; empty for the shipped levels
-  std::string out;  // the file the level report is written to
   std::optional<int> seeds;  // games per player and level in the level report
   std::string json;  // the level report's figures as JSON lines
 };

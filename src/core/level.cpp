@@ -1,5 +1,9 @@
 #include "core/level.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace tenstack {
 
 int DrawStackCount(const StageDefinition& stage, int movesCount,
@@ -29,6 +33,29 @@ int MaxStackCount(const StageDefinition& stage) {
   for (std::size_t i = stage.possibilities.size(); i > 0; --i)
     if (stage.possibilities[i - 1] > 0) return static_cast<int>(i);
   return 0;
+}
+
+std::vector<ItemType> DrawableColours(const Level& level) {
+  std::vector<ItemType> colours;
+  const auto add = [&colours](ItemType colour) {
+    if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+  };
+  for (const GoalDefinition& goal : level.goals) add(goal.ItemType);
+  for (const BaseObjectDefinition& entry : level.gridObjects) add(entry.ItemType);
+  return colours;
+}
+
+int DrawableColourCount(const Level& level) {
+  std::uint32_t seen = 0;
+  for (const GoalDefinition& goal : level.goals) seen |= 1u << (static_cast<std::uint32_t>(goal.ItemType) & 31u);
+  for (const BaseObjectDefinition& entry : level.gridObjects) seen |= 1u << (static_cast<std::uint32_t>(entry.ItemType) & 31u);
+  return std::popcount(seen);
+}
+
+bool LongChainsLikely(const Level& level) {
+  const int cells = level.levelData.gridRow * level.levelData.gridColoumn;
+  const int colours = DrawableColourCount(level);
+  return cells > kMostCellsPerColour * colours;
 }
 
 }  // namespace tenstack

@@ -79,4 +79,17 @@ int DrawStackCount(const StageDefinition& stage, int movesCount,
 // The most stacks the table can ask for: the position, counted from 1, of its last positive entry.
 int MaxStackCount(const StageDefinition& stage);
 
+// Every colour a new board cell can draw: the goal colours and the level's colour list, each once, in
+// that order.
+std::vector<ItemType> DrawableColours(const Level& level);
+// How many they are (without building the list).
+int DrawableColourCount(const Level& level);
+
+// A board with more than this many cells for each of its colours fills up with long runs of one
+// colour, and a throw into them sets off chains that keep input closed for many seconds. Measured with
+// the bot: 7 x 8 with one or two colours 19 to 22 s on its longest throw of four games, 5 x 5 with two
+// colours 7.7 s and 4 x 4 with two 5.0 s over sixteen.
+inline constexpr int kMostCellsPerColour = 10;
+bool LongChainsLikely(const Level& level);
+
 }  // namespace tenstack

@@ -1,6 +1,10 @@
 #include "core/level_loader.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "core/first_onboarding_step.hpp"
 #include "core/json_document.hpp"
 #include "core/json_field_reader.hpp"
+#include "core/plain_level_reader.hpp"
 
 namespace tenstack {
 
@@ -24,6 +29,8 @@ namespace limits = level_limits;
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxListedPossibilities = 10;
+// A level file is a few hundred bytes: one read takes most whole.
+constexpr std::size_t kReadChunkBytes = 16 * 1024;
 
 std::string ListExcerpt(const std::vector<std::int32_t>& entries) {
   std::string text = "[";
@@ -160,18 +167,6 @@ std::optional<StageDefinition> ReadStage(JsonFieldReader& reader, const Json& le
   return StageDefinition{*maxCount, *possibilities};
 }
 
-// Every colour a new board cell can draw: the goal colours and the level's colour list.
-std::vector<ItemType> DrawableColours(const Level& level) {
-  std::vector<ItemType> colours;
-  const auto add = [&colours](ItemType colour) {
-    if (std::find(colours.begin(), colours.end(), colour) == colours.end())
-      colours.push_back(colour);
-  };
-  for (const GoalDefinition& goal : level.goals) add(goal.ItemType);
-  for (const BaseObjectDefinition& entry : level.gridObjects) add(entry.ItemType);
-  return colours;
-}
-
 // The stacks of a cell all have different colours: a table that asks for more stacks than the level
 // has colours promises cells the game cannot build.
 void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std::string_view key,
@@ -230,31 +225,52 @@ std::vector<fs::path> ListLevelFiles(const fs::path& dir, std::vector<std::strin
     problems.push_back(dir.string() + ": cannot be listed: " + error.message());
     return {};
   }
-  // Byte order of the names, the same everywhere: number the files with leading zeros.
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().string() < b.filename().string();
-  });
+  // Byte order of the names, the same everywhere: number the files with leading zeros. (Each name is
+  // taken once: hundreds of levels are sorted at every start.)
+  std::vector<std::pair<std::string, fs::path>> named;
+  named.reserve(files.size());
+  for (fs::path& file : files) named.emplace_back(file.filename().string(), std::move(file));
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < named.size(); ++i) files[i] = std::move(named[i].second);
   if (files.empty()) problems.push_back(dir.string() + ": holds no level files (*.json)");
   return files;
 }
 
+std::string TooLarge(const std::string& name, std::uintmax_t size) {
+  return name + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(limits::kMaxFileBytes) +
+         " a level file may hold";
+}
+
+// Read with the system's calls alone (open, read until the end, close): hundreds of levels are read at
+// every start, and a file stream or a size asked for first cost more than the reading.
 std::optional<std::string> ReadLevelFile(const fs::path& path, std::vector<std::string>& problems) {
   const std::string name = path.filename().string();
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) {
-    problems.push_back(name + ": cannot be read: " + error.message());
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    problems.push_back(name + ": cannot be read: " + std::error_code(errno, std::generic_category()).message());
     return std::nullopt;
   }
-  if (size > limits::kMaxFileBytes) {
-    problems.push_back(name + ": " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(limits::kMaxFileBytes) + " a level file may hold");
-    return std::nullopt;
+  std::string text;
+  char chunk[kReadChunkBytes];
+  bool failed = false;
+  while (text.size() <= limits::kMaxFileBytes) {
+    const ssize_t got = ::read(file, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
+  ::close(file);
+  if (failed) {
     problems.push_back(name + ": cannot be read");
+    return std::nullopt;
+  }
+  if (text.size() > limits::kMaxFileBytes) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    problems.push_back(TooLarge(name, error ? text.size() : std::max<std::uintmax_t>(size, text.size())));
     return std::nullopt;
   }
   return text;
@@ -279,6 +295,14 @@ std::string Counted(std::size_t count, const std::string& noun) {
 
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
+  result.level = ReadPlainLevel(text);
+  if (!result.level) return LoadLevelThroughJson(fileName, text);
+  result.level->contentHash = LevelContentHash(text);
+  return result;
+}
+
+LevelLoadResult LoadLevelThroughJson(std::string_view fileName, std::string_view text) {
+  LevelLoadResult result;
   result.level = ReadJsonDocument(fileName, text, result.problems, ReadLevel);
   if (result.level) result.level->contentHash = LevelContentHash(text);
   return result;
@@ -296,6 +320,7 @@ LevelSetResult LoadLevelSet(const fs::path& dir) {
       result.problems.insert(result.problems.end(), loaded.problems.begin(), loaded.problems.end());
       if (!loaded.level) continue;
       if (i == 0) CheckFirstLevel(name, *loaded.level, result.problems);
+      if (auto warning = LongChainWarning(name, *loaded.level)) result.warnings.push_back(std::move(*warning));
       result.levels.push_back(std::move(*loaded.level));
     }
   } catch (const std::exception& error) {
@@ -310,8 +335,21 @@ fs::path DefaultLevelDirectory() {
   return content.empty() ? content : content / "levels";
 }
 
+std::optional<std::string> LongChainWarning(std::string_view fileName, const Level& level) {
+  if (!LongChainsLikely(level)) return std::nullopt;
+  const LevelData& board = level.levelData;
+  const int cells = board.gridRow * board.gridColoumn;
+  const std::vector<ItemType> colours = DrawableColours(level);
+  return std::string(fileName) + ": warning: a " + std::to_string(board.gridRow) + " x " +
+         std::to_string(board.gridColoumn) + " board of " + Counted(colours.size(), "colour") + " (" +
+         ColourList(colours) + ") makes long one-colour chains likely, which keep input closed for many "
+         "seconds on one throw; give it " + std::to_string((cells + kMostCellsPerColour - 1) / kMostCellsPerColour) +
+         " colours or more, or fewer cells";
+}
+
 int RunCheckLevels(const fs::path& dir, std::ostream& out) {
   const LevelSetResult result = LoadLevelSet(dir);
+  for (const std::string& warning : result.warnings) out << warning << '\n';
   if (result.ok()) {
     out << dir.string() << ": " << Counted(result.levels.size(), "level") << ", all valid\n";
     return 0;

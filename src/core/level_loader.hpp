@@ -42,11 +42,16 @@ struct LevelSetResult {
   // In play order, index 0 first; empty when the set is refused.
   std::vector<Level> levels;
   std::vector<std::string> problems;
+  // Valid levels that will play badly (long chains), one line each; they do not refuse the set.
+  std::vector<std::string> warnings;
   bool ok() const { return problems.empty(); }
 };
 
-// Reads one level file's text; `fileName` only names the file in the problems.
+// Reads one level file's text; `fileName` only names the file in the problems. Plain files are read
+// without a JSON document (plain_level_reader.hpp); any other goes through the JSON reader.
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text);
+// The JSON reader alone, which reads any text and names its problems; LoadLevelFromText gives the same.
+LevelLoadResult LoadLevelThroughJson(std::string_view fileName, std::string_view text);
 
 // Reads every *.json file of `dir` (hidden files aside), ordered by file name.
 LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
@@ -54,8 +59,11 @@ LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
 // The levels shipped with the game.
 std::filesystem::path DefaultLevelDirectory();
 
-// Writes the problems of the set in `dir`, or a line saying it is valid; returns the exit code,
-// 0 when every level is valid and 1 otherwise.
+// The warning for a level whose board makes long one-colour chains likely; none for other levels.
+std::optional<std::string> LongChainWarning(std::string_view fileName, const Level& level);
+
+// Writes the problems of the set in `dir`, or a line saying it is valid, after a line for each warning;
+// returns the exit code, 0 when every level is valid (warnings or not) and 1 otherwise.
 int RunCheckLevels(const std::filesystem::path& dir, std::ostream& out);
 
 }  // namespace tenstack

@@ -30,8 +30,9 @@ class CanvasController : public engine::Component {
 
   // The scene's authored progress values; the component reads its progress as soon as it is created.
   struct ProgressSettings {
-    int maxLevel = 10;
-    int loopStartLevel = 10;
+    // The shipped levels' last index; after it the player loops over the last two blocks of ten.
+    int maxLevel = 299;
+    int loopStartLevel = 280;
     bool isFixedLevel = false;
     int fixedLevel = 0;
     // How many level definitions there are, to keep a stored index inside them (0: unchecked).
@@ -114,8 +115,8 @@ class CanvasController : public engine::Component {
   engine::RoutineHandle wordSliderAnimation;
 
   // Progress: the level rule's values and what the store keeps.
-  int maxLevel = 10;
-  int loopStartLevel = 10;
+  int maxLevel = 299;
+  int loopStartLevel = 280;
   bool isFixedLevel = false;
   int fixedLevel = 0;
   int levelCount = 0;

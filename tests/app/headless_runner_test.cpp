@@ -166,10 +166,11 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
   };
   const std::vector<RecordedGame> games{
       {"0", "0", false, R"({"frames":1134,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
-      {"2", "1", false, R"({"frames":2672,"level":2,"movesLeft":7,"number":1,"result":"win","throws":15})"},
-      {"5", "3", false, R"({"frames":3043,"level":5,"movesLeft":8,"number":1,"result":"win","throws":18})"},
-      {"10", "2", false, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
-      {"10", "2", true, R"({"frames":3620,"level":10,"movesLeft":12,"number":1,"result":"win","throws":28})"},
+      {"2", "1", false, R"({"frames":1189,"level":2,"movesLeft":16,"number":1,"result":"win","throws":6})"},
+      {"5", "3", false, R"({"frames":2735,"level":5,"movesLeft":6,"number":1,"result":"win","throws":20})"},
+      {"10", "2", false, R"({"frames":1607,"level":10,"movesLeft":18,"number":1,"result":"win","throws":7})"},
+      {"299", "2", false, R"({"frames":2864,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
+      {"299", "2", true, R"({"frames":2864,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
   };
   for (const RecordedGame& game : games) {
     SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);

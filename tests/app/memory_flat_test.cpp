@@ -97,7 +97,16 @@ class MemoryFlatTest : public ::testing::Test {
   static constexpr int kLevel = 5;
   static constexpr std::uint64_t kSeed = 77;
 
-  MemoryFlatTest() : content_(testing_support::ShippedContent()), runner_(content_, {}) {}
+  MemoryFlatTest() : content_(Sample(testing_support::ShippedContent())), runner_(content_, {}) {}
+
+  // Every 25th shipped level, small boards to the largest, so that the warm-up has met every size
+  // (the pools keep what the largest board needed).
+  static scenes::GameContent Sample(scenes::GameContent shipped) {
+    std::vector<Level> sample;
+    for (std::size_t i = 0; i < shipped.levels.size(); i += 25) sample.push_back(shipped.levels[i]);
+    shipped.levels = std::move(sample);
+    return shipped;
+  }
 
   void ExpectPlayed(const SoakLevel& played) const {
     ASSERT_EQ(played.problem, SoakLevel::Problem::None) << "level " << played.level << ": " << played.message;

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ACasualSoak", {"--soak", "3", "--player", "casual"}, RunMode::Soak, true},
                       ModeCase{"RandomThrowsAutoplayed", {"--autoplay", "1", "--player", "random"}, RunMode::Autoplay, false},
                       ModeCase{"TheDemo", {"--demo"}, RunMode::Demo, false},
-                      ModeCase{"CheckingLevels", {"--check-levels", "dir"}, RunMode::CheckLevels, false}),
+                      ModeCase{"CheckingLevels", {"--check-levels", "dir"}, RunMode::CheckLevels, false},
+                      ModeCase{"GeneratingLevels", {"--generate-levels", "5", "--out", "dir", "--jobs", "2", "--first", "12", "--force", "--seed", "3"}, RunMode::GenerateLevels, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerOptionTest, NamesWhoPlaysTheBotByDefault) {

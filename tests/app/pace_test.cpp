@@ -1,7 +1,8 @@
-// The pace of play on the fixed set (the first twelve shipped levels, seeds 0 to 3, the bot playing):
+// The pace of play on the fixed set (the twelve levels shipped before the generated ones, kept in
+// tests/fixtures/levels/pace so that new levels do not move the measure; seeds 0 to 3, the bot playing):
 // game time per throw, the longest a throw keeps input closed, the last goal to the win panel; and the
 // faster turns giving the very boards, goals and outcomes of turns played at the time scale of 1, for seeds
-// 0 to 63.
+// 0 to 63 on the first twelve shipped levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,10 +26,16 @@ constexpr int kFixedSetSeeds = 4;
 constexpr int kComparedSeeds = 64;
 #endif
 
+scenes::GameContent FixedSet() {
+  engine::Result<scenes::GameContent> content = LoadContent(std::string(TENSTACK_FIXTURES_DIR) + "/levels/pace");
+  EXPECT_TRUE(content) << content.error();
+  return content ? std::move(*content) : scenes::GameContent{};
+}
+
 double Seconds(std::int64_t frames) { return static_cast<double>(frames) * engine::Engine::kFixedStep; }
 
 TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
-  const scenes::GameContent content = testing_support::ShippedContent();
+  const scenes::GameContent content = FixedSet();
   ASSERT_GE(static_cast<int>(content.levels.size()), kFixedSetLevels);
   std::int64_t frames = 0;
   int throws = 0;
@@ -50,8 +57,8 @@ TEST(Pace, TheFixedSetAnswersEachThrowInAFewSecondsOfGameTime) {
   EXPECT_LE(Seconds(frames) / throws, 3.0) << "game seconds per throw over the fixed set";
 }
 
-// Every seed the bot plays, on each level of the fixed set (one test a level, so they run side by side);
-// bench/pace_report --compare plays every shipped level so.
+// Every seed the bot plays, on each of the first twelve shipped levels (one test a level, so they run side
+// by side); bench/pace_report --compare plays every shipped level so.
 class SameResults : public ::testing::TestWithParam<int> {};
 
 TEST_P(SameResults, FasterTurnsAndTapsDuringTurnsLeaveTheBoardsGoalsAndOutcomesAsAtTheScaleOfOne) {
@@ -81,7 +88,7 @@ TEST_P(SameResults, FasterTurnsAndTapsDuringTurnsLeaveTheBoardsGoalsAndOutcomesA
   EXPECT_GT(fastForwarded, 0) << "no tap sped a turn up";
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSet, SameResults, ::testing::Range(0, kFixedSetLevels));
+INSTANTIATE_TEST_SUITE_P(FirstShippedLevels, SameResults, ::testing::Range(0, kFixedSetLevels));
 
 }  // namespace
 }  // namespace tenstack::app

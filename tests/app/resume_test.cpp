@@ -66,10 +66,11 @@ class Player {
     CommandPlayer player(*game_.session);
     EXPECT_TRUE(player.Execute(Command(ScriptCommandKind::Throw, lane)).ok()) << game_.session->status().message;
   }
-  // Frames until input opens again.
+  // Frames until input opens again; a minute of game time at most (a level that has ended never opens it).
   int FramesUntilInput() {
+    constexpr int kMostFrames = 60 * 60;
     int frames = 0;
-    while (!InputAccepted() && game_.session->Step()) ++frames;
+    while (!InputAccepted() && frames < kMostFrames && game_.session->Step()) ++frames;
     EXPECT_TRUE(InputAccepted()) << game_.session->status().message;
     return frames;
   }
@@ -156,7 +157,7 @@ TEST_P(ResumeRoundTripTest, AGameEndedBetweenTurnsGoesOnWithTheSameBoardAndTheSa
 INSTANTIATE_TEST_SUITE_P(Cases, ResumeRoundTripTest,
                          ::testing::Values(RoundTripCase{"FirstLevel", 0, 3, 2}, RoundTripCase{"LargestBoard", 10, 5, 3},
                                            RoundTripCase{"BeforeTheFirstThrow", 4, 8, 0},
-                                           RoundTripCase{"LaterInALevel", 7, 21, 5}),
+                                           RoundTripCase{"LaterInALevel", 7, 21, 4}),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 struct DropCase {

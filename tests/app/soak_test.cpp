@@ -1,6 +1,9 @@
-// The bot plays every shipped level under a few seeds with the invariants on: no crash, no lost disk, no
-// stall, one finish event per level.
+// The bot plays shipped levels under a few seeds with the invariants on: no crash, no lost disk, no
+// stall, one finish event per level. The levels are the first twelve and the hard level ending each
+// block of ten after them; the soak test (tenstack --soak) plays every one.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/app_test_support.hpp"
 #include "app/autoplayer.hpp"
@@ -8,7 +11,17 @@
 namespace tenstack::app {
 namespace {
 
-constexpr int kShippedLevels = 12;
+constexpr int kShippedLevels = 300;
+constexpr int kFirstLevelsPlayed = 12;
+constexpr int kBlockLength = 10;
+
+// Level indexes: 0 .. 11, then 19, 29, .. 299.
+std::vector<int> LevelsPlayed() {
+  std::vector<int> levels;
+  for (int level = 0; level < kFirstLevelsPlayed; ++level) levels.push_back(level);
+  for (int level = 2 * kBlockLength - 1; level < kShippedLevels; level += kBlockLength) levels.push_back(level);
+  return levels;
+}
 
 class SoakTest : public ::testing::TestWithParam<std::tuple<int, std::uint64_t>> {};
 
@@ -29,7 +42,7 @@ TEST_P(SoakTest, TheBotPlaysTheLevelToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, SoakTest,
-                         ::testing::Combine(::testing::Range(0, kShippedLevels), ::testing::Values(101u, 202u)),
+                         ::testing::Combine(::testing::ValuesIn(LevelsPlayed()), ::testing::Values(101u, 202u)),
                          [](const ::testing::TestParamInfo<std::tuple<int, std::uint64_t>>& info) {
                            return "Level" + std::to_string(std::get<0>(info.param) + 1) + "Seed" +
                                   std::to_string(std::get<1>(info.param));

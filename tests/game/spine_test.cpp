@@ -50,8 +50,9 @@ TEST(StartUp, StoredLevelOutsideTheListPlaysTheLoopStartLevelAndSaysSo) {
   struct Case {
     int levels, stored, played;
   };
-  // Twelve levels: the loop start (10) is inside; with five it is not, so the last level plays.
-  for (const Case& c : std::vector<Case>{{12, 40, 10}, {12, -3, 10}, {5, 9, 4}}) {
+  // Three hundred levels: the loop start (280) is inside; with twelve or five it is not, so the last
+  // level plays.
+  for (const Case& c : std::vector<Case>{{300, 400, 280}, {300, -3, 280}, {12, 40, 11}, {5, 9, 4}}) {
     SpineGame game(c.levels);
     game.store.SetInt("level", c.stored);
     game.Open();
@@ -149,14 +150,15 @@ class LevelRuleTest : public ::testing::Test {
     EventManager::instance->ClickNextButton();
     game.Step();
   }
-  SpineGame game;
+  // As many levels as are shipped: the rule goes up to index 299, then loops from 280.
+  SpineGame game{300};
 };
 
 TEST_F(LevelRuleTest, NextAdvancesToTheMaximumThenLoopsAndKeepsCountingTheNumber) {
   struct Case {
     int from, to;
   };
-  for (const Case& c : std::vector<Case>{{0, 1}, {9, 10}, {10, 10}, {11, 10}}) {
+  for (const Case& c : std::vector<Case>{{0, 1}, {9, 10}, {298, 299}, {299, 280}, {280, 281}}) {
     game.store.SetInt("level", c.from);
     game.store.SetInt("currentLevel", 20);
     game.Open();

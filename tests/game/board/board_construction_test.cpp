@@ -102,8 +102,11 @@ void ExpectEveryDiskAccountedFor(const Grid& grid, const MultiObjectController& 
 TEST(BoardConstruction, EveryShippedLevelBuildsItsWholeBoardQuietly) {
   const LevelSetResult shipped = LoadLevelSet(DefaultLevelDirectory());
   ASSERT_TRUE(shipped.ok());
+  // Three seeds on the first twelve levels, one on each of the others (hundreds of them).
+  const std::vector<std::uint64_t> threeSeeds = {1u, 7u, 2024u};
+  const std::vector<std::uint64_t> oneSeed = {2024u};
   for (std::size_t index = 0; index < shipped.levels.size(); ++index) {
-    for (const std::uint64_t seed : {1u, 7u, 2024u}) {
+    for (const std::uint64_t seed : index < 12 ? threeSeeds : oneSeed) {
       SCOPED_TRACE("level " + std::to_string(index + 1) + ", seed " + std::to_string(seed));
       testing_support::SpineGame game;
       game.content.levels = shipped.levels;

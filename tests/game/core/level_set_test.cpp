@@ -134,6 +134,49 @@ TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
                                ": level set refused, 1 problem\n");
 }
 
+// A board of many cells for each colour is valid, but its chains keep input closed for long: the
+// check warns and still passes the set.
+TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
+  struct Board {
+    int lanes;
+    int depth;
+    std::vector<std::string> colours;
+    bool warned;
+  };
+  const std::vector<Board> boards = {
+      {7, 8, {"Red"}, true},
+      {7, 8, {"Red", "Blue"}, true},
+      {5, 5, {"Red", "Blue"}, true},
+      {7, 8, {"Red", "Blue", "Green", "Cyan", "Pink"}, true},
+      {7, 8, {"Red", "Blue", "Green", "Cyan", "Pink", "Orange"}, false},
+      {5, 4, {"Red", "Blue"}, false},
+      {3, 3, {"Red"}, false},
+  };
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    const Board& board = boards[i];
+    json level = json::parse(LevelText(20, 5));
+    level["levelData"] = {{"gridRow", board.lanes}, {"gridColoumn", board.depth}};
+    level["goals"] = {{{"ItemType", board.colours.front()}, {"Value", 3}}};
+    level["gridObjects"] = json::array();
+    for (const std::string& colour : board.colours) level["gridObjects"].push_back({{"ItemType", colour}});
+    Write("level_001.json", LevelText(1));
+    Write("level_002.json", level.dump());
+    std::ostringstream out;
+    SCOPED_TRACE(level.dump());
+    EXPECT_EQ(RunCheckLevels(dir_, out), 0);
+    EXPECT_EQ(out.str().find("level_002.json: warning: a " + std::to_string(board.lanes) + " x " +
+                             std::to_string(board.depth) + " board of ") == 0,
+              board.warned)
+        << out.str();
+    EXPECT_THAT(out.str(), HasSubstr(": 2 levels, all valid\n"));
+  }
+  Level twoColours = LoadLevelSet(dir_).levels.at(0);
+  twoColours.levelData = {7, 8};
+  EXPECT_EQ(LongChainWarning("level_009.json", twoColours),
+            "level_009.json: warning: a 7 x 8 board of 2 colours (Red, Blue) makes long one-colour chains likely, "
+            "which keep input closed for many seconds on one throw; give it 6 colours or more, or fewer cells");
+}
+
 TEST(LevelFixtureTest, ReadsTheValidFixtureSet) {
   const LevelSetResult result = LoadLevelSet(fs::path(TENSTACK_FIXTURES_DIR) / "levels" / "valid");
   ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.problems);
@@ -165,8 +208,8 @@ TEST(ShippedLevelsTest, AreAllValid) {
 
 TEST(ShippedLevelsTest, CoverEveryIndexTheLevelRuleReaches) {
   const LevelSetResult result = LoadLevelSet(DefaultLevelDirectory());
-  // Progress runs through index 10 and then replays it.
-  ASSERT_GE(result.levels.size(), 11u);
+  // Progress runs through index 299 and then loops from index 280.
+  ASSERT_GE(result.levels.size(), 300u);
   const Level& first = result.levels[0];
   EXPECT_EQ(first.levelData.gridRow, 5);
   // The onboarding opening is built of Blue disks, so the first level collects Blue.

@@ -83,10 +83,12 @@ TEST(HudControls, NextAndRestartFollowTheLevelRuleAndKeepTheProgress) {
     float currency;
   };
   // A win pays 150 before its panel shows; the fail panel's and the header's controls replay the level.
-  for (const Case& c : {Case{"NextButton", true, 3, 4, 6, 800.0f}, Case{"NextButton", true, 10, 10, 6, 800.0f},
+  for (const Case& c : {Case{"NextButton", true, 3, 4, 6, 800.0f}, Case{"NextButton", true, 299, 280, 6, 800.0f},
                         Case{"RestartButton", false, 3, 3, 5, 650.0f}, Case{"HeaderRestart", false, 3, 3, 5, 650.0f}}) {
     SCOPED_TRACE(std::string(c.control) + " from level " + std::to_string(c.storedLevel));
     HudGame hud;
+    // As many levels as are shipped: after the last index the rule loops back to 280.
+    hud.game.content.levels.resize(300, hud.game.content.levels.back());
     hud.game.store.SetInt("level", c.storedLevel);
     hud.game.store.SetInt("currentLevel", 5);
     hud.game.store.SetFloat("Currency", 650.0f);
