@@ -174,6 +174,9 @@ void Input::RefreshInterfaceHits(const Scene* scene) {
   pointerOverInterface_ = false;
   fingersOverInterface_.clear();
   if (!scene) return;
+  // Play asks only for a finger, or a pointer that is down or has just come up: a hovering pointer is
+  // not tested, which keeps the test out of frames where nobody touches the screen.
+  if (touches_.empty() && !pointerHeld_ && !pointerReleasedThisFrame_) return;
   pointerOverInterface_ = pointerKnown_ && InterfaceRaycaster::Topmost(*scene, pointerPosition_) != nullptr;
   for (const Touch& touch : touches_) {
     // The finger that drives the pointer stands where the pointer does: its answer is the pointer's.

@@ -63,7 +63,8 @@ class Input {
   bool pointerReleasedThisFrame() const { return pointerReleasedThisFrame_; }
 
   // Whether the pointer, or the touch of a finger, is over a raycast target of the interface this frame.
-  // Before the pointer has ever moved it is over nothing.
+  // Before the pointer has ever moved it is over nothing, and a pointer that only hovers (no finger down,
+  // no button held or just let go) is over nothing too.
   bool IsPointerOverInterface() const { return pointerOverInterface_; }
   bool IsFingerOverInterface(int fingerId) const;
 

@@ -3,6 +3,7 @@
 // turn length its games measure, and the command refuses a folder that already holds levels.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,7 @@ TEST(LevelGenerationTest, TheTurnLengthItsGamesMeasureRefusesABoardOfLongChains)
 class GenerateCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "generate_command";
+    dir_ = fs::path(::testing::TempDir()) / ("generate_command_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -1,6 +1,7 @@
 // Font files that cannot serve: missing, not a font, or cut short. Each is refused with a message
 // naming it, and none is handed to the TrueType reader, which would read past the end of the file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ struct BadFont {
 class BadFontFileTest : public ::testing::TestWithParam<BadFont> {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() / (std::string("tenstack_font_") + GetParam().name + ".ttf");
+    path_ = fs::temp_directory_path() / (std::string("tenstack_font_") + GetParam().name + "_" + std::to_string(::getpid()) + ".ttf");
   }
   void TearDown() override { fs::remove(path_); }
 
@@ -75,7 +76,7 @@ TEST(FontFileTest, NoFileOfTheListIsNamedAsSuch) {
 
 TEST(FontFileTest, ABrokenFaceGivesWayToTheNextOne) {
   if (!fs::exists(kInstalledFont)) GTEST_SKIP() << kInstalledFont << " is not installed";
-  const fs::path broken = fs::temp_directory_path() / "tenstack_font_broken_first.ttf";
+  const fs::path broken = fs::temp_directory_path() / ("tenstack_font_broken_first_" + std::to_string(::getpid()) + ".ttf");
   std::ofstream(broken, std::ios::binary) << Noise(20000);
   TextureAtlas atlas{1024};
   engine::Result<Font::Loaded> loaded = Font::Load({broken.string(), kInstalledFont.string()}, atlas);
