@@ -8,6 +8,7 @@
 #include "core/level_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
+#include "engine/static_slot.hpp"
 #include "engine/storage.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
@@ -32,7 +33,7 @@ std::vector<StackObjectDefinition> Definitions(const std::vector<StackSnapshot>&
 }  // namespace
 
 void LevelKeeper::Awake() {
-  EventManager* hub = EventManager::instance;
+  EventManager* hub = engine::Required(EventManager::instance, "EventManager");
   if (hub == nullptr) return;
   hub->OnFinishLevel.Subscribe([this](bool) { Forget(); });
   hub->OnClickRestartButton.Subscribe([this] { Forget(); });
@@ -58,7 +59,7 @@ void LevelKeeper::TakeKeptLevel(const Level& level, int levelIndex, int levelNum
 }
 
 void LevelKeeper::ShowKeptGoalsAndMoves() const {
-  UIController* ui = UIController::instance;
+  UIController* ui = engine::Required(UIController::instance, "UIController");
   if (!resuming_ || ui == nullptr) return;
   ui->MovesCount(resuming_->movesLeft);
   // At a turn boundary nothing is in flight: the tiles show what is still to be sent.
@@ -71,7 +72,8 @@ void LevelKeeper::ShowKeptGoalsAndMoves() const {
 
 void LevelKeeper::ResumeDraws() {
   if (!resuming_) return;
-  if (GridManager* grid = GridManager::instance) grid->gridItemTypes = resuming_->firstColourRun;
+  if (GridManager* grid = engine::Required(GridManager::instance, "GridManager"))
+    grid->gridItemTypes = resuming_->firstColourRun;
   engine::Random::SetState(resuming_->random);
   resuming_.reset();
 }
@@ -92,11 +94,11 @@ void LevelKeeper::Forget() {
 KeptLevel LevelKeeper::Capture() {
   const BoardSnapshot board = BoardSnapshot::Read();
   KeptLevel kept;
-  if (const CanvasController* progress = CanvasController::instance) {
+  if (const CanvasController* progress = engine::Required(CanvasController::instance, "CanvasController")) {
     kept.levelIndex = progress->level;
     kept.levelNumber = progress->currentLevel + 1;
   }
-  if (const LevelManager* levels = LevelManager::instance; levels && levels->CurrentGridLevel)
+  if (const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager"); levels && levels->CurrentGridLevel)
     kept.levelHash = levels->CurrentGridLevel->contentHash;
   kept.lanes = board.width;
   kept.depth = board.height;
@@ -104,7 +106,8 @@ KeptLevel LevelKeeper::Capture() {
   kept.currentCell = Definitions(board.currentCell);
   kept.movesLeft = board.moves;
   for (const GoalSnapshot& goal : board.goals) kept.goalsPending.push_back(goal.pending);
-  if (const GridManager* grid = GridManager::instance) kept.firstColourRun = grid->gridItemTypes;
+  if (const GridManager* grid = engine::Required(GridManager::instance, "GridManager"))
+    kept.firstColourRun = grid->gridItemTypes;
   kept.random = engine::Random::GetState();
   return kept;
 }
