@@ -14,6 +14,7 @@
 #include "app/game_session.hpp"
 #include "app/state_dump.hpp"
 #include "app/svg_chart.hpp"
+#include "app/terminal_bar.hpp"
 
 namespace tenstack::app {
 
@@ -44,15 +45,14 @@ ReportLevel Describe(const Level& level, int index) {
 // second), or else a line at every tenth of the levels.
 class ReportProgress {
  public:
-  static constexpr int kBarWidth = 30;
-
   ReportProgress(std::ostream& out, bool terminal, int levels)
       : out_(out),
         terminal_(terminal),
         levels_(std::max(levels, 1)),
         jobsDone_(static_cast<std::size_t>(levels_), 0),
-        nextLine_(Tenth()),
-        start_(std::chrono::steady_clock::now()) {}
+        nextLine_(TenthOf(levels_)),
+        start_(std::chrono::steady_clock::now()),
+        bar_(out) {}
 
   void Update(const EvaluationProgress& progress) {
     if (progress.jobFinished && progress.job >= 0 &&
@@ -61,39 +61,27 @@ class ReportProgress {
     const bool last = progress.gamesDone == progress.games;
     if (terminal_) {
       const auto now = std::chrono::steady_clock::now();
-      if (!last && drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+      if (!last && bar_.drawn() && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
       lastDrawn_ = now;
-      out_ << "\r\033[K" << Bar(progress) << std::flush;
-      drawn_ = true;
+      bar_.Draw(TerminalBar::Line("level report", progress.gamesDone, progress.games, Counts(progress)));
       return;
     }
     if (levelsDone_ < nextLine_ && !last) return;
     if (levelsDone_ == lastLine_) return;
     out_ << "level report: " << Counts(progress) << "\n" << std::flush;
     lastLine_ = levelsDone_;
-    nextLine_ = levelsDone_ + Tenth();
+    nextLine_ = levelsDone_ + TenthOf(levels_);
   }
 
-  void Finish() {
-    if (terminal_ && drawn_) out_ << "\n" << std::flush;
-    drawn_ = false;
-  }
+  void Finish() { bar_.Finish(); }
 
  private:
-  int Tenth() const { return std::max(1, (levels_ + 9) / 10); }
-
   std::string Counts(const EvaluationProgress& progress) const {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::string counts = std::to_string(levelsDone_) + "/" + std::to_string(levels_) + " levels, " +
                          std::to_string(progress.gamesDone) + "/" + std::to_string(progress.games) + " games";
     if (seconds > 0) counts += ", " + Fixed(progress.gamesDone / seconds, 0) + " games/s";
     return counts;
-  }
-
-  std::string Bar(const EvaluationProgress& progress) const {
-    const int filled = progress.games > 0 ? static_cast<int>(1LL * progress.gamesDone * kBarWidth / progress.games) : 0;
-    return "level report [" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + Counts(progress);
   }
 
   std::ostream& out_;
@@ -103,9 +91,9 @@ class ReportProgress {
   int levelsDone_ = 0;
   int nextLine_ = 0;
   int lastLine_ = -1;
-  bool drawn_ = false;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDrawn_;
+  TerminalBar bar_;
 };
 
 nlohmann::json FiguresJson(const LevelFigures& figures) {

@@ -4,15 +4,8 @@
 
 namespace tenstack::app {
 
-namespace {
-// Back to the start of the line and clear it.
-constexpr const char* kClearLine = "\r\033[K";
-
-int TenthOf(int total) { return std::max(1, (total + 9) / 10); }
-}  // namespace
-
 SoakProgress::SoakProgress(std::ostream& out, bool terminal, int total)
-    : out_(out), terminal_(terminal), total_(std::max(total, 1)), nextLine_(TenthOf(total)) {}
+    : out_(out), terminal_(terminal), total_(std::max(total, 1)), nextLine_(TenthOf(total)), bar_(out) {}
 
 std::string SoakProgress::Counts(const SoakSummary& summary) const {
   std::string counts = std::to_string(summary.levels);
@@ -28,16 +21,6 @@ std::string SoakProgress::Counts(const SoakSummary& summary) const {
   return counts;
 }
 
-std::string SoakProgress::Bar(const SoakSummary& summary) const {
-  const int filled = static_cast<int>(static_cast<long long>(summary.levels) * kBarWidth / total_);
-  std::string bar = "soak [";
-  bar.append(static_cast<std::size_t>(filled), '#');
-  bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-  bar += "] ";
-  bar += Counts(summary);
-  return bar;
-}
-
 void SoakProgress::Update(const SoakSummary& summary) {
   if (!terminal_) {
     if (summary.levels < nextLine_ && summary.levels < total_) return;
@@ -45,24 +28,15 @@ void SoakProgress::Update(const SoakSummary& summary) {
     nextLine_ = summary.levels + TenthOf(total_);
     return;
   }
-  std::string bar = Bar(summary);
-  if (bar == lastBar_) return;
-  out_ << kClearLine << bar << std::flush;
-  lastBar_ = std::move(bar);
-  drawn_ = true;
+  bar_.Draw(TerminalBar::Line("soak", summary.levels, total_, Counts(summary)));
 }
 
 void SoakProgress::Note(const std::string& line) {
-  if (terminal_ && drawn_) {
-    out_ << kClearLine << line << "\n" << lastBar_ << std::flush;
-    return;
-  }
-  out_ << line << "\n" << std::flush;
+  bar_.Note(line);
 }
 
 void SoakProgress::Finish() {
-  if (terminal_ && drawn_) out_ << "\n" << std::flush;
-  drawn_ = false;
+  bar_.Finish();
 }
 
 }  // namespace tenstack::app

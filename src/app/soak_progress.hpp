@@ -5,13 +5,12 @@
 #include <string>
 
 #include "app/soak_summary.hpp"
+#include "app/terminal_bar.hpp"
 
 namespace tenstack::app {
 
 class SoakProgress {
  public:
-  static constexpr int kBarWidth = 30;
-
   SoakProgress(std::ostream& out, bool terminal, int total);
 
   void Update(const SoakSummary& summary);
@@ -21,15 +20,13 @@ class SoakProgress {
   void Finish();
 
  private:
-  std::string Bar(const SoakSummary& summary) const;
   std::string Counts(const SoakSummary& summary) const;
 
   std::ostream& out_;
   bool terminal_;
   int total_;
   int nextLine_;
-  bool drawn_ = false;
-  std::string lastBar_;
+  TerminalBar bar_;
 };
 
 }  // namespace tenstack::app

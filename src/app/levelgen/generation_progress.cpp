@@ -5,14 +5,8 @@
 
 namespace tenstack::app::levelgen {
 
-namespace {
-constexpr const char* kClearLine = "\r\033[K";
-
-int TenthOf(int total) { return std::max(1, (total + 9) / 10); }
-}  // namespace
-
 GenerationProgressBar::GenerationProgressBar(std::ostream& out, bool terminal, int levels)
-    : out_(out), terminal_(terminal), nextLine_(TenthOf(levels)) {
+    : out_(out), terminal_(terminal), nextLine_(TenthOf(levels)), bar_(out) {
   progress_.levels = std::max(levels, 1);
 }
 
@@ -26,24 +20,14 @@ std::string GenerationProgressBar::Line(int gamesDone, int games) const {
   if (progress_.failed > 0) line += ", " + std::to_string(progress_.failed) + " given up";
   if (games > 0) line += ", round " + std::to_string(gamesDone * 100 / games) + "%";
   if (!terminal_) return "generate: " + line;
-  const int filled = progress_.kept * kBarWidth / progress_.levels;
-  std::string bar = "levels [";
-  bar.append(static_cast<std::size_t>(filled), '#');
-  bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-  return bar + "] " + line;
-}
-
-void GenerationProgressBar::Draw(std::string line) {
-  if (line == last_) return;
-  out_ << kClearLine << line << std::flush;
-  last_ = std::move(line);
+  return TerminalBar::Line("levels", progress_.kept, progress_.levels, line);
 }
 
 void GenerationProgressBar::Round(const GenerationProgress& progress) {
   progress_ = progress;
   progress_.levels = std::max(progress.levels, 1);
   if (terminal_) {
-    Draw(Line(0, 0));
+    bar_.Draw(Line(0, 0));
     return;
   }
   if (progress.kept < nextLine_ && progress.kept + progress.failed < progress.levels) return;
@@ -52,12 +36,11 @@ void GenerationProgressBar::Round(const GenerationProgress& progress) {
 }
 
 void GenerationProgressBar::Games(int done, int total) {
-  if (terminal_) Draw(Line(done, total));
+  if (terminal_) bar_.Draw(Line(done, total));
 }
 
 void GenerationProgressBar::Finish() {
-  if (terminal_ && !last_.empty()) out_ << "\n" << std::flush;
-  last_.clear();
+  bar_.Finish();
 }
 
 }  // namespace tenstack::app::levelgen

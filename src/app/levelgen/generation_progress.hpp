@@ -7,13 +7,12 @@
 #include <string>
 
 #include "app/levelgen/level_generator.hpp"
+#include "app/terminal_bar.hpp"
 
 namespace tenstack::app::levelgen {
 
 class GenerationProgressBar {
  public:
-  static constexpr int kBarWidth = 30;
-
   GenerationProgressBar(std::ostream& out, bool terminal, int levels);
 
   // After each round.
@@ -24,14 +23,13 @@ class GenerationProgressBar {
 
  private:
   std::string Line(int gamesDone, int games) const;
-  void Draw(std::string line);
 
   std::ostream& out_;
   bool terminal_;
   GenerationProgress progress_;
   int nextLine_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::string last_;
+  TerminalBar bar_;
 };
 
 }  // namespace tenstack::app::levelgen
