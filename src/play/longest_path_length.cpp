@@ -137,8 +137,8 @@ class FrontierSweep {
   // Set while one cell is swept: where its links down and right go.
   int down_ = 0;
   int right_ = 0;
-  bool downOpen_ = false;
-  bool rightOpen_ = false;
+  // The slots of those links that lead off the board or into a cell the path may not use.
+  std::uint32_t closedPlugs_ = 0;
   // The usable cells after the one being swept: a state that cannot pass the best path even with all
   // of them is dropped.
   int usableAfter_ = 0;
@@ -168,7 +168,7 @@ FrontierSweep::FrontierSweep(const ColourBoard& board, int targetColour, int sta
 // may not use.
 void FrontierSweep::Offer(std::uint32_t slots, bool freeEnd, int value, StateSet& next) const {
   if (value + usableAfter_ <= best_) return;
-  if ((Slot(slots, down_) != kNone && !downOpen_) || (Slot(slots, right_) != kNone && !rightOpen_)) return;
+  if ((slots & closedPlugs_) != 0) return;
   next.Offer(slots | (freeEnd ? kFreeEndPlaced : 0U), value);
 }
 
@@ -256,8 +256,8 @@ int FrontierSweep::Run(StateSet& current, StateSet& next) {
       usableAfter_ -= Usable(line, column) ? 1 : 0;
       down_ = column;
       right_ = column + 1;
-      downOpen_ = Usable(line + 1, column);
-      rightOpen_ = Usable(line, column + 1);
+      closedPlugs_ = (Usable(line + 1, column) ? 0U : 3U << (2 * down_)) |
+                     (Usable(line, column + 1) ? 0U : 3U << (2 * right_));
       next.Clear();
       for (std::size_t i = 0; i < current.Size(); ++i) Sweep(line, column, current.State(i), current.Value(i), next);
       std::swap(current, next);

@@ -43,11 +43,14 @@ void ColourBoard::SetColour(int row, int col, int colour) {
 //
 // On boards of almost one colour the bounds can stay a cell or two above the truth for tens of thousands
 // of path ends: the longest path is found early and the rest of the time goes into proving that none is
-// longer. A search still running after SweepLimits::exploresBeforeSweep path ends therefore asks the frontier sweep
-// (LongestPathLength) for the exact length. From then on it cuts every branch that cannot reach that
-// length, even one that could still beat the best path so far: the answer, the first path of the
-// greatest length in the enumeration's order, lies in no such branch. And it stops at the first path of
-// that length.
+// longer. A search whose best path has not grown for SweepLimits::exploresBeforeSweep path ends therefore
+// asks the frontier sweep (LongestPathLength) for the exact length. From then on it cuts every branch that
+// cannot reach that length, even one that could still beat the best path so far: the answer, the first
+// path of the greatest length in the enumeration's order, lies in no such branch. And it stops at the first
+// path of that length. The time then goes into early turns that lead nowhere: a branch that runs long has the
+// present path asked from the start down, each prefix by a sweep of the cells left to it, and the walk
+// backs out of the shallowest one that cannot reach the length. A prefix known to reach it is not asked
+// again, and neither is the last way on from one: the ways before it did not lead there.
 
 namespace {
 
@@ -141,13 +144,18 @@ class LongestPathSearch {
   // length is known, short of it.
   int Enough() const { return exactLength_ ? std::max(bestLength_, rootBound_ - 1) : bestLength_; }
   void LearnExactLength();
-  // Whether a path through the present one can still reach the exact length, by a sweep of the cells not
-  // on the path from `end`; the answer is kept in the cache.
-  bool CanReachExactLength(int end, Mask reach);
+  // Whether the first `depth` cells of the path, ending at `end` with `reach` still open, can still lead to
+  // the exact length, by a sweep of the cells not on them from `end`; the answer is kept in the cache.
+  bool CanReachExactLength(int end, Mask reach, int depth);
+  // Once the exact length is learnt deep in the walk: the shallowest prefix of the present path that cannot
+  // reach it, asked from the start down, so that the walk backs out of it at once instead of asking every
+  // level on its way back up.
+  void FindStrandedPrefix();
+  bool PrefixCanReachExactLength(int depth);
 
   void Enter(int cell);
   void Leave(int cell);
-  void Explore(int end, bool askFirst = false);
+  void Explore(int end);
   void ExplorePlain(int end, int limit);
 
   const ColourBoard& colours_;
@@ -156,6 +164,8 @@ class LongestPathSearch {
   int startRow_ = 0;
   int startCol_ = 0;
   int explores_ = 0;
+  // The count of path ends explored when the best path last grew.
+  int improvedAt_ = 0;
   // Whether rootBound_ is the exact length of the longest path rather than a bound.
   bool exactLength_ = false;
   int height_;
@@ -172,6 +182,15 @@ class LongestPathSearch {
   Mask visited_ = 0;
   std::array<std::int8_t, ColourBoard::kMaxCells> path_{};
   std::array<std::int8_t, ColourBoard::kMaxCells> best_{};
+  // By depth (path length): the neighbours of the path's cell at that depth not tried yet, and the count of
+  // path ends explored when that cell was entered.
+  std::array<Mask, ColourBoard::kMaxCells + 1> untried_{};
+  std::array<int, ColourBoard::kMaxCells + 1> enteredAt_{};
+  // The first this many cells of the path are known to lead to the exact length.
+  int confirmedDepth_ = 0;
+  // While non-zero, the prefix of this length is known not to reach the exact length: the walk backs out
+  // of it.
+  int strandedDepth_ = 0;
   int length_ = 0;
   int bestLength_ = 0;
   // No path from the start can be longer: once the best path is this long the search is over.
@@ -415,22 +434,64 @@ int LongestPathSearch::Bound(int end, Mask reach) {
 }
 
 void LongestPathSearch::LearnExactLength() {
-  rootBound_ = LongestPathLength(colours_, targetColour_, startRow_, startCol_, bestLength_);
+  // Most often the bound at the start is the exact length, and a sweep that only has to tell whether a path
+  // reaches it drops far more ways than one that must beat the best path so far. Often the present path's
+  // first step leads there too, and one sweep from it proves both.
   exactLength_ = true;
+  if (length_ >= 2 && PrefixCanReachExactLength(2)) {
+    FindStrandedPrefix();
+    return;
+  }
+  const int reached = LongestPathLength(colours_, targetColour_, startRow_, startCol_, rootBound_ - 1);
+  // Only when no path reaches the bound is the length swept for.
+  const bool boundReached = reached >= rootBound_;
+  if (!boundReached)
+    rootBound_ = bestLength_ >= reached ? reached
+                                        : LongestPathLength(colours_, targetColour_, startRow_, startCol_, bestLength_);
   done_ = bestLength_ >= rootBound_;
+  if (done_) return;
+  // The start leads to the exact length: it was swept from there.
+  confirmedDepth_ = 1;
+  // The first step was asked about the bound: when that is the length, it cannot get there.
+  if (boundReached && length_ >= 2) {
+    strandedDepth_ = 2;
+    return;
+  }
+  FindStrandedPrefix();
 }
 
-bool LongestPathSearch::CanReachExactLength(int end, Mask reach) {
+void LongestPathSearch::FindStrandedPrefix() {
+  for (int depth = confirmedDepth_ + 1; depth <= length_; ++depth) {
+    // The last way on from a prefix that leads to the exact length leads there too: the others did not.
+    if (untried_[static_cast<std::size_t>(depth - 1)] != 0 && !PrefixCanReachExactLength(depth)) {
+      strandedDepth_ = depth;
+      return;
+    }
+    confirmedDepth_ = depth;
+  }
+}
+
+bool LongestPathSearch::PrefixCanReachExactLength(int depth) {
+  Mask prefix = 0;
+  for (int i = 0; i < depth; ++i) prefix |= Bit(path_[static_cast<std::size_t>(i)]);
+  const int end = path_[static_cast<std::size_t>(depth - 1)];
+  const Mask open = target_ & ~prefix;
+  return CanReachExactLength(end, Flood(Neighbours(end) & open, open), depth);
+}
+
+bool LongestPathSearch::CanReachExactLength(int end, Mask reach, int depth) {
   ColourBoard rest(colours_.Width(), height_);
   for (Mask cells = reach; cells != 0; cells &= cells - 1) {
     const int cell = Lowest(cells);
     rest.SetColour(cell / height_, cell % height_, targetColour_);
   }
-  const int needed = rootBound_ - length_;
+  const int needed = rootBound_ - depth;
   // The sweep counts the end cell, which is on the path already.
   const int added = LongestPathLength(rest, targetColour_, end / height_, end % height_, needed) - 1;
   cache_.Store(end, reach, added);
-  return added >= needed;
+  if (added < needed) return false;
+  confirmedDepth_ = std::max(confirmedDepth_, depth);
+  return true;
 }
 
 void LongestPathSearch::Enter(int cell) {
@@ -440,6 +501,7 @@ void LongestPathSearch::Enter(int cell) {
   if (length_ > bestLength_) {
     std::copy_n(path_.begin(), length_, best_.begin());
     bestLength_ = length_;
+    improvedAt_ = explores_;
     done_ = bestLength_ >= rootBound_;
   }
 }
@@ -447,12 +509,22 @@ void LongestPathSearch::Enter(int cell) {
 void LongestPathSearch::Leave(int cell) {
   --length_;
   visited_ &= ~Bit(cell);
+  confirmedDepth_ = std::min(confirmedDepth_, length_);
 }
 
 // One step of the enumeration with the cuts; the path ends at `end`, which is on it.
-void LongestPathSearch::Explore(int end, bool askFirst) {
+void LongestPathSearch::Explore(int end) {
   if (done_) return;
-  if (!exactLength_ && ++explores_ >= limits_.exploresBeforeSweep) LearnExactLength();
+  enteredAt_[static_cast<std::size_t>(length_)] = ++explores_;
+  if (!exactLength_) {
+    if (explores_ - improvedAt_ >= limits_.exploresBeforeSweep) LearnExactLength();
+  } else if (confirmedDepth_ < length_ &&
+             explores_ - enteredAt_[static_cast<std::size_t>(confirmedDepth_ + 1)] >=
+                 limits_.exploresBeforeBranchSweep) {
+    // The shallowest branch not known to lead to the exact length has run long: ask the present path.
+    FindStrandedPrefix();
+  }
+  if (strandedDepth_ != 0) return;
   const Mask open = target_ & ~visited_;
   const Mask next = Neighbours(end) & open;
   if (next == 0) return;
@@ -465,21 +537,23 @@ void LongestPathSearch::Explore(int end, bool askFirst) {
   }
   const int bound = Bound(end, reach);
   if (length_ + bound <= Enough()) return;
-  // Below a branch that turned out long, each neighbour is asked before it is entered.
-  if (askFirst && !CanReachExactLength(end, reach)) return;
-  const int exploredBefore = explores_;
-  bool asked = false;
-  for (Mask rest = next; rest != 0; rest &= rest - 1) {
+  for (Mask rest = next; rest != 0;) {
     const int cell = Lowest(rest);
+    rest &= rest - 1;
+    untried_[static_cast<std::size_t>(length_)] = rest;
     Enter(cell);
-    Explore(cell, asked);
+    // The last way on from a path end that leads to the exact length leads there too: the others did not.
+    const bool leadsThere = rest == 0 && confirmedDepth_ == length_ - 1;
+    if (leadsThere) confirmedDepth_ = length_;
+    Explore(cell);
     Leave(cell);
+    if (strandedDepth_ != 0) {
+      if (length_ >= strandedDepth_) return;
+      // The neighbour just left was stranded; the next one starts its own count of path ends.
+      strandedDepth_ = 0;
+    }
     // The remaining neighbours cannot lead past the bound, which the best path now reaches.
     if (done_ || bestLength_ >= length_ + bound) break;
-    if (exactLength_ && !asked && explores_ - exploredBefore >= limits_.exploresBeforeBranchSweep) {
-      asked = true;
-      if (!CanReachExactLength(end, reach)) return;
-    }
   }
   // Whatever was not cut is now known: no path from here is longer than Enough(), which only grows.
   cache_.Store(end, reach, std::min(bound, Enough() - length_));

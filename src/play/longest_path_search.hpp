@@ -64,13 +64,13 @@ class ColourBoard {
 // When a search that runs long asks the frontier sweep (longest_path_length.hpp) for help. The defaults
 // are what play uses; tests lower them to make small boards take the same route.
 struct SweepLimits {
-  // Path ends explored before the search asks for the exact length of the longest path: the sweep costs
-  // about as much as a thousand of them, so the short searches of play never pay for it.
-  int exploresBeforeSweep = 1024;
-  // Once that length is known, path ends explored under one branch before the branch asks whether it can
-  // reach that length at all; a branch that was asked has each further neighbour asked before it is
-  // entered.
-  int exploresBeforeBranchSweep = 512;
+  // Path ends explored since the best path last grew before the search asks for the exact length of the
+  // longest path: by then the search is most likely proving that nothing is longer, which the sweep does
+  // at the cost of a few hundred path ends, and the short searches of play never pay for it.
+  int exploresBeforeSweep = 128;
+  // Once that length is known, path ends explored under the shallowest branch not yet known to reach it
+  // before the search asks, from the start down, how many of the present path's first cells still can.
+  int exploresBeforeBranchSweep = 128;
 };
 
 // The longest path of targetColour cells from (startRow, startCol), the start cell first and taken

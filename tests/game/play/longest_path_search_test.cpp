@@ -63,6 +63,21 @@ int OwnColour(int startColour) { return startColour == ColourBoard::kNoColour ? 
 // A search that asks the frontier sweep at once, everywhere it may: the route that only long searches of
 // large boards take in play, here on boards the exhaustive search can check.
 constexpr SweepLimits kSweepAtOnce{1, 1};
+// One that learns the exact length a few path ends after the best path last grew, usually deep in the walk,
+// and then asks the present path from the start down which of its prefixes can still reach it: the walk
+// backs out of a prefix that cannot, at whatever depth.
+constexpr SweepLimits kSweepMidWalk{6, 3};
+// One that never asks the sweep: only the bounds cut.
+constexpr SweepLimits kNeverSweep{1 << 30, 1 << 30};
+
+struct Route {
+  const char* name;
+  SweepLimits limits;
+};
+// The ways a search can go, each to give the same path.
+constexpr std::array<Route, 3> kRoutes{{{"as play runs it", SweepLimits{}},
+                                        {"asking the sweep at once", kSweepAtOnce},
+                                        {"learning the length mid-walk", kSweepMidWalk}}};
 
 // Compares the searches from every start cell, aiming at targetFor(colour of the start): the exhaustive
 // one, the cutting one as play runs it and as it runs once the sweep has been asked, and the length the
@@ -75,9 +90,9 @@ int ExpectSameFromEveryStart(const ColourBoard& board, int (*targetFor)(int) = O
       const int target = targetFor(board.Colour(row, col));
       const Path expected = ExhaustiveSearch(board, target).FindLongestPath(row, col);
       const Path found = FindLongestPath(board, target, row, col);
-      EXPECT_EQ(found, expected) << "from (" << row << "," << col << ") on\n" << Picture(board);
-      EXPECT_EQ(FindLongestPath(board, target, row, col, kSweepAtOnce), expected)
-          << "asking the sweep, from (" << row << "," << col << ") on\n" << Picture(board);
+      for (const Route& route : kRoutes)
+        EXPECT_EQ(FindLongestPath(board, target, row, col, route.limits), expected)
+            << route.name << ", from (" << row << "," << col << ") on\n" << Picture(board);
       EXPECT_EQ(LongestPathLength(board, target, row, col), static_cast<int>(expected.size()))
           << "the sweep's length from (" << row << "," << col << ") on\n" << Picture(board);
       if (found != expected || ::testing::Test::HasFailure()) return longPaths;
@@ -242,16 +257,26 @@ TEST(LongestPathLengthTest, CountsTheStartWhateverItsColourAndNothingOffTheBoard
   EXPECT_EQ(LongestPathLength(ColourBoard(0, 0), 0, 0, 0), 0);
 }
 
+// On a full 7 x 8 board of almost one colour the exhaustive search would take hours; there every route
+// must give the path of the search that only the bounds cut, which the tests above hold to the exhaustive
+// one on smaller boards.
+void ExpectEveryRouteGivesTheBoundsOnlyPath(const ColourBoard& board, PathCell start, const std::string& name) {
+  const int target = board.Colour(start.row, start.col);
+  const Path boundsOnly = FindLongestPath(board, target, start.row, start.col, kNeverSweep);
+  for (const Route& route : kRoutes)
+    EXPECT_EQ(FindLongestPath(board, target, start.row, start.col, route.limits), boundsOnly)
+        << route.name << ": " << name;
+  EXPECT_EQ(LongestPathLength(board, target, start.row, start.col), static_cast<int>(boundsOnly.size())) << name;
+}
+
 // The slowest boards a seeded hunt found for the search: nearly one colour, where proving that no path is
-// longer took the plain cutting search tens of milliseconds. Asking the sweep must not change the path.
+// longer took the bounds alone tens of milliseconds.
 TEST(FindLongestPathTest, AskingTheSweepGivesTheSamePathOnTheSlowestBoardsFound) {
   std::ifstream file(std::string(TENSTACK_FIXTURES_DIR) + "/nearly_one_colour_7x8_boards.txt");
   ASSERT_TRUE(file) << "the board file";
-  constexpr SweepLimits kNeverSweep{1 << 30, 1 << 30};
   int boards = 0;
   std::string line;
-  // The first few keep the test short; the bench times them all.
-  while (boards < 6 && std::getline(file, line)) {
+  while (std::getline(file, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream in(line);
     int width = 0;
@@ -266,14 +291,28 @@ TEST(FindLongestPathTest, AskingTheSweepGivesTheSamePathOnTheSlowestBoardsFound)
       for (int col = 0; col < height; ++col)
         board.SetColour(row, col, lane[static_cast<std::size_t>(col)] == '.' ? ColourBoard::kNoColour
                                                                               : lane[static_cast<std::size_t>(col)] - 'a');
-    const int target = board.Colour(start.row, start.col);
-    const Path unhelped = FindLongestPath(board, target, start.row, start.col, kNeverSweep);
-    EXPECT_EQ(FindLongestPath(board, target, start.row, start.col), unhelped) << line;
-    EXPECT_EQ(FindLongestPath(board, target, start.row, start.col, kSweepAtOnce), unhelped) << line;
-    EXPECT_EQ(LongestPathLength(board, target, start.row, start.col), static_cast<int>(unhelped.size())) << line;
+    ExpectEveryRouteGivesTheBoundsOnlyPath(board, start, line);
     ++boards;
   }
-  EXPECT_EQ(boards, 6);
+  EXPECT_EQ(boards, 24);
+}
+
+TEST(FindLongestPathTest, AskingTheSweepGivesTheSamePathOnSeededNearlyOneColourBoards) {
+  // One colour with 4 to 10 cells of another colour or empty, searched from a cell of the main colour.
+  engine::Random::InitState(2);
+  for (int boardNumber = 0; boardNumber < 40; ++boardNumber) {
+    ColourBoard board = OneColour(7, 8);
+    const int holes = engine::Random::Range(4, 10);
+    for (int hole = 0; hole < holes; ++hole)
+      board.SetColour(engine::Random::Range(0, 6), engine::Random::Range(0, 7),
+                      engine::Random::Range(0, 1) == 0 ? ColourBoard::kNoColour : 1);
+    PathCell start;
+    do {
+      start = PathCell{engine::Random::Range(0, 6), engine::Random::Range(0, 7)};
+    } while (board.Colour(start.row, start.col) != 0);
+    ExpectEveryRouteGivesTheBoundsOnlyPath(board, start, "seeded board " + std::to_string(boardNumber) + "\n" +
+                                                              Picture(board));
+  }
 }
 
 // --- Beyond the exhaustive search's reach: what any longest path must be ---
