@@ -40,7 +40,7 @@ RunStatus Autoplayer::PlayLevel(LevelResult& result) {
   int refusedInARow = 0;
   const double longestWait = session_.LongestInputWait();
   while (checker.finishEvents() == 0) {
-    if (!session_.StepUntil([&checker] { return InputAccepted() || checker.finishEvents() > 0; }, longestWait))
+    if (!session_.StepUntil([&] { return session_.InputOpen() || checker.finishEvents() > 0; }, longestWait))
       return session_.status().ok() ? RunStatus::Broken("the bot waited " + std::to_string(longestWait) +
                                                         " s for input or the level's end")
                                     : session_.status();
@@ -69,7 +69,7 @@ RunStatus Autoplayer::ThrowOnce(int& refusedInARow) {
   // A throw that is taken spends a move once the cell has snapped to its lane; a refused one leaves the
   // count and reopens input.
   auto movesLeft = [] { return UIController::instance ? UIController::instance->movesCount : 0; };
-  session_.StepUntil([&] { return movesLeft() != board.moves || InputAccepted() || GameFinished(); },
+  session_.StepUntil([&] { return movesLeft() != board.moves || session_.InputOpen() || GameFinished(); },
                      CommandPlayer::kDragSeconds);
   if (!session_.status().ok()) return session_.status();
   const bool spent = movesLeft() != board.moves;

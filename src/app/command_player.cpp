@@ -110,7 +110,7 @@ RunStatus CommandPlayer::Touch(engine::PointerAction action, const ScriptCommand
 
 RunStatus CommandPlayer::Throw(const ScriptCommand& command) {
   // Input that never opens is the stall it is (exit 3), not an expectation of the script's (exit 2).
-  if (!session_.StepUntil([this] { return InputAccepted() || FinishSeen(session_); }, session_.LongestInputWait()) ||
+  if (!session_.StepUntil([this] { return session_.InputOpen() || FinishSeen(session_); }, session_.LongestInputWait()) ||
       !InputAccepted())
     return Failed({RunStatus::kExpectationFailed, Context(command) + ": the level is over, input stays closed"});
   std::optional<engine::Vec3> lane = LanePosition(command.lane);
@@ -140,7 +140,8 @@ RunStatus CommandPlayer::Drag(const ScriptCommand& command, float laneX) {
     finger_ = {start.x + (aim.screenX() - start.x) * glide, over.y + (glide < 1.0f ? 0.0f : wobble)};
     touches.QueueTouch(kFinger, engine::PointerAction::Move, finger_.x, finger_.y);
     if (!session_.Step()) return session_.status();
-    if (!InputAccepted()) break;  // the level ended under the finger; let go
+    // As the invariants read it after that step.
+    if (!session_.invariants().inputOpen()) break;  // the level ended under the finger; let go
     if (frame >= kGlideFrames) aim.Observe(input->endPoint.x);
     if (frame > kGlideFrames && std::abs(input->stackStartPos.x - laneX) < kLaneTolerance) {
       touches.QueueTouch(kFinger, engine::PointerAction::Up, finger_.x, finger_.y);
@@ -157,9 +158,9 @@ RunStatus CommandPlayer::Drag(const ScriptCommand& command, float laneX) {
 
 RunStatus CommandPlayer::Until(const ScriptCommand& command) {
   InvariantChecker& checker = session_.invariants();
-  auto reached = [&checker, &command] {
+  auto reached = [this, &checker, &command] {
     switch (command.event) {
-      case ScriptEvent::Input: return InputAccepted();
+      case ScriptEvent::Input: return session_.InputOpen();
       case ScriptEvent::Finish: return checker.finishEvents() > 0;
       case ScriptEvent::Win:
       case ScriptEvent::Fail: return checker.finishResult().has_value();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/game_queries.hpp"
 #include "core/level_loader.hpp"
 #include "effects/theme_loader.hpp"
 #include "engine/local_events_publisher.hpp"
@@ -192,11 +193,18 @@ bool GameSession::Step() {
 
 bool GameSession::StepUntil(const std::function<bool()>& done, double seconds) {
   const auto frames = static_cast<std::int64_t>(seconds / engine::Engine::kFixedStep + 0.5);
-  for (std::int64_t i = 0; i < frames; ++i) {
-    if (done()) return true;
-    if (!Step()) return false;
+  // Before the first step anything may have changed the game since the last check.
+  justStepped_ = false;
+  bool held = done();
+  for (std::int64_t i = 0; i < frames && !held; ++i) {
+    justStepped_ = Step();
+    if (!justStepped_) return false;
+    held = done();
   }
-  return done();
+  justStepped_ = false;
+  return held;
 }
+
+bool GameSession::InputOpen() const { return justStepped_ ? invariants_.inputOpen() : InputAccepted(); }
 
 }  // namespace tenstack::app

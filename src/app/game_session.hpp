@@ -96,6 +96,9 @@ class GameSession {
   // Steps until `done` holds (checked before each frame) or `seconds` of game time have passed.
   // Returns whether `done` held; false also when the run broke.
   bool StepUntil(const std::function<bool()>& done, double seconds);
+  // Whether input is open (InputAccepted). Asked by a `done` of StepUntil right after one of its steps, it
+  // is what the invariants read after that step, since nothing else has run since.
+  bool InputOpen() const;
   // Frames played; a faster turn plays several of the engine's steps in one.
   std::int64_t frame() const;
   // Frames since the current scene was loaded.
@@ -123,6 +126,8 @@ class GameSession {
   std::int64_t sceneStartFrame_ = 0;
   std::size_t reportsAtSceneStart_ = 0;
   int turnsSeen_ = 0;
+  // Inside StepUntil, between one of its steps and the next look at `done`.
+  bool justStepped_ = false;
 };
 
 // Reads the levels (the shipped ones for an empty folder) and the shipped theme. Fails with their

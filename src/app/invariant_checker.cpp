@@ -139,20 +139,22 @@ class Inventory {
 
   std::optional<Problem> TakeStack(const ObjectPooling& pools, const MultiObjectController* cell,
                                        const ObjectStackUpController* stack, int fromTop) {
-    const std::string name = "stack " + std::to_string(fromTop) + " from the top of cell " + CellName(cell);
-    if (!stacks_.insert(stack).second) return Lost(name + " stands in two places");
+    // Named only for a message: this runs at every turn.
+    auto name = [&] { return "stack " + std::to_string(fromTop) + " from the top of cell " + CellName(cell); };
+    if (!stacks_.insert(stack).second) return Lost(name() + " stands in two places");
     if (!stack->transform()->activeInHierarchy() || Kept(pools.objectStackUpControllerPool, stack))
-      return InPoolAndInUse(name + " is in a cell and kept by its pool");
+      return InPoolAndInUse(name() + " is in a cell and kept by its pool");
     const int disks = stack->stackedDisks->Count();
     if (settled_ && stack->Value() != disks)
-      return Miscounted(name + " counts " + std::to_string(stack->Value()) + " disks but holds " + std::to_string(disks));
+      return Miscounted(name() + " counts " + std::to_string(stack->Value()) + " disks but holds " +
+                        std::to_string(disks));
     for (engine::Node* disk : *stack->stackedDisks) {
-      if (!disks_.insert(disk).second) return Lost("a disk of " + name + " stands on two stacks");
+      if (!disks_.insert(disk).second) return Lost("a disk of " + name() + " stands on two stacks");
       const auto* controller = disk->GetComponent<BaseObjectController>();
       if (!controller || !disk->activeSelf() || Kept(pools.baseObjectPool, controller))
-        return InPoolAndInUse("a disk of " + name + " is on the stack and kept by its pool");
+        return InPoolAndInUse("a disk of " + name() + " is on the stack and kept by its pool");
       if (settled_ && controller->GetItemType() != stack->ItemType)
-        return Miscounted(name + " (" + std::string(ItemTypeName(stack->ItemType)) + ") holds a " +
+        return Miscounted(name() + " (" + std::string(ItemTypeName(stack->ItemType)) + ") holds a " +
                           std::string(ItemTypeName(controller->GetItemType())) + " disk");
     }
     return std::nullopt;
@@ -263,20 +265,20 @@ engine::Vec3 InCell(const MultiObjectController& cell, const engine::Node& node)
 
 // The stack's node at `base`, its lowest disk half a step (a stack built on the ground) or a full step
 // (disks thrown onto an empty stack) above it, each further disk a full step higher, all on the column.
+// `name` names the stack, for a message.
+template <typename Name>
 std::optional<std::string> CheckStackPlace(const MultiObjectController& cell, const ObjectStackUpController& stack,
-                                           const std::string& name, const engine::Vec3& base) {
+                                           const Name& name, const engine::Vec3& base) {
   const engine::Vec3 at = InCell(cell, *stack.transform());
   if (!Near(at.x, base.x) || !Near(at.y, base.y) || !Near(at.z, base.z))
   {
-    std::string problem = name;
+    std::string problem = name();
     problem += " stands at " + PointText(at);
     problem += " in its cell, not at " + PointText(base);
     return problem;
   }
   const float step = GlobalVariables::ObjectHeight;
-  // The pile lists its disks from the top.
-  std::vector<const engine::Node*> bottomUp(stack.stackedDisks->begin(), stack.stackedDisks->end());
-  std::reverse(bottomUp.begin(), bottomUp.end());
+  const std::vector<engine::Node*>& bottomUp = stack.stackedDisks->BottomUp();
   float below = at.y;
   for (std::size_t i = 0; i < bottomUp.size(); ++i) {
     const engine::Vec3 disk = InCell(cell, *bottomUp[i]);
@@ -285,7 +287,7 @@ std::optional<std::string> CheckStackPlace(const MultiObjectController& cell, co
     if (!Near(disk.x, base.x) || !Near(disk.z, base.z) || !risesRight)
     {
       std::string problem = "disk " + std::to_string(i);
-      problem += " from the bottom of " + name;
+      problem += " from the bottom of " + name();
       problem += " stands at " + PointText(disk);
       problem += " in its cell, off its place above " + PointText(engine::Vec3{base.x, below, base.z});
       return problem;
@@ -299,12 +301,13 @@ std::optional<std::string> CheckStackPlace(const MultiObjectController& cell, co
 std::optional<std::string> InvariantChecker::CheckStackPositions() {
   for (const MultiObjectController* cell : CellsInPlay()) {
     const auto& pile = cell->ObjectStackUpControllerStack;
-    std::vector<const ObjectStackUpController*> bottomUp(pile.begin(), pile.end());
-    std::reverse(bottomUp.begin(), bottomUp.end());
+    const auto& bottomUp = pile.BottomUp();
     engine::Vec3 base{0.0f, 0.0f, 0.0f};
     for (std::size_t i = 0; i < bottomUp.size(); ++i) {
       const ObjectStackUpController& stack = *bottomUp[i];
-      const std::string name = "stack " + std::to_string(bottomUp.size() - 1 - i) + " from the top of cell " + CellName(cell);
+      auto name = [&] {
+        return "stack " + std::to_string(bottomUp.size() - 1 - i) + " from the top of cell " + CellName(cell);
+      };
       if (auto problem = CheckStackPlace(*cell, stack, name, base)) return problem;
       // The next stack stands on this one's top disk.
       base = InCell(*cell, *stack.GetLatestItemPosition());

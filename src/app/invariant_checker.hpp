@@ -66,6 +66,8 @@ class InvariantChecker {
   const Settings& settings() const { return settings_; }
   // Whether input opened again in the last frame checked: the first current cell, or the end of a turn.
   bool inputOpened() const { return inputOpened_; }
+  // Whether input was open (InputAccepted) after the last frame checked.
+  bool inputOpen() const { return inputWasOpen_; }
   int finishEvents() const { return finishEvents_; }
   // The last finish event's result, if one was raised since the scene loaded.
   std::optional<bool> finishResult() const { return finishResult_; }

@@ -67,6 +67,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--stats", kGame},
     {"--check-every-frame", kChecked},
     {"--stall-seconds", kChecked},
+    {"--check-reads", kBot | Only(RunMode::Window), true},
     {"--record-audio", kGame},
 };
 
@@ -242,6 +243,8 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
       ->check(kPlayerName);
   cli.add_flag("--text", o.text, "Print the board as text after every turn, without a window; alone, play in the terminal");
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
+  cli.add_flag("--check-reads", o.checkReads,
+               "Read the scene every frame, logging each frame the window would have left showing an old picture");
   cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
   cli.add_option("--stall-seconds", raw.stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)

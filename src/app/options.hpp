@@ -52,6 +52,7 @@ struct Options {
   PlayerKind player = PlayerKind::Bot;  // who plays the --autoplay and --soak levels
   bool text = false;  // the board as text after every turn; a terminal game without script or bot
   bool checkEveryFrame = false;  // the full invariants after every frame, not only between turns
+  bool checkReads = false;       // the window reads the scene every frame and logs what it would have missed
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
   std::string recordAudio;  // WAV file of the game's sound, frame by frame
   bool audible = false;  // heard through the audio device (set for the window's runs)

@@ -211,6 +211,7 @@ int RunWindow(const Options& options) {
   renderSettings.contentDirectory = ShippedContentDirectory();
   renderSettings.fontPaths = kFontPaths;
   renderSettings.nameColour = GameColourOf;
+  renderSettings.checkReads = options.checkReads;
   engine::Result<std::unique_ptr<render::SceneRenderer>> renderer = render::SceneRenderer::Create(renderSettings);
   if (!renderer) {
     window.reset();

@@ -1,6 +1,7 @@
 #include "core/kept_level.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -18,13 +19,6 @@ std::string Hex(std::uint64_t value) {
   std::string text(kHexDigits, '0');
   for (int i = kHexDigits - 1; i >= 0; --i, value >>= 4U) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xFU];
   return text;
-}
-
-json Stacks(const std::vector<StackObjectDefinition>& stacks) {
-  json list = json::array();
-  for (const StackObjectDefinition& stack : stacks)
-    list.push_back({static_cast<int>(stack.ItemType), stack.InitialStackedUpValue});
-  return list;
 }
 
 // Reads the fields of a decoded document; the first field that is missing or of the wrong kind is named
@@ -175,26 +169,76 @@ std::optional<std::string> CountsMisfit(const KeptLevel& kept, const Level& leve
 
 }  // namespace
 
+// Written straight, at every turn, as the JSON library would write the document: its fields in name order,
+// no spaces, whole numbers in decimal, the hashes as strings of hex digits (nothing to escape).
+class LineWriter {
+ public:
+  LineWriter& Field(const char* name) {
+    text_ += first_ ? "{\"" : ",\"";
+    first_ = false;
+    text_ += name;
+    text_ += "\":";
+    return *this;
+  }
+  LineWriter& Int(int value) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    text_.append(digits, end);
+    return *this;
+  }
+  LineWriter& Text(const std::string& value) {
+    text_ += '"';
+    text_ += value;
+    text_ += '"';
+    return *this;
+  }
+  template <typename Items, typename WriteOne>
+  LineWriter& List(const Items& items, WriteOne writeOne) {
+    text_ += '[';
+    bool firstItem = true;
+    for (const auto& item : items) {
+      if (!firstItem) text_ += ',';
+      firstItem = false;
+      writeOne(*this, item);
+    }
+    text_ += ']';
+    return *this;
+  }
+  LineWriter& Stacks(const std::vector<StackObjectDefinition>& stacks) {
+    return List(stacks, [](LineWriter& out, const StackObjectDefinition& stack) {
+      out.text_ += '[';
+      out.Int(static_cast<int>(stack.ItemType));
+      out.text_ += ',';
+      out.Int(stack.InitialStackedUpValue);
+      out.text_ += ']';
+    });
+  }
+  std::string Close() {
+    text_ += '}';
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  bool first_ = true;
+};
+
 std::string EncodeKeptLevel(const KeptLevel& kept) {
-  json cells = json::array();
-  for (const std::vector<StackObjectDefinition>& cell : kept.cells) cells.push_back(Stacks(cell));
-  json run = json::array();
-  for (ItemType colour : kept.firstColourRun) run.push_back(static_cast<int>(colour));
-  const json document = {
-      {"v", kept.version},
-      {"level", kept.levelIndex},
-      {"number", kept.levelNumber},
-      {"hash", Hex(kept.levelHash)},
-      {"lanes", kept.lanes},
-      {"depth", kept.depth},
-      {"cells", std::move(cells)},
-      {"current", Stacks(kept.currentCell)},
-      {"moves", kept.movesLeft},
-      {"goals", kept.goalsPending},
-      {"run", std::move(run)},
-      {"random", {Hex(kept.random.state), Hex(kept.random.increment)}},
-  };
-  return document.dump();
+  LineWriter out;
+  out.Field("cells").List(kept.cells, [](LineWriter& o, const std::vector<StackObjectDefinition>& cell) { o.Stacks(cell); });
+  out.Field("current").Stacks(kept.currentCell);
+  out.Field("depth").Int(kept.depth);
+  out.Field("goals").List(kept.goalsPending, [](LineWriter& o, int pending) { o.Int(pending); });
+  out.Field("hash").Text(Hex(kept.levelHash));
+  out.Field("lanes").Int(kept.lanes);
+  out.Field("level").Int(kept.levelIndex);
+  out.Field("moves").Int(kept.movesLeft);
+  out.Field("number").Int(kept.levelNumber);
+  out.Field("random").List(std::array<std::string, 2>{Hex(kept.random.state), Hex(kept.random.increment)},
+                           [](LineWriter& o, const std::string& hash) { o.Text(hash); });
+  out.Field("run").List(kept.firstColourRun, [](LineWriter& o, ItemType colour) { o.Int(static_cast<int>(colour)); });
+  out.Field("v").Int(kept.version);
+  return out.Close();
 }
 
 engine::Result<KeptLevel> DecodeKeptLevel(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/node.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  SceneRevision::Mark();
   if (destroyed_ || !node_ || !node_->activeInHierarchy()) return;
   if (enabled && !enabledNotified_)
     NotifyEnabled();

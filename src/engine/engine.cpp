@@ -92,7 +92,7 @@ void Engine::Step(float dt) {
   const int steps = TakeSteps();
   for (int step = 1; step <= steps; ++step) {
     AdvanceTime(dt, steps);
-    RunStep([&] { return step == steps || speed_ < frameSpeed || pendingScene_; });
+    RunStep(step, steps, frameSpeed);
     if (speed_ < frameSpeed || pendingScene_) {
       owedSteps_ = 0.0f;
       break;
@@ -102,7 +102,7 @@ void Engine::Step(float dt) {
   if (pendingScene_) LoadSceneImmediately(*pendingScene_);
 }
 
-void Engine::RunStep(const std::function<bool()>& isLastStep) {
+void Engine::RunStep(int step, int steps, float frameSpeed) {
   routines_.SetClock(time_.frameCount, time_.time);
   input_.BeginFrame(scene_.get());
   PublisherPackage::Current().Tick(time_.time);
@@ -114,7 +114,7 @@ void Engine::RunStep(const std::function<bool()>& isLastStep) {
   tweens_.Advance(time_.deltaTime);
   if (scene_) scene_->RunLateUpdate();
   // Whether the frame ends here is known once the updates have set the speed.
-  if (onRender && isLastStep()) onRender();
+  if (onRender && EndsFrame(step, steps, frameSpeed)) onRender();
   routines_.RunEndOfFrameWaiters();
 }
 

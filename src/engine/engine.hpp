@@ -76,7 +76,12 @@ class Engine {
   friend class Scene;
   void OnSceneUnloaded(Scene& scene);
   void AdvanceTime(float unscaled, int steps);
-  void RunStep(const std::function<bool()>& isLastStep);
+  // One step of a frame that plays `steps` of them at `frameSpeed`: the frame ends after it when it is the
+  // last, or when the updates slowed the game down or asked for another scene.
+  void RunStep(int step, int steps, float frameSpeed);
+  bool EndsFrame(int step, int steps, float frameSpeed) const {
+    return step == steps || speed_ < frameSpeed || pendingScene_;
+  }
   // The steps this frame plays at the speed it starts with.
   int TakeSteps();
 

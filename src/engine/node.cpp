@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -38,6 +40,44 @@ class ScratchLevel {
  private:
   ActivationScratch* lists_;
 };
+
+// Most nodes above the moving ones (a disk's stack, its cell, the board) only carry their children along:
+// no turn, no scale. Through such a node the general products come out as the point or the rotation they
+// were given, up to the sign of a zero, at many times the instructions: every term with the identity's
+// zero axis is a zero, which only turns a -0 the product is given into +0. So these paths skip the
+// products exactly where that holds, and give the same bits.
+
+// The identity with every zero positive, as Quat(1, 0, 0, 0) makes it.
+bool IsPlainIdentity(const Quat& q) {
+  static const Quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+  return SameBits(q, kIdentity);
+}
+
+bool IsUnitScale(const Vec3& s) {
+  static const Vec3 kUnit(1.0f, 1.0f, 1.0f);
+  return SameBits(s, kUnit);
+}
+
+// The float's bits (std::bit_cast is missing from some standard libraries the page is built with).
+std::uint32_t Bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+bool IsFinite(float value) { return (Bits(value) & 0x7f800000u) != 0x7f800000u; }
+
+bool IsFinite(const Vec3& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+
+// A rotation the identity (or its inverse) times it gives back bit for bit: finite, no -0 among its parts.
+bool KeptByIdentity(const Quat& q) {
+  for (float part : {q.w, q.x, q.y, q.z})
+    if (!IsFinite(part) || Bits(part) == 0x80000000u) return false;
+  return true;
+}
+
+// A node that moves its children along and nothing else.
+bool OnlyMoves(const Quat& rotation, const Vec3& scale) { return IsPlainIdentity(rotation) && IsUnitScale(scale); }
 }  // namespace
 
 std::uint64_t Node::NextPoseStamp() {
@@ -60,6 +100,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  SceneRevision::Mark();
   scene_->Register(raw);
   raw->Awake();
   if (!raw->destroyed_ && raw->isActiveAndEnabled()) raw->NotifyEnabled();
@@ -75,6 +116,7 @@ void Node::RefreshActiveInHierarchy() {
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
+  SceneRevision::Mark();
   // Flags first for the whole subtree, so callbacks see a consistent hierarchy.
   ScratchLevel level;
   std::vector<Node*>& subtree = level.lists().subtree;
@@ -160,22 +202,46 @@ void Node::SetPosition(const Vec3& worldPosition) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+const Quat& Node::KeptRotation() const {
+  if (!parent_) return localRotation_;
+  const Quat& above = parent_->KeptRotation();
+  const std::uint64_t aboveStamp = parent_->KeptRotationStamp();
+  if (keptRotationPose_ == poseStamp_ && keptRotationAbove_ == aboveStamp && keptRotationStamp_ != 0)
+    return keptRotation_;
+  keptRotation_ = IsPlainIdentity(above) && KeptByIdentity(localRotation_) ? localRotation_ : above * localRotation_;
+  keptRotationPose_ = poseStamp_;
+  keptRotationAbove_ = aboveStamp;
+  keptRotationStamp_ = NextPoseStamp();
+  return keptRotation_;
+}
+
+Quat Node::rotation() const { return KeptRotation(); }
 
 void Node::SetRotation(const Quat& worldRotation) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+  if (!parent_) {
+    SetLocalRotation(worldRotation);
+    return;
+  }
+  const Quat& above = parent_->KeptRotation();
+  SetLocalRotation(IsPlainIdentity(above) && KeptByIdentity(worldRotation) ? worldRotation
+                                                                            : glm::inverse(above) * worldRotation);
 }
 
 Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
-  Vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
+  // Adding +0 is what the rotation's terms do to a finite point.
+  const Vec3 p = OnlyMoves(localRotation_, localScale_) && IsFinite(local)
+                     ? (local + Vec3(0.0f)) + localPosition_
+                     : localRotation_ * (localScale_ * local) + localPosition_;
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  p = glm::inverse(localRotation_) * (p - localPosition_);
+  p -= localPosition_;
+  if (OnlyMoves(localRotation_, localScale_) && IsFinite(p)) return p + Vec3(0.0f);
+  p = glm::inverse(localRotation_) * p;
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }

@@ -9,6 +9,7 @@
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -49,22 +50,25 @@ class Node {
   // Local transform.
   const Vec3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
+    if (SameBits(localPosition_, p)) return;
     localPosition_ = p;
     TouchPose();
   }
   const Quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) {
+    if (SameBits(localRotation_, q)) return;
     localRotation_ = q;
     TouchPose();
   }
   const Vec3& localScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) {
+    if (SameBits(localScale_, s)) return;
     localScale_ = s;
     TouchPose();
   }
   Vec3 localEulerAngles() const { return mathf::QuatToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(mathf::EulerToQuat(degrees)); }
-  // Taken anew whenever the local transform is set or the parent changes, from one count shared by every
+  // Taken anew whenever the local transform changes or the parent does, from one count shared by every
   // node, so no two nodes ever hold the same stamp: something made of the node's local pose (a matrix)
   // still holds while the stamp it was made at is the node's.
   std::uint64_t poseStamp() const { return poseStamp_; }
@@ -140,7 +144,14 @@ class Node {
     return nullptr;
   }
   static std::uint64_t NextPoseStamp();
-  void TouchPose() { poseStamp_ = NextPoseStamp(); }
+  void TouchPose() {
+    poseStamp_ = NextPoseStamp();
+    SceneRevision::Mark();
+  }
+  // The world rotation, kept while this node's pose and its parent's kept rotation are what it was made of
+  // (a moving disk asks for its parent's at every step); a root's is its own.
+  const Quat& KeptRotation() const;
+  std::uint64_t KeptRotationStamp() const { return parent_ ? keptRotationStamp_ : poseStamp_; }
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
   void DetachFromParent();
@@ -157,6 +168,11 @@ class Node {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t poseStamp_ = NextPoseStamp();
+  mutable Quat keptRotation_{1, 0, 0, 0};
+  mutable std::uint64_t keptRotationPose_ = 0;
+  mutable std::uint64_t keptRotationAbove_ = 0;
+  // Taken from the pose stamps' count whenever the kept rotation is made again.
+  mutable std::uint64_t keptRotationStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   // The interface asks every frame for a node's rectangle and canvas: they say so when they are added
   // and destroyed, and GetComponent of either reads these (rect_transform.hpp, canvas.hpp).

@@ -115,6 +115,13 @@ Color RunColor(const TextRun& run, const Color& labelColor) {
 
 RichText::RichText(std::string text) : text_(std::move(text)), runs_(ParseRuns(text_)) {}
 
+bool RichText::Set(std::string text) {
+  if (text == text_) return false;
+  text_ = std::move(text);
+  runs_ = ParseRuns(text_);
+  return true;
+}
+
 std::string RichText::VisibleText() const {
   std::string visible;
   for (const TextRun& run : runs_) visible += run.text;

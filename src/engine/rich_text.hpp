@@ -28,6 +28,8 @@ class RichText {
  public:
   RichText() = default;
   explicit RichText(std::string text);
+  // Takes the text, unless it is the one held already; returns whether it took it.
+  bool Set(std::string text);
 
   const std::string& text() const { return text_; }
   // The text without its tags, split where the colour changes; empty runs are left out.

@@ -5,6 +5,7 @@
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
 #include "engine/interface/graphic.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ Scene::Scene(Engine* engine, int buildIndex) : engine_(engine), buildIndex_(buil
 Scene::~Scene() { Unload(); }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
+  SceneRevision::Mark();
   nodes_.push_back(std::make_unique<Node>(this, std::move(name)));
   Node* node = nodes_.back().get();
   if (parent) {
@@ -35,6 +37,11 @@ Node* Scene::Instantiate(const Prefab& prefab, const Vec3& position, const Quat&
 }
 
 namespace {
+// Component::isActiveAndEnabled, inline for the phase walks, which ask it of every member every frame.
+bool TakesPart(const Component* c) {
+  return c->enabled() && !c->destroyed() && c->node() && c->node()->activeInHierarchy();
+}
+
 Node* FindIn(Node* node, const std::string& name) {
   if (node->name() == name) return node;
   for (Node* child : node->children())
@@ -106,6 +113,7 @@ void Scene::Destroy(Node* node) {
 
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
+  SceneRevision::Mark();
   component->StopAllRoutines();
   if (component->enabledNotified_) component->NotifyDisabled();
   component->OnDestroy();
@@ -121,7 +129,7 @@ void Scene::CompactComponents() {
 
 void Scene::RunStart() {
   starters_.Walk(nextSequence_, [this](Component* c) {
-    if (c->started_ || !c->isActiveAndEnabled()) return;
+    if (c->started_ || !TakesPart(c)) return;
     c->started_ = true;
     starters_.Leave(c->sequence_);
     c->Start();
@@ -131,7 +139,7 @@ void Scene::RunStart() {
 
 void Scene::RunUpdate() {
   updaters_.Walk(nextSequence_, [this](Component* c) {
-    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    if (!c->started_ || !TakesPart(c)) return;
     c->Update();
     if (c->updateIsEmpty_) updaters_.Leave(c->sequence_);
   });
@@ -140,7 +148,7 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
   lateUpdaters_.Walk(nextSequence_, [this](Component* c) {
-    if (!c->started_ || !c->isActiveAndEnabled()) return;
+    if (!c->started_ || !TakesPart(c)) return;
     c->LateUpdate();
     if (c->lateUpdateIsEmpty_) lateUpdaters_.Leave(c->sequence_);
   });
@@ -150,6 +158,7 @@ void Scene::RunLateUpdate() {
 void Scene::Unload() {
   if (unloading_) return;
   unloading_ = true;
+  SceneRevision::Mark();
   // Components end in creation order; every routine stops before any memory goes.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];

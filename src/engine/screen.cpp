@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene_revision.hpp"
+
 namespace engine {
 
 namespace {
@@ -13,8 +15,11 @@ int Screen::width() { return gWidth; }
 int Screen::height() { return gHeight; }
 
 void Screen::SetResolution(int width, int height) {
-  gWidth = std::max(width, 1);
-  gHeight = std::max(height, 1);
+  const int w = std::max(width, 1), h = std::max(height, 1);
+  if (w == gWidth && h == gHeight) return;
+  gWidth = w;
+  gHeight = h;
+  SceneRevision::Mark();
 }
 
 }  // namespace engine

@@ -36,6 +36,29 @@ TweenManager& Manager() {
 
 Scene* ActiveScene() { return Engine::HasCurrent() ? Engine::Current().activeScene() : nullptr; }
 
+// glm::slerp(from, to, t) in two halves, the same operations in the same order: what depends on the ends
+// alone (the end on the near side, the angle and its sine, or whether the ends are so close that it blends
+// them straight) once, when the tween reads its start, and the rest at every step.
+void ArcBetween(const Quat& from, const Quat& to, Quat& end, bool& isShort, float& angle, float& sine) {
+  end = to;
+  float cosTheta = glm::dot(from, to);
+  if (cosTheta < 0.0f) {
+    end = -to;
+    cosTheta = -cosTheta;
+  }
+  isShort = cosTheta > 1.0f - glm::epsilon<float>();
+  if (isShort) return;
+  angle = std::acos(cosTheta);
+  sine = std::sin(angle);
+}
+
+Quat AlongArc(const Quat& from, const Quat& end, bool isShort, float angle, float sine, float t) {
+  if (isShort)
+    return Quat(glm::mix(from.w, end.w, t), glm::mix(from.x, end.x, t), glm::mix(from.y, end.y, t),
+                glm::mix(from.z, end.z, t));
+  return (std::sin((1.0f - t) * angle) * from + std::sin(t * angle) * end) / sine;
+}
+
 float JumpHeight(float eased, int jumps) {
   float along = eased * static_cast<float>(jumps);
   return std::sin(mathf::Pi * (along - std::floor(along)));
@@ -61,6 +84,11 @@ struct TweenRecord {
   Vec3 to{0, 0, 0};
   Quat fromRotation{1, 0, 0, 0};
   Quat toRotation{1, 0, 0, 0};
+  // The arc between them, worked out once when the start is read (see ArcBetween).
+  Quat arcEnd{1, 0, 0, 0};
+  bool arcIsShort = false;
+  float arcAngle = 0.0f;
+  float arcSine = 1.0f;
   float jumpPower = 0.0f;
   int jumpCount = 1;
   std::function<void(float)> setter;
@@ -112,7 +140,9 @@ class TweenManager::BusyScope {
 
 // ---- Easing ---------------------------------------------------------------------------------------------
 
-float EaseValue(Ease ease, float t) {
+namespace {
+// The curves, for the tween phase to have them inline.
+inline float EaseCurve(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear:
       return t;
@@ -132,6 +162,9 @@ float EaseValue(Ease ease, float t) {
   }
   return t;
 }
+}  // namespace
+
+float EaseValue(Ease ease, float t) { return EaseCurve(ease, t); }
 
 // ---- Handles --------------------------------------------------------------------------------------------
 
@@ -533,7 +566,7 @@ bool TweenManager::Evaluate(TweenRecord& record, double time) {
   const double within = played / record.duration - loop;
   const bool backwards = record.loopType == LoopType::Yoyo && (static_cast<std::int64_t>(loop) & 1) != 0;
   const float progress = static_cast<float>(backwards ? 1.0 - within : within);
-  ApplyProgress(record, EaseValue(record.ease, progress));
+  ApplyProgress(record, EaseCurve(record.ease, progress));
   return false;
 }
 
@@ -580,6 +613,8 @@ void TweenManager::CaptureStart(TweenRecord& record) {
       break;
     case TweenKind::Rotation:
       record.fromRotation = record.owner->rotation();
+      ArcBetween(record.fromRotation, record.toRotation, record.arcEnd, record.arcIsShort, record.arcAngle,
+                 record.arcSine);
       break;
     case TweenKind::FloatTarget:
       record.from.x = *static_cast<float*>(record.value);
@@ -602,7 +637,8 @@ void TweenManager::ApplyProgress(TweenRecord& record, float eased) {
       EvaluateChildren(record, eased * record.duration);
       return;
     case TweenKind::Rotation:
-      record.owner->SetRotation(glm::slerp(record.fromRotation, record.toRotation, eased));
+      record.owner->SetRotation(AlongArc(record.fromRotation, record.arcEnd, record.arcIsShort, record.arcAngle,
+                                         record.arcSine, eased));
       return;
     case TweenKind::Jump: {
       Vec3 position = glm::mix(record.from, record.to, eased);

@@ -28,6 +28,7 @@ void FrameStats::AddFrame(double frameCpu, double rendererCpu, double frameWall,
   sceneReading_.push_back(counters.sceneReadingCpu);
   counters_.push_back(counters);
   if (counters.drawn) ++drawnFrames_;
+  if (counters.read) ++readFrames_;
 }
 
 std::size_t FrameStats::DrawnInLast(std::size_t frames) const {
@@ -42,7 +43,8 @@ void FrameStats::Print(std::ostream& out, int width, int height) const {
   for (const FrameCounters& c : counters_)
     if (c.drawn) draws.push_back(c.drawCalls), last = c;
   out << std::fixed << std::setprecision(2) << "tenstack stats: " << frames() << " frames at " << width << "x" << height
-      << "\n  frames stepped " << frames() << ", frames drawn " << framesDrawn() << " (of the last 60 stepped, "
+      << "\n  frames stepped " << frames() << ", frames that read the scene " << readFrames_ << ", frames drawn "
+      << framesDrawn() << " (of the last 60 stepped, "
       << DrawnInLast(60) << " drawn)"
       << "\n  CPU per frame: mean " << Mean(frameCpu_) << " ms, 95th percentile " << Percentile(frameCpu_, 0.95)
       << " ms\n  renderer CPU per frame: mean " << Mean(rendererCpu_) << " ms, 95th percentile "

@@ -1,9 +1,9 @@
 #pragma once
 // What --stats reports at exit: the processor time of a frame on the game's thread; the renderer's share
 // of it, and of that the part spent reading the scene (the rest is issuing GL calls, which with a software
-// GL includes its vertex work, though not its rasterising threads); the wall time; the frames stepped and
-// the frames drawn (a frame that would show the picture already shown is stepped but not drawn); and the
-// draws of a drawn frame.
+// GL includes its vertex work, though not its rasterising threads); the wall time; the frames stepped, the
+// frames that read the scene (not when nothing it draws changed) and the frames drawn (a frame that would
+// show the picture already shown is stepped but not drawn); and the draws of a drawn frame.
 #include <ostream>
 #include <vector>
 
@@ -27,6 +27,7 @@ class FrameStats {
   std::vector<double> sceneReading_;
   std::vector<FrameCounters> counters_;
   std::size_t drawnFrames_ = 0;
+  std::size_t readFrames_ = 0;
 };
 
 }  // namespace render

@@ -16,6 +16,7 @@
 #include "engine/rendering/particle_system.hpp"
 #include "engine/rendering/sprite_renderer.hpp"
 #include "engine/rendering/world_text.hpp"
+#include "engine/scene_revision.hpp"
 #include "render/font.hpp"
 #include "render/quad_writer.hpp"
 #include "render/sprite_library.hpp"
@@ -48,6 +49,9 @@ SceneCollector::SceneCollector(SpriteLibrary& sprites, Font* font)
     : sprites_(sprites), font_(font), interface_(sprites, font) {}
 
 void SceneCollector::Collect(const engine::Engine& engine, int width, int height, DrawList& list) {
+  // Taken before anything is read: a change made while reading counts for the next read.
+  last_.revision = engine::SceneRevision::Current();
+  mirror_.Clear();
   // The list's batches go back to the spares with their storage, to be filled again below.
   for (std::vector<MeshBatch>* batches : {&list.opaqueBatches, &list.transparentBatches})
     for (MeshBatch& batch : *batches) spareBatches_.push_back(std::move(batch));
@@ -61,7 +65,13 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   }
   const engine::Scene* scene = engine.activeScene();
   camera_ = engine::Camera::main && engine::Camera::main->isActiveAndEnabled() ? engine::Camera::main : nullptr;
+  last_.scene = scene;
+  last_.camera = engine::Camera::main;
+  last_.width = width;
+  last_.height = height;
+  last_.made = true;
   if (camera_) {
+    KeepCameraFields(*camera_);
     const engine::Node* eye = camera_->node();
     list.hasCamera = true;
     list.background = camera_->backgroundColor;
@@ -90,6 +100,98 @@ void SceneCollector::Collect(const engine::Engine& engine, int width, int height
   interface_.Paint(graphics_, camera_, list);
 }
 
+bool SceneCollector::MayHaveChanged(const engine::Engine& engine, int width, int height) const {
+  // The revision first: while it holds, every component the copies point into is still there.
+  if (!last_.made || last_.revision != engine::SceneRevision::Current()) return true;
+  if (width != last_.width || height != last_.height || engine.sceneLoadCount() != seenSceneLoads_ ||
+      engine.activeScene() != last_.scene || engine::Camera::main != last_.camera)
+    return true;
+  return ParticlesLiveOrDue() || mirror_.Differs();
+}
+
+bool SceneCollector::ParticlesLiveOrDue() const {
+  // A playing system emits and ages by the frame's time; particles of a stopped one live on.
+  if (particles_.ParticleCount() > 0) return true;
+  for (const engine::ParticleSystem* system : systems_)
+    if (system->isPlaying()) return true;
+  return false;
+}
+
+void SceneCollector::KeepCameraFields(const engine::Camera& camera) {
+  mirror_.Keep(camera.fieldOfView);
+  mirror_.Keep(camera.nearClipPlane);
+  mirror_.Keep(camera.farClipPlane);
+  mirror_.Keep(camera.backgroundColor);
+}
+
+void SceneCollector::KeepFieldsOf(const NodeInterface& own) {
+  if (own.rect) {
+    mirror_.Keep(own.rect->anchorMin);
+    mirror_.Keep(own.rect->anchorMax);
+    mirror_.Keep(own.rect->pivot);
+    mirror_.Keep(own.rect->anchoredPosition);
+    mirror_.Keep(own.rect->sizeDelta);
+  }
+  if (const engine::Canvas* canvas = own.canvas) {
+    mirror_.Keep(canvas->renderMode);
+    mirror_.Keep(canvas->sortingOrder);
+    mirror_.Keep(canvas->planeDistance);
+    mirror_.Keep(canvas->worldCamera);
+    // A camera canvas's plane lies where its own camera's projection puts it.
+    if (canvas->worldCamera) KeepCameraFields(*canvas->worldCamera);
+    mirror_.Keep(canvas->scaleMode);
+    mirror_.Keep(canvas->scaleFactor);
+    mirror_.Keep(canvas->referenceResolution);
+    mirror_.Keep(canvas->matchWidthOrHeight);
+  }
+  if (own.button) mirror_.Keep(own.button->interactable);
+}
+
+void SceneCollector::KeepFieldsOf(const engine::Component& component, Drawn drawn) {
+  // The casts hold, as in Visit. Meshes and materials mark the revision themselves, and so do texts and fills.
+  switch (drawn) {
+    case Drawn::Image: {
+      const auto& image = static_cast<const engine::Image&>(component);
+      mirror_.Keep(image.color);
+      mirror_.Keep(image.sprite);
+      mirror_.Keep(image.type);
+      mirror_.Keep(image.fillMethod);
+      return;
+    }
+    case Drawn::Text: {
+      const auto& label = static_cast<const engine::TextLabel&>(component);
+      mirror_.Keep(label.color);
+      mirror_.Keep(label.fontSize);
+      mirror_.Keep(label.alignment);
+      return;
+    }
+    case Drawn::OtherGraphic: mirror_.Keep(static_cast<const engine::Graphic&>(component).color); return;
+    case Drawn::Sprite: {
+      const auto& sprite = static_cast<const engine::SpriteRenderer&>(component);
+      mirror_.Keep(sprite.sprite);
+      mirror_.Keep(sprite.size);
+      mirror_.Keep(sprite.color);
+      return;
+    }
+    case Drawn::WorldText: {
+      const auto& text = static_cast<const engine::WorldText&>(component);
+      mirror_.Keep(text.color);
+      mirror_.Keep(text.size);
+      mirror_.Keep(text.alignment);
+      mirror_.Keep(text.faceCamera);
+      mirror_.Keep(text.hiddenByMeshes);
+      mirror_.Keep(text.icon);
+      return;
+    }
+    case Drawn::Nothing:
+    case Drawn::Rect:
+    case Drawn::Canvas:
+    case Drawn::Button:
+    case Drawn::Particles:
+    case Drawn::Mesh: return;
+  }
+}
+
 const SceneCollector::KeptPose& SceneCollector::KeptOf(const WorldPose& pose) {
   if (pose.made) return keptPoses_[pose.index];
   // The parent first; ancestors stand before the node in the walk, so growing the list for the node
@@ -116,6 +218,7 @@ void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, con
   // The interface's layout likewise: a rectangle is placed within the nearest one above it, as
   // RectTransform::PlaneRect places it, once.
   const NodeInterface own = InterfaceOf(node);
+  KeepFieldsOf(own);
   InterfaceFrame frame;
   const InterfaceFrame* nearest = above;
   if (own.rect) {
@@ -127,7 +230,9 @@ void SceneCollector::Walk(const engine::Node& node, const WorldPose* parent, con
   for (const auto& owned : node.components()) {
     const engine::Component& component = *owned;
     if (component.kind() == engine::ComponentKind::Other || component.destroyed() || !component.enabled()) continue;
-    Visit(component, DrawnAs(component), pose, own, nearest);
+    const Drawn drawn = DrawnAs(component);
+    KeepFieldsOf(component, drawn);
+    Visit(component, drawn, pose, own, nearest);
   }
   for (const engine::Node* child : node.children()) Walk(*child, &pose, nearest);
 }
@@ -214,7 +319,7 @@ bool SceneCollector::Batch::operator<(const Batch& other) const {
 
 SceneCollector::Batch& SceneCollector::BatchFor(bool seeThrough, const engine::MeshRenderer& renderer,
                                                 const std::string& texture) {
-  const std::string& meshName = renderer.mesh == engine::MeshKind::Named ? renderer.meshName : kNoName;
+  const std::string& meshName = renderer.mesh == engine::MeshKind::Named ? renderer.meshName.get() : kNoName;
   auto matches = [&](const Batch& b) {
     return b.seeThrough == seeThrough && b.kind == renderer.mesh && b.meshName == meshName && b.texture == texture;
   };
@@ -234,8 +339,9 @@ SceneCollector::Batch& SceneCollector::BatchFor(bool seeThrough, const engine::M
 
 void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine::Mat4& toWorld) {
   const engine::Material& material = *renderer.material;
-  bool transparent = material.color.a < 0.999f;
-  if (material.color.a <= 0.0f) return;
+  const Color& colour = material.color;
+  bool transparent = colour.a < 0.999f;
+  if (colour.a <= 0.0f) return;
   BatchFor(transparent, renderer, material.mainTexture).instances.push_back({toWorld, material.color});
 }
 
@@ -278,7 +384,7 @@ void SceneCollector::KeepFlat(const FlatKey& key, const std::string& name, const
 
 void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const WorldPose& pose) {
   const engine::Mat4& toWorld = WorldOf(pose);
-  const std::string& name = sprite.sprite.empty() ? sprite.material->mainTexture : sprite.sprite;
+  const std::string& name = sprite.sprite.empty() ? sprite.material->mainTexture.get() : sprite.sprite;
   FlatKey key = FlatKeyOf(sprite, pose);
   key.colour = sprite.material->color;
   key.tint = sprite.color;
@@ -360,17 +466,10 @@ void SceneCollector::FinishBatches(DrawList& list) {
   }
 }
 
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void SceneCollector::OrderInstances(Batch& batch, std::vector<MeshInstance>& out) {
   const std::vector<MeshInstance>& met = batch.instances;
   if (met.size() == batch.lastMet.size() && std::memcmp(met.data(), batch.lastMet.data(), met.size() * sizeof(MeshInstance)) == 0 &&
-      SameBits(batch.lastCameraPosition, cameraPosition_) && SameBits(batch.lastCameraForward, cameraForward_)) {
+      engine::SameBits(batch.lastCameraPosition, cameraPosition_) && engine::SameBits(batch.lastCameraForward, cameraForward_)) {
     out = batch.lastDrawn;
     return;
   }

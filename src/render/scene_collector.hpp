@@ -12,6 +12,7 @@
 #include "engine/interface/rect_transform.hpp"
 #include "engine/rich_text.hpp"
 #include "render/draw_list.hpp"
+#include "render/field_mirror.hpp"
 #include "render/interface_painter.hpp"
 #include "render/particle_simulator.hpp"
 #include "render/text_layout.hpp"
@@ -27,6 +28,7 @@ class MeshRenderer;
 class Node;
 class ParticleSystem;
 class RectTransform;
+class Scene;
 class SpriteRenderer;
 class WorldText;
 }  // namespace engine
@@ -48,7 +50,13 @@ class SceneCollector {
   // Fills the list for the engine's active scene at a screen of width x height pixels, advancing the
   // particles by the frame's delta time.
   void Collect(const engine::Engine& engine, int width, int height, DrawList& list);
+  // False only when Collect would now fill the list exactly as it did last: nothing it read has changed
+  // since (the scene revision, the screen, the camera and the fields it keeps copies of), and no particle
+  // lives or is due. A frame that finds nothing changed need not read the scene at all.
+  bool MayHaveChanged(const engine::Engine& engine, int width, int height) const;
   const ParticleSimulator& particles() const { return particles_; }
+  // The fields the last read kept copies of, for the revision does not cover them.
+  std::size_t fieldsKept() const { return mirror_.size(); }
 
  private:
   // A flat world thing: its quads in the scratch stream and its distance from the camera.
@@ -166,6 +174,11 @@ class SceneCollector {
   void AddWorldTextIcon(const engine::WorldText& text, const std::vector<GlyphQuad>& glyphs,
                         const std::function<engine::Vec3(engine::Vec2)>& place);
   void AddParticles();
+  // What the scene revision does not cover, kept for MayHaveChanged as the walk meets it.
+  void KeepFieldsOf(const engine::Component& component, Drawn drawn);
+  void KeepFieldsOf(const NodeInterface& own);
+  void KeepCameraFields(const engine::Camera& camera);
+  bool ParticlesLiveOrDue() const;
   void FinishBatches(DrawList& list);
   void FinishWorldItems(DrawList& list);
   float DepthOf(const engine::Vec3& world) const;
@@ -177,6 +190,17 @@ class SceneCollector {
   InterfacePainter interface_;
   ParticleSimulator particles_;
   int seenSceneLoads_ = -1;
+  // What the last read was made of, beyond the fields in the mirror.
+  struct LastRead {
+    bool made = false;
+    std::uint64_t revision = 0;
+    const engine::Scene* scene = nullptr;
+    const engine::Camera* camera = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  LastRead last_;
+  FieldMirror mirror_;
 
   // Per frame.
   const engine::Camera* camera_ = nullptr;

@@ -1,6 +1,7 @@
 #include "render/scene_renderer.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -98,6 +99,7 @@ engine::Status SceneRenderer::Init(const Settings& settings) {
   font_ = LoadFont(settings.fontPaths, *atlas_);
   sprites_ = std::make_unique<SpriteLibrary>(*atlas_, font_.get(), settings.contentDirectory, settings.nameColour);
   collector_ = std::make_unique<SceneCollector>(*sprites_, font_.get());
+  checkReads_ = settings.checkReads;
   textures_ = std::make_unique<TextureLibrary>(settings.contentDirectory);
   target_ = std::make_unique<RenderTarget>(settings.samples);
 
@@ -132,8 +134,16 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Render(const engine::Engine& engine, int width, int height) {
   counters_ = {};
   const double start = CpuClock::ThreadMilliseconds();
+  // The last list read is the one shown (it was shown, or it was the same as the one shown).
+  const bool keepShown = shownValid_ && !collector_->MayHaveChanged(engine, width, height);
+  if (keepShown && !checkReads_) {
+    counters_.sceneReadingCpu = CpuClock::ThreadMilliseconds() - start;
+    return false;
+  }
+  counters_.read = true;
   collector_->Collect(engine, width, height, list_);
   const bool unchanged = shownValid_ && list_ == shown_;
+  if (keepShown && !unchanged) NoteStaleFrame(engine);
   counters_.sceneReadingCpu = CpuClock::ThreadMilliseconds() - start;
   counters_.particles = static_cast<int>(collector_->particles().ParticleCount());
   if (unchanged) return false;
@@ -143,6 +153,14 @@ bool SceneRenderer::Render(const engine::Engine& engine, int width, int height) 
   counters_.drawn = true;
   Draw(shown_);
   return true;
+}
+
+void SceneRenderer::NoteStaleFrame(const engine::Engine& engine) {
+  // The first few, and then now and then: a reader that misses something tends to miss it every frame.
+  if (++staleFrames_ <= 5 || staleFrames_ % 600 == 0)
+    engine::Log::Write("render: frame " + std::to_string(engine.framesPlayed()) +
+                       " would have kept a picture the scene no longer shows (" + std::to_string(staleFrames_) +
+                       " such frames)");
 }
 
 void SceneRenderer::Draw(const DrawList& list) {

@@ -3,6 +3,7 @@
 // then the flat world things and the interface from the texture atlas. It needs a current GL context and
 // only reads the scene. Draw calls per frame depend on how many kinds of mesh and texture are in view and
 // how the interface's canvases interleave, never on how many disks there are.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ class TextureLibrary;
 struct FrameCounters {
   // Whether the frame was drawn; a frame that would draw the picture already shown is not.
   bool drawn = false;
+  // Whether the scene was read: not when nothing it is drawn by changed since the last read.
+  bool read = false;
   int drawCalls = 0;
   int meshInstances = 0;
   int quads = 0;
@@ -49,6 +52,9 @@ class SceneRenderer {
     std::vector<std::string> fontPaths;
     SpriteLibrary::NameColour nameColour;
     int samples = 4;
+    // Reads the scene every frame, and logs each frame in which the reader would have kept a picture that
+    // is no longer the scene's (a debugging mode; it costs the whole read every frame).
+    bool checkReads = false;
   };
 
   // Fails with the reason when the GL cannot run the renderer.
@@ -73,6 +79,7 @@ class SceneRenderer {
   SceneRenderer() = default;
   engine::Status Init(const Settings& settings);
   void Draw(const DrawList& list);
+  void NoteStaleFrame(const engine::Engine& engine);
   void UploadAtlas();
   void DrawBackground(const DrawList& list);
   // The opaque or the see-through batches of the list.
@@ -104,6 +111,8 @@ class SceneRenderer {
   DrawList list_;
   DrawList shown_;
   bool shownValid_ = false;
+  bool checkReads_ = false;
+  std::int64_t staleFrames_ = 0;
   std::vector<MeshInstance> instances_;
   FrameCounters counters_;
 };

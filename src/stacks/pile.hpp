@@ -26,6 +26,8 @@ class Pile {
 
   auto begin() const { return items_.rbegin(); }
   auto end() const { return items_.rend(); }
+  // From the bottom up, the order they were pushed in.
+  const std::vector<T>& BottomUp() const { return items_; }
 
  private:
   std::vector<T> items_;

@@ -8,6 +8,7 @@
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "core/event_manager.hpp"
+#include "play/interaction_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -217,6 +218,34 @@ TEST(InvariantCheckerTest, WhatDrivesTheGameWaitsForInputAsLongAsTheStallLimitAl
               std::string::npos)
         << name << ": " << status.message;
   }
+}
+
+// What drives the game reads input as the invariants read it after each step of a StepUntil; the first look,
+// before any step, reads the game as it stands, whatever was done to it since.
+TEST(InvariantCheckerTest, TheSessionsInputIsInputAcceptedAtEveryLookOfAStepUntil) {
+  HeadlessGame game(testing_support::SmallContent(), testing_support::QuietSettings());
+  GameSession& session = *game.session;
+  int open = 0, closed = 0;
+  session.StepUntil(
+      [&] {
+        EXPECT_EQ(session.InputOpen(), InputAccepted()) << "after " << open + closed << " looks";
+        (InputAccepted() ? open : closed) += 1;
+        return open > 30;
+      },
+      60.0);
+  EXPECT_GT(closed, 0) << "input is closed while the level starts";
+  ASSERT_EQ(open, 31) << session.status().message;
+  // Changed between two StepUntils: the first look sees it.
+  InteractionController::instance->isMousedUp = true;
+  int looks = 0;
+  session.StepUntil(
+      [&] {
+        EXPECT_EQ(session.InputOpen(), InputAccepted()) << "look " << looks;
+        EXPECT_FALSE(session.InputOpen()) << "look " << looks;
+        return ++looks == 3;
+      },
+      1.0);
+  EXPECT_EQ(looks, 3);
 }
 
 TEST(InvariantCheckerTest, AFinishedLevelIsNoStall) {

@@ -77,7 +77,7 @@ TEST_F(RoutineTest, WaitSecondsResumesInTheFirstFrameAtOrPastItsEnd) {
     int frame;
   };
   // Started at time 0; frame k has time k/60.
-  const std::vector<Case> cases{{0.0f, 1}, {0.3f, 18}, {1.0f, 60}, {1.0f / 60.0f, 1}, {0.31f, 19}};
+  const std::vector<Case> cases{{0.0f, 1}, {0.3f, 18}, {0.5f, 30}, {1.0f, 60}, {1.0f / 60.0f, 1}, {0.31f, 19}};
   std::vector<int> frames(cases.size(), -1);
   for (std::size_t i = 0; i < cases.size(); ++i) (void)host->StartRoutine(WaitThenMark(cases[i].seconds, &frames[i]));
   for (int i = 0; i < 70; ++i) engine.Step();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,35 @@ TEST_F(TweenTest, RotationTurnsTheShortWayAtConstantSpeed) {
     StepFrames(30);
     Quat expected = glm::angleAxis(c.halfwayDegrees * mathf::Deg2Rad, Vec3(0, 1, 0));
     EXPECT_NEAR(std::fabs(glm::dot(node->rotation(), expected)), 1.0f, 1e-5f);
+    turn.Kill();
+  }
+}
+
+// The rotation at every step is the one glm::slerp gives for the eased time, to the last bit: the far side,
+// the near side, ends too close for an arc, and an InFlash easing that runs backwards for a while.
+TEST_F(TweenTest, RotationStepsAreSlerpOfTheEasedTimeBitForBit) {
+  struct Case {
+    Vec3 fromDegrees, toDegrees;
+    Ease ease;
+  };
+  const std::vector<Case> cases{{{0, 0, 0}, {0, 90, 0}, Ease::Linear},
+                                {{0, 0, 0}, {0, 270, 0}, Ease::OutQuad},
+                                {{10, 20, 30}, {-40, 170, 5}, Ease::InFlash},
+                                {{0, 45, 0}, {0, 45.01f, 0}, Ease::InOutQuart},
+                                {{30, 0, 0}, {30, 0, 0}, Ease::InQuad}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.toDegrees.x << " " << c.toDegrees.y << " " << c.toDegrees.z);
+    node->SetEulerAngles(c.fromDegrees);
+    const Quat from = node->rotation(), to = mathf::EulerToQuat(c.toDegrees);
+    TweenHandle turn = Tweens::Rotate(node, to, 0.5f).SetEase(c.ease);
+    double elapsed = 0.0;
+    for (int frame = 1; frame < 30; ++frame) {
+      engine.Step();
+      elapsed += static_cast<double>(kFrame);
+      const Quat expected = glm::slerp(from, to, EaseValue(c.ease, static_cast<float>(elapsed / 0.5)));
+      const Quat actual = node->rotation();
+      ASSERT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << "frame " << frame;
+    }
     turn.Kill();
   }
 }

@@ -155,6 +155,11 @@ class SceneChangeTest : public FontTest {
     collector->Collect(board.engine, engine::Screen::width(), engine::Screen::height(), list);
     return list;
   }
+  // Whether the collector finds that the next frame may draw something else than its last read.
+  bool MayHaveChangedAfterAStep(BoardScene& board) {
+    board.engine.Step();
+    return collector->MayHaveChanged(board.engine, engine::Screen::width(), engine::Screen::height());
+  }
   // The scene as it stands, read by a collector that has kept nothing from earlier frames.
   DrawList ReadAfresh(BoardScene& board) {
     SceneCollector fresh(*sprites, font.get());
@@ -167,8 +172,9 @@ class SceneChangeTest : public FontTest {
   std::unique_ptr<SceneCollector> collector;
 };
 
-// Each change below is one a frame can make; each must make the list differ, and the collector, which
-// keeps matrices and painted quads from the frame before, must read what a new collector reads.
+// Each change below is one a frame can make; each must make the list differ, the collector must see that
+// something may have changed without reading the scene, and the collector, which keeps matrices and painted
+// quads from the frame before, must read what a new collector reads.
 TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
   struct Case {
     const char* name;
@@ -194,7 +200,10 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
        }},
       {"a cell hides", [](BoardScene& b, engine::Image&, engine::TextLabel&) { b.stackTops[0]->parent()->SetActive(false); }},
       {"a disk changes colour", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
-         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material->color.g += 0.01f;
+         engine::Material& material = *b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material;
+         engine::Color colour = material.color;
+         colour.g += 0.01f;
+         material.color = colour;
        }},
       {"the camera moves", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.camera->node()->SetPosition(b.camera->node()->position() + engine::Vec3(0.01f, 0, 0));
@@ -205,6 +214,33 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"a shadow darkens", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[4]->parent()->GetComponentInChildren<engine::SpriteRenderer>()->color.a = 0.5f;
        }},
+      {"a disk takes another texture", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material->mainTexture = "disk_7";
+       }},
+      {"a disk becomes a box", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->mesh = engine::MeshKind::Box;
+       }},
+      {"a disk takes the material of another", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         engine::MeshRenderer* other = b.stackTops[2]->GetComponent<engine::MeshRenderer>();
+         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->material = other->material.get();
+       }},
+      {"a disk is switched off", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[1]->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+       }},
+      {"a disk's renderer is destroyed", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.scene().Destroy(b.stackTops[1]->GetComponent<engine::MeshRenderer>());
+       }},
+      {"a disk is destroyed", [](BoardScene& b, engine::Image&, engine::TextLabel&) { b.scene().Destroy(b.stackTops[1]); }},
+      {"a disk is added", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.AddShape(b.stackTops[1]->parent(), engine::MeshKind::Cylinder, {0, 2, 0}, {0.8f, 0.2f, 0.8f}, kDiskColours[0]);
+       }},
+      {"the camera widens its view", [](BoardScene& b, engine::Image&, engine::TextLabel&) { b.camera->fieldOfView = 70; }},
+      {"the sky changes", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.camera->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
+       }},
+      {"a shadow widens", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[4]->parent()->GetComponentInChildren<engine::SpriteRenderer>()->size = {1.2f, 1.6f};
+       }},
       {"a shadow shows another picture", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[4]->parent()->GetComponentInChildren<engine::SpriteRenderer>()->sprite = "glow";
        }},
@@ -212,8 +248,15 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"an image shows another picture", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
          image.sprite = "coin";
        }},
-      {"an image's button is switched off", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
-         image.node()->AddComponent<engine::Button>()->interactable = false;
+      {"an image's button is greyed out", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.node()->GetComponent<engine::Button>()->interactable = false;
+       }},
+      {"an image is anchored elsewhere", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->anchorMin = {0.5f, 0.5f};
+         image.rectTransform()->anchorMax = {0.5f, 0.5f};
+       }},
+      {"an image turns about another pivot", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->pivot = {0.5f, 0.5f};
        }},
       {"an image grows", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
          image.rectTransform()->sizeDelta.x += 1;
@@ -224,6 +267,18 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"a fill grows", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
          image.type = engine::ImageType::Filled;
          image.fillMethod = engine::FillMethod::Radial360;
+       }},
+      {"a canvas stops scaling with the screen", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->canvas()->scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
+       }},
+      {"a canvas is made for another screen", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->canvas()->referenceResolution = {540, 1170};
+       }},
+      {"a canvas follows the screen's height", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->canvas()->matchWidthOrHeight = 1;
+       }},
+      {"a canvas goes in front of the camera", [](BoardScene&, engine::Image& image, engine::TextLabel&) {
+         image.rectTransform()->canvas()->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
        }},
       {"a label's text changes", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.SetText("8"); }},
       {"a label reddens", [](BoardScene&, engine::Image&, engine::TextLabel& label) { label.color.g = 0.0f; }},
@@ -241,6 +296,12 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
       {"a count over a stack gets its colour's symbol", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->icon = "glow";
        }},
+      {"a count over a stack grows", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->size = 0.5f;
+       }},
+      {"a count over a stack shows over the meshes", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
+         b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>()->hiddenByMeshes = false;
+       }},
       {"a count over a stack stops facing the camera", [](BoardScene& b, engine::Image&, engine::TextLabel&) {
          engine::WorldText* count = b.stackTops[2]->parent()->GetComponentInChildren<engine::WorldText>();
          count->faceCamera = false;
@@ -253,14 +314,20 @@ TEST_F(SceneChangeTest, ListsDifferAfterEveryVisibleChangeAndOnlyThen) {
     board.AddFloor(3);
     board.AddTenStacks(2);
     engine::Canvas* canvas = board.AddCanvas();
+    canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1080, 1920};
     engine::Image* image = board.AddImage(canvas->node(), {10, 10}, {100, 60}, {1, 1, 1, 1});
     engine::TextLabel* label = board.AddLabel(canvas->node(), {10, 100}, {100, 60}, "7", 40);
+    image->node()->AddComponent<engine::Button>();
     DrawList before = Collect(board);
+    EXPECT_FALSE(MayHaveChangedAfterAStep(board)) << c.name << ": a still scene";
     if (c.change) c.change(board, *image, *label);
+    EXPECT_EQ(MayHaveChangedAfterAStep(board), c.change != nullptr) << c.name;
     DrawList after = Collect(board);
     EXPECT_EQ(before == after, c.change == nullptr) << c.name;
     EXPECT_TRUE(after == ReadAfresh(board)) << c.name;
     // And again once nothing changes any more.
+    EXPECT_FALSE(MayHaveChangedAfterAStep(board)) << c.name;
     EXPECT_TRUE(Collect(board) == after) << c.name;
   }
 }
@@ -298,23 +365,48 @@ TEST_F(SceneChangeTest, ACountShownOverTheMeshesLeavesOnlyItsOwnQuadsOutOfTheDep
   EXPECT_EQ(over.back() - over.front() + 1, over.size()) << "one unbroken run";
 }
 
+// A camera canvas's plane lies at the depth its own camera's projection gives it, though that camera draws
+// nothing: changing the camera must be seen.
+TEST_F(SceneChangeTest, ACameraCanvasIsReadAgainWhenItsOwnCameraChanges) {
+  BoardScene board;
+  board.AddFloor(2);
+  engine::Camera* own = board.scene().CreateNode("Canvas camera")->AddComponent<engine::Camera>();
+  engine::Camera::main = board.camera;
+  engine::Canvas* canvas = board.AddCanvas();
+  canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = own;
+  board.AddImage(canvas->node(), {10, 10}, {100, 60}, {1, 1, 1, 1});
+  const DrawList before = Collect(board);
+  EXPECT_FALSE(MayHaveChangedAfterAStep(board));
+  own->nearClipPlane = 1.0f;
+  EXPECT_TRUE(MayHaveChangedAfterAStep(board));
+  EXPECT_FALSE(Collect(board) == before);
+}
+
 TEST_F(SceneChangeTest, ListsKeepDifferingWhileParticlesLiveAndAgreeOnceTheyAreGone) {
   BoardScene board;
   board.AddFloor(2);
   // It plays as it is enabled.
   board.AddParticles({0, 0.5f, 2}, engine::ParticleColor::FromColor({1, 0.5f, 0, 1}), 20);
   DrawList last = Collect(board);
-  int changed = 0, frames = 0;
+  int changed = 0, frames = 0, unseen = 0;
   for (; frames < 120; ++frames) {
+    const bool mayHaveChanged = collector->MayHaveChanged(board.engine, engine::Screen::width(), engine::Screen::height());
     DrawList now = Collect(board);
     if (now == last) break;
     ++changed;
+    if (!mayHaveChanged) ++unseen;
     last = std::move(now);
   }
   // The burst lives a second: it is seen moving for most of it, then the picture stays.
   EXPECT_GE(changed, 55);
   EXPECT_LT(frames, 120);
+  EXPECT_EQ(unseen, 0) << "frames whose particles moved although the collector saw no change";
+  EXPECT_FALSE(MayHaveChangedAfterAStep(board));
   EXPECT_TRUE(Collect(board) == last);
+  // Played again, it is seen at once.
+  board.scene().roots().back()->GetComponent<engine::ParticleSystem>()->Play();
+  EXPECT_TRUE(MayHaveChangedAfterAStep(board));
 }
 
 }  // namespace

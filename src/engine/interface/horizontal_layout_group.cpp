@@ -1,5 +1,6 @@
 #include "engine/interface/horizontal_layout_group.hpp"
 
+
 #include "engine/interface/rect_transform.hpp"
 #include "engine/node.hpp"
 
@@ -40,6 +41,7 @@ Vec2 HorizontalLayoutGroup::FitRow(float rowWidth) {
   const RectTransform* own = node()->GetComponent<RectTransform>();
   const Vec2 room = own ? own->size() : Vec2(rowWidth, 0.0f);
   const float scale = rowWidth > room.x ? (room.x > 0.0f ? room.x / rowWidth : 0.0f) : 1.0f;
+  // The row is laid out every frame; the setter takes no new pose when the scale is what it was.
   node()->SetLocalScale({scale, scale, 1.0f});
   if (!own || scale <= 0.0f) return {0.0f, 0.0f};
   // The node scales about its pivot, which pulls the rectangle's middle towards the pivot; the row

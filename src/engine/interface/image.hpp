@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/interface/graphic.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -20,7 +21,12 @@ class Image : public Graphic {
 
   float fillAmount() const { return fillAmount_; }
   // Kept within 0 to 1, so a bar filled frame by frame stops at full.
-  void SetFillAmount(float amount) { fillAmount_ = mathf::Clamp01(amount); }
+  void SetFillAmount(float amount) {
+    const float kept = mathf::Clamp01(amount);
+    if (SameBits(kept, fillAmount_)) return;
+    fillAmount_ = kept;
+    SceneRevision::Mark();
+  }
 
  private:
   float fillAmount_ = 1.0f;

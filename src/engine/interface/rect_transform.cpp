@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "engine/camera.hpp"
 #include "engine/interface/canvas.hpp"
 #include "engine/node.hpp"
+#include "engine/scene_revision.hpp"
 #include "engine/screen.hpp"
 
 namespace engine {
@@ -86,18 +88,60 @@ RectTransform::Placement RectTransform::PlaceWithin(const Placement& outer) cons
           AroundPivot(anchorTo - anchorFrom + sizeDelta, pivot)};
 }
 
-RectTransform::Placement RectTransform::Place() const {
-  if (const RectTransform* parent = parentRect()) return PlaceWithin(parent->Place());
-  return PlaceRoot();
+RectTransform::PlaceInputs RectTransform::CurrentInputs(bool root) const {
+  PlaceInputs inputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+                     Vec2(node()->localScale().x, node()->localScale().y), Vec2(0, 0), 0.0f, 0.0f};
+  if (root) {
+    const Canvas* c = node()->GetComponent<Canvas>();
+    inputs.worldCanvas = c && c->renderMode == CanvasRenderMode::WorldSpace ? 1.0f : 0.0f;
+    if (inputs.worldCanvas == 0.0f) {
+      inputs.screen = ScreenSize();
+      inputs.pixelsPerUnit = c ? c->EffectiveScaleFactor() : 1.0f;
+    }
+  }
+  return inputs;
+}
+
+// Only Place asks, at every level of every read: inline there.
+inline bool RectTransform::SameOwnInputs() const {
+  const PlaceInputs& kept = kept_.inputs;
+  const Vec3& scale = node()->localScale();
+  return SameBits(kept.anchoredPosition, anchoredPosition) && SameBits(kept.sizeDelta, sizeDelta) &&
+         SameBits(kept.anchorMin, anchorMin) && SameBits(kept.anchorMax, anchorMax) && SameBits(kept.pivot, pivot) &&
+         SameBits(kept.ownScale, Vec2(scale.x, scale.y));
+}
+
+const RectTransform::KeptPlacement& RectTransform::Place() const {
+  const RectTransform* parent = parentRect();
+  if (!parent) {
+    const PlaceInputs inputs = CurrentInputs(true);
+    if (kept_.stamp == 0 || kept_.parentStamp != 0 || !SameBits(kept_.inputs, inputs))
+      Keep(PlaceRoot(), inputs, 0);
+    return kept_;
+  }
+  const KeptPlacement& outer = parent->Place();
+  // A kept placement made within this parent's was made as a child, so its root inputs are all zero.
+  if (kept_.stamp == 0 || kept_.parentStamp != outer.stamp || !SameOwnInputs())
+    Keep(PlaceWithin(outer.placement), CurrentInputs(false), outer.stamp);
+  return kept_;
+}
+
+void RectTransform::Keep(const Placement& placement, const PlaceInputs& inputs, std::uint64_t parentStamp) const {
+  // Elements of scenes on different threads (tests, tools) share the count; relaxed gives unique values.
+  static std::atomic<std::uint64_t> stamps{0};
+  kept_.placement = placement;
+  kept_.inputs = inputs;
+  kept_.parentStamp = parentStamp;
+  kept_.stamp = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 Rect RectTransform::OnPlane(const Placement& placement) {
   return MapRect(placement.local, placement.origin, placement.scale);
 }
 
-Rect RectTransform::PlaneRect() const { return OnPlane(Place()); }
+Rect RectTransform::PlaneRect() const { return OnPlane(Place().placement); }
 
-Vec2 RectTransform::size() const { return Place().local.size(); }
+Vec2 RectTransform::size() const { return Place().placement.local.size(); }
 
 Rect RectTransform::ScreenRect() const {
   if (!OnWorldCanvas()) return PlaneRect();
@@ -114,13 +158,13 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Vec2 RectTransform::ScreenPosition() const {
-  if (!OnWorldCanvas()) return Place().origin;
+  if (!OnWorldCanvas()) return Place().placement.origin;
   Camera* camera = canvas()->EventCamera();
   return camera ? Vec2(camera->WorldToScreenPoint(WorldPosition())) : Vec2(0, 0);
 }
 
 Vec3 RectTransform::WorldPosition() const {
-  Placement placement = Place();
+  const Placement& placement = Place().placement;
   Canvas* c = canvas();
   if (c && c->renderMode == CanvasRenderMode::WorldSpace) return c->node()->TransformPoint(Vec3(placement.origin, 0));
   Camera* camera = c ? c->EventCamera() : nullptr;

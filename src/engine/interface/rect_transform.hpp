@@ -7,6 +7,8 @@
 // Units are canvas units: pixels divided by the canvas's scale factor. The node's local scale scales the
 // element and everything under it about its pivot; the node's local position and rotation take no part.
 // The parent is the nearest ancestor node with a rectangle; the root of the chain should carry the canvas.
+#include <cstdint>
+
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
@@ -76,8 +78,33 @@ class RectTransform : public Component {
   void OnDestroy() override;
 
  private:
-  Placement Place() const;
+  // What the element's placement is made of besides its parent's: compared bit for bit with what the kept
+  // placement was made of, since the fields are plain and anything may write them.
+  struct PlaceInputs {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, ownScale;
+    // Only for the root of a chain: the screen and the canvas's pixels per unit (a world canvas has none).
+    Vec2 screen;
+    float pixelsPerUnit;
+    float worldCanvas;
+  };
+  struct KeptPlacement {
+    // Taken from one count shared by every element whenever the placement is made again, so a child
+    // knows its parent's placement is the one it was made within by the stamp alone.
+    std::uint64_t stamp = 0;
+    std::uint64_t parentStamp = 0;
+    PlaceInputs inputs{};
+    Placement placement{};
+  };
+  // The placement, made again only when this element's inputs or its parent's placement changed: the
+  // interface asks for it every frame (the hit test, rows laid out) while it hardly ever changes.
+  const KeptPlacement& Place() const;
+  PlaceInputs CurrentInputs(bool root) const;
+  // Whether the fields and scale read by PlaceWithin are what the kept placement was made of.
+  bool SameOwnInputs() const;
+  void Keep(const Placement& placement, const PlaceInputs& inputs, std::uint64_t parentStamp) const;
   bool OnWorldCanvas() const;
+
+  mutable KeptPlacement kept_;
 };
 
 // The node's first rectangle, known since it was added.

@@ -6,6 +6,7 @@
 
 #include "engine/interface/graphic.hpp"
 #include "engine/rich_text.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ class TextLabel : public Graphic {
   TextAlignment alignment = TextAlignment::Center;
 
   const std::string& text() const { return content_.text(); }
-  void SetText(std::string text) { content_ = RichText(std::move(text)); }
+  void SetText(std::string text) {
+    if (content_.Set(std::move(text))) SceneRevision::Mark();
+  }
   const std::vector<TextRun>& runs() const { return content_.runs(); }
 
  private:

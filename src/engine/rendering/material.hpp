@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/math.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
 struct Material {
-  Color color{1, 1, 1, 1};
-  std::string mainTexture;
+  Tracked<Color> color{Color{1, 1, 1, 1}};
+  Tracked<std::string> mainTexture;
 };
 
 }  // namespace engine

@@ -19,8 +19,8 @@ enum class MeshKind {
 class MeshRenderer : public Renderer {
  public:
   MeshRenderer() : Renderer(ComponentKind::MeshRenderer) {}
-  MeshKind mesh = MeshKind::Box;
-  std::string meshName;
+  Tracked<MeshKind> mesh{MeshKind::Box};
+  Tracked<std::string> meshName;
 };
 
 }  // namespace engine

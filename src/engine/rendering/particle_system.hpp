@@ -9,6 +9,7 @@
 #include "engine/math.hpp"
 #include "engine/rendering/gradient.hpp"
 #include "engine/rendering/material.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ class ParticleSystem : public Component {
   float startSpeed = 5.0f;
   float startSize = 1.0f;
   // The material of the particles' renderer; effects that share one are changed together.
-  std::shared_ptr<Material> material = std::make_shared<Material>();
+  Tracked<std::shared_ptr<Material>> material{std::make_shared<Material>()};
 
   // Starts again from the beginning, emitting the burst.
   void Play();

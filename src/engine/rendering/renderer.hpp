@@ -5,12 +5,13 @@
 
 #include "engine/component.hpp"
 #include "engine/rendering/material.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
 class Renderer : public Component {
  public:
-  std::shared_ptr<Material> material = std::make_shared<Material>();
+  Tracked<std::shared_ptr<Material>> material{std::make_shared<Material>()};
 
  protected:
   explicit Renderer(ComponentKind kind) : Component(kind) {}

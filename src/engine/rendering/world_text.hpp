@@ -7,6 +7,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/rich_text.hpp"
+#include "engine/scene_revision.hpp"
 
 namespace engine {
 
@@ -26,7 +27,9 @@ class WorldText : public Component {
   std::string icon;
 
   const std::string& text() const { return content_.text(); }
-  void SetText(std::string text) { content_ = RichText(std::move(text)); }
+  void SetText(std::string text) {
+    if (content_.Set(std::move(text))) SceneRevision::Mark();
+  }
   const std::vector<TextRun>& runs() const { return content_.runs(); }
 
  private:

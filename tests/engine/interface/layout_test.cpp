@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +81,59 @@ TEST_F(LayoutTest, ChildIsLaidOutInItsParentAndScaledWithIt) {
   panel->node()->SetLocalScale({0.5f, 0.5f, 1});
   ExpectRect(child->ScreenRect(), {{640, 910}, {740, 1010}});
   EXPECT_EQ(child->size(), Vec2(200, 200)) << "scale does not change the laid-out size";
+}
+
+// A placement is kept between reads: every input read again after a first read must count, as in a tree
+// that was built with it.
+TEST_F(LayoutTest, APlacementReadBeforeAChangeFollowsTheChange) {
+  struct Tree {
+    Canvas* canvas;
+    RectTransform* panel;
+    RectTransform* child;
+  };
+  auto build = [this] {
+    Canvas* canvas = MakeCanvas();
+    canvas->referenceResolution = {540, 960};
+    RectTransform* panel = MakeRect(canvas->node(), {100, 200}, {400, 300}, "panel");
+    // From the middle of the screen, so that the screen's size moves it.
+    panel->anchorMin = panel->anchorMax = {0.5f, 0.5f};
+    RectTransform* child = MakeRect(panel->node(), {10, 20}, {50, 60}, "child");
+    return Tree{canvas, panel, child};
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Tree&)> apply;
+  };
+  const std::vector<Change> changes{
+      {"child moved", [](Tree& t) { t.child->anchoredPosition = {30, 40}; }},
+      {"child resized", [](Tree& t) { t.child->sizeDelta = {70, 10}; }},
+      {"child pivot", [](Tree& t) { t.child->pivot = {0.5f, 1}; }},
+      {"child anchors", [](Tree& t) { t.child->anchorMax = {1, 1}; }},
+      {"child scaled", [](Tree& t) { t.child->node()->SetLocalScale({2, 0.5f, 1}); }},
+      {"parent moved", [](Tree& t) { t.panel->anchoredPosition = {-50, 0}; }},
+      {"parent resized", [](Tree& t) { t.panel->sizeDelta = {100, 100}; }},
+      {"parent scaled", [](Tree& t) { t.panel->node()->SetLocalScale({0.5f, 0.5f, 1}); }},
+      {"a zero's sign", [](Tree& t) { t.child->anchoredPosition = {-0.0f, 20}; }},
+      {"canvas scale factor", [](Tree& t) { t.canvas->scaleFactor = 2; }},
+      {"canvas follows the screen", [](Tree& t) { t.canvas->scaleMode = CanvasScaleMode::ExpandToScreen; }},
+      {"canvas in the world", [](Tree& t) { t.canvas->renderMode = CanvasRenderMode::WorldSpace; }},
+      {"screen", [](Tree&) { Screen::SetResolution(1536, 2048); }},
+      {"moved to the canvas", [](Tree& t) { t.child->node()->SetParent(t.canvas->node(), false); }},
+  };
+  for (const Change& change : changes) {
+    Screen::SetResolution(kScreenWidth, kScreenHeight);
+    Tree read = build();
+    read.child->PlaneRect();
+    read.child->size();
+    change.apply(read);
+    Tree fresh = build();
+    change.apply(fresh);
+    const Rect after = read.child->PlaneRect(), expected = fresh.child->PlaneRect();
+    EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0)
+        << change.name << ": " << after.min.x << "," << after.min.y << " " << after.max.x << "," << after.max.y
+        << " against " << expected.min.x << "," << expected.min.y << " " << expected.max.x << "," << expected.max.y;
+    EXPECT_EQ(read.child->size(), fresh.child->size()) << change.name;
+  }
 }
 
 TEST_F(LayoutTest, CanvasScaleFactorFollowsTheScreen) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ TEST(KeptLevelTest, EveryFieldReadsBackAsItWasKept) {
   EXPECT_EQ(back->currentCell.back().ItemType, ItemType::Red);
   EXPECT_EQ(back->goalsPending, kept.goalsPending);
   EXPECT_TRUE(CheckKeptLevelFits(*back, SmallLevel(), 4, 9, std::nullopt)) << "the fixture fits its level";
+}
+
+// The line is the JSON library's own writing of it, as saves have always held it: fields in name order, no
+// spaces, numbers as the library writes them; empty lists and negative counts included.
+TEST(KeptLevelTest, TheLineIsWrittenAsTheJsonLibraryWritesIt) {
+  KeptLevel empty;
+  empty.levelHash = 0;
+  empty.goalsPending = {-5};
+  empty.random = {1, 0xabcdef};
+  for (const KeptLevel& kept : {KeptSmallLevel(), empty}) {
+    const std::string text = EncodeKeptLevel(kept);
+    EXPECT_EQ(nlohmann::json::parse(text).dump(), text);
+  }
+  EXPECT_EQ(EncodeKeptLevel(empty),
+            "{\"cells\":[],\"current\":[],\"depth\":0,\"goals\":[-5],\"hash\":\"0000000000000000\",\"lanes\":0,"
+            "\"level\":0,\"moves\":0,\"number\":0,\"random\":[\"0000000000000001\",\"0000000000abcdef\"],\"run\":[],"
+            "\"v\":1}");
 }
 
 struct UnreadableCase {

@@ -36,7 +36,13 @@ class GlRendererTest : public ::testing::Test {
       if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: " << windowError_;
       FAIL() << "no window on display " << std::getenv("DISPLAY") << ": " << windowError_;
     }
+    CreateRenderer(false);
+  }
+
+  // A renderer of its own for the test; `checkReads` as in its settings.
+  void CreateRenderer(bool checkReads) {
     SceneRenderer::Settings settings;
+    settings.checkReads = checkReads;
     // No content folder: every picture is made from its name, as the renderer does without content files.
     settings.contentDirectory = "/nonexistent";
     settings.fontPaths = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

@@ -46,6 +46,7 @@ TEST_F(RedrawTest, AStillBoardIsDrawnOnceAndItsPictureStays) {
   Board(board);
   EXPECT_EQ(DrawnFrames(board, 90), 1);
   EXPECT_FALSE(renderer->lastFrame().drawn);
+  EXPECT_FALSE(renderer->lastFrame().read) << "a still frame does not even read the scene";
   EXPECT_EQ(renderer->lastFrame().drawCalls, 0) << "a frame not drawn issues no draws";
   const Bitmap standing = renderer->ReadPixels();
   EXPECT_TRUE(SamePicture(standing, RedrawnPicture(board)));
@@ -83,8 +84,19 @@ TEST_F(RedrawTest, WhateverMovesIsDrawnEveryFrameUntilItStops) {
     EXPECT_EQ(DrawnFrames(board, mover.movingFrames), mover.movingFrames) << mover.name;
     DrawnFrames(board, mover.settledAfter);
     EXPECT_EQ(DrawnFrames(board, 60), 0) << mover.name;
+    EXPECT_FALSE(renderer->lastFrame().read) << mover.name;
     EXPECT_TRUE(SamePicture(renderer->ReadPixels(), RedrawnPicture(board))) << mover.name;
   }
+}
+
+// Checking, the renderer reads every frame, and draws only what changed all the same.
+TEST_F(RedrawTest, CheckingReadsAStillBoardEveryFrameAndStillDrawsItOnce) {
+  CreateRenderer(true);
+  BoardScene board;
+  Board(board);
+  EXPECT_EQ(DrawnFrames(board, 30), 1);
+  EXPECT_TRUE(renderer->lastFrame().read);
+  EXPECT_FALSE(renderer->lastFrame().drawn);
 }
 
 TEST_F(RedrawTest, ANewScreenSizeIsDrawnAtOnce) {
