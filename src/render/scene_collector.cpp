@@ -342,7 +342,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, const engine:
   const Color& colour = material.color;
   bool transparent = colour.a < 0.999f;
   if (colour.a <= 0.0f) return;
-  BatchFor(transparent, renderer, material.mainTexture).instances.push_back({toWorld, material.color});
+  BatchFor(transparent, renderer, material.mainTexture).instances.push_back({toWorld, colour});
 }
 
 void SceneCollector::EndItem(std::size_t firstQuad, const Vec3& at, bool depthTest) {

@@ -1,6 +1,5 @@
 #include "engine/interface/horizontal_layout_group.hpp"
 
-
 #include "engine/interface/rect_transform.hpp"
 #include "engine/node.hpp"
 
