@@ -389,6 +389,7 @@ void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const World
   key.colour = sprite.material->color;
   key.tint = sprite.color;
   key.size = sprite.size;
+  key.depthTest = sprite.hiddenByMeshes;
   if (ReuseFlat(key, name, kNoName)) return;
   const SpriteFrame& frame = sprites_.Get(name);
   Vec3 centre = Vec3(toWorld[3]);
@@ -397,7 +398,7 @@ void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const World
   std::size_t first = scratch_.worldQuads.size() / 4;
   QuadWriter(scratch_, QuadSpace::World, true)
       .Add(Corners(centre, right, up), RegionUvs(frame.region), Multiply(sprite.material->color, sprite.color));
-  EndItem(first, centre);
+  EndItem(first, centre, sprite.hiddenByMeshes);
   KeepFlat(key, name, kNoName, first);
 }
 

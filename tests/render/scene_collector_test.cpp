@@ -365,6 +365,26 @@ TEST_F(SceneChangeTest, ACountShownOverTheMeshesLeavesOnlyItsOwnQuadsOutOfTheDep
   EXPECT_EQ(over.back() - over.front() + 1, over.size()) << "one unbroken run";
 }
 
+// A picture that the meshes must not hide (the tip's marker) is drawn out of the depth test, behind a tall
+// stack as well as in the open; one left to the meshes stays in it.
+TEST_F(SceneCollectorTest, APictureShownOverTheMeshesIsDrawnWithoutTheDepthTest) {
+  for (const bool hidden : {true, false}) {
+    BoardScene board;
+    board.AddFloor(3);
+    board.AddStack(1, 0, 0, 20);
+    engine::Node* marker = board.scene().CreateNode("Marker");
+    marker->SetPosition(BoardScene::Cell(1, 1) + engine::Vec3{0.0f, 0.1f, 0.0f});
+    auto* sprite = marker->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "marker";
+    sprite->hiddenByMeshes = hidden;
+    const DrawList list = Collect(board);
+    std::size_t untested = 0;
+    for (const QuadRun& run : list.quadRuns)
+      if (run.space == QuadSpace::World && !run.depthTest) untested += run.quadCount;
+    EXPECT_EQ(untested, hidden ? 0u : 1u) << "hidden by meshes: " << hidden;
+  }
+}
+
 // A camera canvas's plane lies at the depth its own camera's projection gives it, though that camera draws
 // nothing: changing the camera must be seen.
 TEST_F(SceneChangeTest, ACameraCanvasIsReadAgainWhenItsOwnCameraChanges) {
