@@ -155,7 +155,7 @@ ItemType MultiObjectController::GetItemTypeWithObjectPossiblity(bool isFirstObje
 
 int MultiObjectController::DrawDiskCount() const {
   int count = engine::Random::Range(3, 6);
-  if (UIController::instance->movesCount <= 4) count = engine::Random::Range(4, 7);
+  if (UIController::instance->movesCount <= 4) count = engine::Random::Range(4, kMostDisksOfANewStack);
   return count;
 }
 
