@@ -10,7 +10,7 @@ namespace tenstack::app {
 namespace {
 constexpr std::array<char, 11> kLetters = {'R', 'B', 'G', 'C', 'Y', 'P', 'V', 'O', 'L', 'D', 'X'};
 // 256-colour foregrounds close to the disk colours.
-constexpr std::array<int, 11> kAnsiColours = {196, 33, 34, 51, 226, 213, 129, 208, 118, 19, 244};
+constexpr std::array<int, 11> kAnsiColours = {196, 33, 34, 51, 226, 213, 129, 208, 118, 27, 244};
 constexpr const char* kEmptyCell = "()";
 constexpr const char* kNoCell = ".";
 

@@ -94,8 +94,8 @@ engine::Node* MakeChainSequence(engine::Scene& scene, engine::Node* parent) {
 
 engine::Node* MakeFloorTile(engine::Scene& scene, engine::Node* parent) {
   engine::Node* tile = scene.CreateNode("UnderPlane", parent);
-  AddShape(scene, tile, engine::MeshKind::Box, {0.96f, 0.05f, 0.96f}, {0.0f, -0.025f, 0.0f})->material->color = {
-      0.86f, 0.82f, 0.76f, 1.0f};
+  // Its colour is the board's: the grid tints each tile as it places it.
+  AddShape(scene, tile, engine::MeshKind::Box, {0.96f, 0.05f, 0.96f}, {0.0f, -0.025f, 0.0f});
   return tile;
 }
 
