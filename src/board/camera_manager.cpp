@@ -28,6 +28,8 @@ constexpr float kBackRowBehind = 1.0f;
 constexpr float kCurrentCellFront = -0.9f;
 constexpr float kCurrentCellBack = 0.1f;
 constexpr float kCurrentPile = 1.2f;
+// A stack of a usual height, which the room between a wide screen's HUD columns is filled with.
+constexpr float kUsualPile = 2.0f;
 // A cell's count stands this high over its top disk: its offset and a line of its text.
 constexpr float kCountOverPile = 0.45f;
 
@@ -107,14 +109,29 @@ std::vector<engine::Vec3> CameraManager::FramedPoints(int lanes, int depth, floa
   return points;
 }
 
+std::vector<engine::Vec3> CameraManager::BackRowTops(int lanes, int depth, float tallestPile) {
+  const float halfWidth = static_cast<float>(lanes) * kCellHalf + kStackOverhang;
+  return {{-halfWidth, tallestPile, static_cast<float>(depth)}, {halfWidth, tallestPile, static_cast<float>(depth)}};
+}
+
 std::vector<engine::Vec3> CameraManager::FramedPoints(const Level& level) {
   return FramedPoints(level.levelData.gridRow, level.levelData.gridColoumn, TallestPile(level));
 }
 
 void CameraManager::FrameWide(engine::Camera& camera, const Level& level) const {
-  const std::vector<engine::Vec3> points = FramedPoints(level);
+  // The board with stacks of a usual height fills the room between the HUD's columns; the tallest piles
+  // the level can make may rise above it, but not off the screen.
+  const int lanes = level.levelData.gridRow, depth = level.levelData.gridColoumn;
   const CameraLens lens{camera.node()->rotation(), camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
-  camera.node()->SetPosition(FitPointsInArea(points, lens, WideBoardArea(engine::Screen::width(), engine::Screen::height())));
+  std::vector<engine::Vec3> points = FramedPoints(lanes, depth, kUsualPile);
+  // Seen from above, the back row's tops stand highest on the screen: the tallest piles' tops there may
+  // reach the screen's top edge.
+  const std::vector<engine::Vec3> tops = BackRowTops(lanes, depth, TallestPile(level));
+  ScreenArea area = WideBoardArea(engine::Screen::width(), engine::Screen::height());
+  const engine::Vec3 filling = FitPointsInArea(points, lens, area);
+  points.insert(points.end(), tops.begin(), tops.end());
+  area.max.y = 1.0f;
+  camera.node()->SetPosition(BackUntilInSight(points, lens, filling, area));
 }
 
 }  // namespace tenstack

@@ -59,6 +59,8 @@ class CameraManager : public engine::Component {
   // front, and the back row. The side frame may run on under the HUD.
   static std::vector<engine::Vec3> FramedPoints(int lanes, int depth, float tallestPile);
   static std::vector<engine::Vec3> FramedPoints(const Level& level);
+  // The tops of the back row's outer piles, as tall as `tallestPile`.
+  static std::vector<engine::Vec3> BackRowTops(int lanes, int depth, float tallestPile);
 
  protected:
   void Update() override;

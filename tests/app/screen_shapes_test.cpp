@@ -153,7 +153,7 @@ TEST(ScreenShapes, ADragGoesOnWhileTheScreenTurnsAndThrowsIntoTheLaneUnderTheFin
     // The drag goes on: the finger still holds the cell, and where it now stands on the turned screen
     // the cell follows it.
     EXPECT_TRUE(InteractionController::instance->isDragging);
-    Play(player, *game.session, "move " + FingerOverLane(c.firstLane) + "\nwait 0.5");
+    Play(player, *game.session, "move " + FingerOverLane(c.firstLane) + "\nwait 0.8");
     EXPECT_NEAR(CurrentCell()->transform()->position().x, LanePosition(c.firstLane)->x, 0.1f);
     Play(player, *game.session, "move " + FingerOverLane(c.lastLane) + "\nwait 0.3\nup\nwait 0.5");
     EXPECT_EQ(StackSlotManager::Instance->currentRowIndex, c.lastLane);

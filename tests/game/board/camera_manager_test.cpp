@@ -181,7 +181,7 @@ TEST_F(CameraFramingTest, WideScreensGiveTheBoardTheRoomBetweenTheHudColumns) {
         SCOPED_TRACE(std::string(c.screen.name) + " " + std::to_string(lanes) + "x" + std::to_string(depth));
         framing.SetCameraPos(Board(lanes, depth));
         Vec2 low{1, 1}, high{0, 0};
-        for (const Vec3& world : CameraManager::FramedPoints(Board(lanes, depth))) {
+        for (const Vec3& world : CameraManager::FramedPoints(lanes, depth, 2.0f)) {
           const Vec3 p = camera->WorldToScreenPoint(world);
           const Vec2 at{p.x / static_cast<float>(c.screen.width), p.y / static_cast<float>(c.screen.height)};
           EXPECT_GT(p.z, camera->nearClipPlane);
