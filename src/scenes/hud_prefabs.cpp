@@ -154,7 +154,7 @@ void AddLaneHint(engine::Scene& scene) {
   star->size = {0.9f, 0.9f};
   star->color = {1.0f, 1.0f, 1.0f, 1.0f};
   // Seen at once: over the board's stacks and the current cell, whichever stands in front of it.
-  star->hiddenByMeshes = false;
+  star->inFront = true;
   marker->AddComponent<Rotate>();
   hint->entryMarker = marker;
 }

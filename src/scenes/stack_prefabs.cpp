@@ -5,6 +5,7 @@
 #include "engine/rendering/sprite_renderer.hpp"
 #include "engine/rendering/world_text.hpp"
 #include "play/stack_slot_sequence_controller.hpp"
+#include "stacks/count_label_layout.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "stacks/object_stack_up_controller.hpp"
 #include "stacks/shadow_handler.hpp"
@@ -109,6 +110,7 @@ void AddBoardPieces(engine::Scene& scene, GridManager& grid) {
   pools->ObjectStackUpController = MakeStack;
   pools->MultiObjectController = MakeStackCell;
   pools->StackSlotSequenceController = MakeChainSequence;
+  scene.CreateNode("CountLabelLayout")->AddComponent<CountLabelLayout>();
 }
 
 }  // namespace tenstack::scenes

@@ -303,8 +303,11 @@ void MultiObjectController::ShowText() {
   stackedCountLabel->icon = settings::ColourSymbolsOn() ? ColourSymbolSprite(top->ItemType) : std::string();
   engine::Node* label = stackedCountLabel->node();
   label->SetPosition(top->GetLatestItemPosition()->position() + tmpPositionOffset);
+  countRest_ = label->localPosition();
   label->SetActive(true);
 }
+
+engine::Vec3 MultiObjectController::CountRestingPlace() const { return transform()->TransformPoint(countRest_); }
 
 void MultiObjectController::HideeText() {
   if (stackedCountLabel) stackedCountLabel->node()->SetActive(false);
