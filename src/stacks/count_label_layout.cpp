@@ -22,10 +22,6 @@ constexpr float kLineHeight = 0.8f;
 // Closer than this to where it should be, a count is left where it is.
 constexpr float kStill = 1e-4f;
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 struct Placed {
   MultiObjectController* cell;
   float depth;
@@ -79,7 +75,7 @@ void CountLabelLayout::LateUpdate() {
     engine::Vec3 where = rest;
     engine::Rect rect = ScreenRectAt(label, where, *camera);
     const auto covers = [&taken](const engine::Rect& r) {
-      return std::any_of(taken.begin(), taken.end(), [&r](const engine::Rect& t) { return Overlap(t, r); });
+      return std::any_of(taken.begin(), taken.end(), [&r](const engine::Rect& t) { return t.Overlaps(r); });
     };
     for (float lift = kLiftStep; covers(rect) && lift <= kMostLift; lift += kLiftStep) {
       where = rest + engine::Vec3{0.0f, lift, 0.0f};

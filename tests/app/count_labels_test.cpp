@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app_test_support.hpp"
@@ -22,16 +23,9 @@ namespace {
 
 using testing_support::HeadlessGame;
 
-struct Shape {
-  const char* name;
-  int width;
-  int height;
-};
-constexpr Shape kShapes[] = {{"phone", 540, 1170}, {"small phone", 390, 844}, {"phone turned", 844, 390}};
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
+// The three screens the counts are looked at on: name, width and height.
+constexpr std::tuple<const char*, int, int> kScreens[] = {
+    {"phone", 540, 1170}, {"small phone", 390, 844}, {"phone turned", 844, 390}};
 
 std::string Describe(const MultiObjectController& cell, const engine::Rect& r) {
   std::ostringstream text;
@@ -50,7 +44,7 @@ int OverlappingCounts() {
     for (std::size_t j = i + 1; j < cells.size(); ++j) {
       const engine::Rect a = CountLabelLayout::ScreenRectOf(*cells[i]->stackedCountLabel, camera);
       const engine::Rect b = CountLabelLayout::ScreenRectOf(*cells[j]->stackedCountLabel, camera);
-      if (Overlap(a, b)) {
+      if (a.Overlaps(b)) {
         ++overlaps;
         ADD_FAILURE() << Describe(*cells[i], a) << " covers " << Describe(*cells[j], b);
       }
@@ -60,9 +54,9 @@ int OverlappingCounts() {
 
 // Turns the screen to each shape and checks the counts once the frame has laid them out.
 void ExpectNoCountCoversAnother(GameSession& session) {
-  for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(shape.name);
-    engine::Screen::SetResolution(shape.width, shape.height);
+  for (const auto& [name, width, height] : kScreens) {
+    SCOPED_TRACE(name);
+    engine::Screen::SetResolution(width, height);
     ASSERT_TRUE(session.Step());
     OverlappingCounts();
   }
@@ -118,8 +112,8 @@ TEST(CountLabels, TheCountsAtTheirRestingPlacesWouldCoverEachOther) {
     const auto& label = *cells[i]->stackedCountLabel;
     lifted += label.node()->position().y > cells[i]->CountRestingPlace().y + 1e-3f ? 1 : 0;
     for (std::size_t j = i + 1; j < cells.size(); ++j)
-      covered += Overlap(CountLabelLayout::ScreenRectAt(label, cells[i]->CountRestingPlace(), camera),
-                         CountLabelLayout::ScreenRectAt(*cells[j]->stackedCountLabel, cells[j]->CountRestingPlace(), camera));
+      covered += CountLabelLayout::ScreenRectAt(label, cells[i]->CountRestingPlace(), camera)
+                     .Overlaps(CountLabelLayout::ScreenRectAt(*cells[j]->stackedCountLabel, cells[j]->CountRestingPlace(), camera));
   }
   EXPECT_GT(covered, 0);
   EXPECT_GT(lifted, 0);
