@@ -22,11 +22,6 @@ constexpr float kLineHeight = 0.8f;
 // Closer than this to where it should be, a count is left where it is.
 constexpr float kStill = 1e-4f;
 
-struct Placed {
-  MultiObjectController* cell;
-  float depth;
-};
-
 }  // namespace
 
 engine::Rect CountLabelLayout::ScreenRectOf(const engine::WorldText& label, const engine::Camera& camera) {
@@ -48,8 +43,14 @@ engine::Rect CountLabelLayout::ScreenRectAt(const engine::WorldText& label, cons
 
 std::vector<MultiObjectController*> CountLabelLayout::CellsShowingCounts() {
   std::vector<MultiObjectController*> cells;
+  CollectCellsShowingCounts(cells);
+  return cells;
+}
+
+void CountLabelLayout::CollectCellsShowingCounts(std::vector<MultiObjectController*>& cells) {
+  cells.clear();
   const GridManager* board = GridManager::instance;
-  if (board == nullptr || board->StackContainer == nullptr) return cells;
+  if (board == nullptr || board->StackContainer == nullptr) return;
   // Every cell, the current one too, stands in the stack container.
   for (engine::Node* child : board->StackContainer->children()) {
     auto* cell = child->activeInHierarchy() ? child->GetComponent<MultiObjectController>() : nullptr;
@@ -57,19 +58,19 @@ std::vector<MultiObjectController*> CountLabelLayout::CellsShowingCounts() {
         !cell->stackedCountLabel->text().empty())
       cells.push_back(cell);
   }
-  return cells;
 }
 
 void CountLabelLayout::LateUpdate() {
   const engine::Camera* camera = engine::Camera::main;
   if (camera == nullptr) return;
-  std::vector<Placed> order;
-  for (MultiObjectController* cell : CellsShowingCounts())
-    order.push_back({cell, camera->WorldToScreenPoint(cell->CountRestingPlace()).z});
-  std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
-  std::vector<engine::Rect> taken;
-  taken.reserve(order.size());
-  for (const Placed& placed : order) {
+  // The buffers are the component's, so that a frame allocates nothing once they have grown.
+  CollectCellsShowingCounts(cells_);
+  order_.clear();
+  for (MultiObjectController* cell : cells_) order_.push_back({cell, camera->WorldToScreenPoint(cell->CountRestingPlace()).z});
+  std::stable_sort(order_.begin(), order_.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+  std::vector<engine::Rect>& taken = taken_;
+  taken.clear();
+  for (const Placed& placed : order_) {
     const engine::WorldText& label = *placed.cell->stackedCountLabel;
     const engine::Vec3 rest = placed.cell->CountRestingPlace();
     engine::Vec3 where = rest;

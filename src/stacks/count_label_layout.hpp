@@ -39,6 +39,15 @@ class CountLabelLayout : public engine::Component {
   void LateUpdate() override;
 
  private:
+  struct Placed {
+    MultiObjectController* cell;
+    float depth;  // from the camera
+  };
+  static void CollectCellsShowingCounts(std::vector<MultiObjectController*>& cells);
+
+  std::vector<MultiObjectController*> cells_;
+  std::vector<Placed> order_;
+  std::vector<engine::Rect> taken_;
   engine::StaticSlot<CountLabelLayout> slot_{instance, this};
 };
 
