@@ -137,8 +137,7 @@ WebGame::~WebGame() {
 
 void WebGame::Frame(double nowMilliseconds) {
   const double interval = lastFrame_ ? nowMilliseconds - *lastFrame_ : 0.0;
-  // The first frame runs one step, so that the page shows the game at once.
-  const int steps = lastFrame_ ? clock_.Advance(interval / 1000.0) : 1;
+  const int steps = clock_.StepsAt(nowMilliseconds / 1000.0);
   lastFrame_ = nowMilliseconds;
   if (steps == 0) return;
   canvas_->Fit();
