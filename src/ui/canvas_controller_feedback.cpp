@@ -68,10 +68,7 @@ void CanvasController::RestartFromPause() {
   if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->ClickRestartButton();
 }
 
-void CanvasController::SettingsFromPause() {
-  ActivateObject(pausePanel, false);
-  OpenSettingsPanel();
-}
+void CanvasController::SettingsFromPause() { OpenSettingsPanel(); }
 
 void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }
 
