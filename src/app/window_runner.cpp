@@ -133,6 +133,8 @@ class WindowFrames final : public FrameHost {
   bool WriteScreenshot(const std::string& path) override { return render::WritePng(path, renderer_.ReadPixels()); }
 
   const render::FrameStats& stats() const { return stats_; }
+  // Held to real time (a watched game), rather than a recording.
+  bool paced() const { return paced_; }
 
  private:
   void Attach(engine::Engine& engine, engine::Input* mouseTarget) {
@@ -188,7 +190,8 @@ bool PlayerStops(const Options& options, engine::Engine& engine) {
 
 // The player's game: the mouse is the finger until the window closes. Each frame of the window plays as
 // many of the game's fixed steps as real time has passed since the last (FixedStepClock), so a slow screen
-// keeps the game's pace. `ownWindow` is the window to place and remember, when the run did not set its size.
+// keeps the game's pace; a run of a set length plays one step a frame. `ownWindow` is the window to place
+// and remember, when the run did not set its size.
 int PlayWithMouse(const Options& options, WindowFrames& frames, render::Window* ownWindow) {
   return RunGame(options, [&](GameSession& session) {
     const PlayersWindow placed(ownWindow);
@@ -196,7 +199,8 @@ int PlayWithMouse(const Options& options, WindowFrames& frames, render::Window* 
     frames.AttachWithMouse(engine);
     FixedStepClock clock;
     while (!PlayerStops(options, engine) && frames.BeforeFrame()) {
-      const int steps = clock.StepsAt(SecondsNow());
+      // A run of a set length is a recording: one step a frame, as fast as the machine goes.
+      const int steps = frames.paced() ? clock.StepsAt(SecondsNow()) : 1;
       int ran = 0;
       while (ran < steps && !PlayerStops(options, engine)) {
         frames.DrawNextStep(++ran == steps);

@@ -224,8 +224,8 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;
-  // The pause answers at every moment, the level's opening and finish included, and the settings open
-  // over it.
+  // The pause answers at every moment, the level's opening and finish included, and so do the settings
+  // it opens.
   AddPausePanel(scene, canvasNode, canvas);
   AddSettingsPanel(scene, canvasNode, canvas);
   AddWideLayout(canvasNode);

@@ -236,8 +236,7 @@ class CanvasController : public engine::Component {
   void OnBackKey();
   void ResumeFromPause();
   void RestartFromPause();
-  // The settings panel opens over the pause panel, which stays (and the game paused): closing the settings
-  // returns to it.
+  // The pause panel gives way to the settings panel, the game still paused; closing that returns to it.
   void SettingsFromPause();
   void QuitFromPause();
   // A release the first onboarding step refused: a short line on its panel for a moment, and the hand
@@ -277,6 +276,8 @@ class CanvasController : public engine::Component {
   void RefreshAccuracyLabel();
   void AnimateStar(std::size_t index);
 
+  // The settings panel open now was opened from the pause panel.
+  bool settingsFromPause_ = false;
   // Opening and closing requests of the onboarding panel, so that a close wins over an open still waiting.
   int onboardingRequests_ = 0;
   engine::StaticSlot<CanvasController> slot_{instance, this};

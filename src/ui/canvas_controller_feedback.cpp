@@ -47,7 +47,7 @@ void CanvasController::ConfirmRestart() {
 
 void CanvasController::CancelRestart() { ActivateObject(confirmRestartPanel, false); }
 
-bool CanvasController::Paused() const { return Shown(pausePanel); }
+bool CanvasController::Paused() const { return Shown(pausePanel) || (settingsFromPause_ && SettingsPanelOpen()); }
 
 void CanvasController::OnBackKey() {
   if (Shown(confirmRestartPanel)) {
@@ -68,7 +68,12 @@ void CanvasController::RestartFromPause() {
   if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->ClickRestartButton();
 }
 
-void CanvasController::SettingsFromPause() { OpenSettingsPanel(); }
+void CanvasController::SettingsFromPause() {
+  if (settingsPanel == nullptr) return;
+  ActivateObject(pausePanel, false);
+  settingsFromPause_ = true;
+  OpenSettingsPanel();
+}
 
 void CanvasController::QuitFromPause() { engine::AppSettings::Current().RequestQuit(); }
 
