@@ -8,7 +8,6 @@
 #include "app/app_test_support.hpp"
 #include "app/command_player.hpp"
 #include "app/lane_chooser.hpp"
-#include "engine/interface/rect_transform.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
 
@@ -26,17 +25,10 @@ const engine::Node* Under(const engine::Node* root, const std::string& name) {
   return nullptr;
 }
 
-// A tap of finger 0 on the middle of a control of the panel: down in one frame, up in the next.
+// A tap on a control of the panel.
 void Tap(GameSession& session, const engine::Node* panel, const std::string& control) {
-  const engine::Node* node = Under(panel, control);
-  ASSERT_NE(node, nullptr) << control;
-  ASSERT_TRUE(node->activeInHierarchy()) << control;
-  const engine::Vec2 at = node->GetComponent<engine::RectTransform>()->ScreenRect().center();
-  session.engine().input().QueueTouch(0, engine::PointerAction::Down, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  session.engine().input().QueueTouch(0, engine::PointerAction::Up, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  ASSERT_TRUE(session.Step());
+  SCOPED_TRACE(control);
+  testing_support::TapControl(session, Under(panel, control));
 }
 
 // Esc, then the panel's controls: Settings and its close on the way when asked, then Resume.
