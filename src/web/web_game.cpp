@@ -79,13 +79,14 @@ nlohmann::json LayoutOnPage(const app::PageInput& input) {
   return {{"hud", std::move(hud)}, {"board", board ? PageRect(input, *board) : nlohmann::json()}};
 }
 
-// The settings controls, for tools that turn them by touch.
+// The settings controls and the pause panel's resume, for tools that turn them by touch.
 nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene* scene) {
   if (!scene) return nullptr;
   const engine::Node* sound = scene->Find(settings::kSound);
   return {{"settings", ControlPoint(input, scene->Find("SettingsButton"))},
           {"sound", ControlPoint(input, sound ? sound->FindChild("Switch") : nullptr)},
-          {"close", ControlPoint(input, scene->Find("CloseButton"))}};
+          {"close", ControlPoint(input, scene->Find("CloseButton"))},
+          {"resume", ControlPoint(input, scene->Find("ResumeButton"))}};
 }
 
 engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& options) {
