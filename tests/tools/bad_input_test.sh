@@ -141,8 +141,23 @@ refuse "a script line too long" "tenstack: $work/wide.txt:1: the line is longer 
 refuse "an endless script" ":100001: a script has at most 100000 lines" --headless --script <(yes "wait 0")
 
 # --- Files the run writes ---
-run "--dump-state on a full disk" 1 "tenstack: cannot write the state to /dev/full" \
+run "--dump-state on a full disk" 1 "tenstack: cannot write /dev/full (No space left on device)" \
   --headless --save :memory: --frames 2 --dump-state /dev/full && passed=$((passed + 1))
+run "--dump-state in a missing folder" 1 "tenstack: cannot write $work/nowhere/state.json (No such file or directory)" \
+  --headless --save :memory: --frames 2 --dump-state "$work/nowhere/state.json" && passed=$((passed + 1))
+run "--record-audio on a full disk" 1 "tenstack: --record-audio: cannot write /dev/full (No space left on device)" \
+  --headless --save :memory: --frames 2 --record-audio /dev/full && passed=$((passed + 1))
+# Standard output is a file like the others: the state line onto a full disk (run by hand: run() keeps it).
+for args in "--headless --save :memory: --frames 2" "--check-levels"; do
+  # shellcheck disable=SC2086
+  "$game" $args >/dev/full 2>"$work/err"
+  got=$?
+  if [ "$got" -eq 1 ] && [ "$(cat "$work/err")" = "tenstack: cannot write the standard output (No space left on device)" ]; then
+    passed=$((passed + 1))
+  else
+    fail "standard output on a full disk ($args)" "exit status $got; stderr: $(head -c 400 "$work/err")"
+  fi
+done
 run "--events in a missing folder" 1 \
   "tenstack: --events $work/nowhere/events.jsonl: cannot open the file to append the events to" \
   --headless --save "$work/events.db" --frames 2 --events "$work/nowhere/events.jsonl" &&
@@ -232,10 +247,23 @@ run "a save with a damaged schema name" 0 "sqlite_autoindex_ent\\xf2ies_1" --hea
 if [ "$(id -u)" -eq 0 ] && mkdir "$work/small" && mount -t tmpfs -o size=256k tmpfs "$work/small"; then
   mounted+=("$work/small")
   cp "$work/good.db" "$work/small/save.db" && cp "$work/good.db" "$work/small.orig"
+  mkdir "$work/small/levels"
   dd if=/dev/zero of="$work/small/filler" bs=4k 2>/dev/null
   run "a save on a full disk" 0 "cannot write to save file $work/small/save.db (disk I/O error); loaded its 9 entries into a memory store" \
     --headless --save "$work/small/save.db" --frames 1 &&
     check "the save on a full disk is kept as it was" same_bytes "$work/small/save.db" "$work/small.orig"
+  # The game's own output files on the same full disk: each failure in one line, exit 1, and no file
+  # cut short (nor a temporary one) left behind.
+  nothing_written() { [ -z "$(find "$work/small" -type f ! -name 'save.db*' ! -name filler)" ]; }
+  run "--dump-state on a full disk" 1 "tenstack: cannot write $work/small/state.json (No space left on device)" \
+    --headless --save :memory: --frames 2 --dump-state "$work/small/state.json" &&
+    check "no state file is left cut short" nothing_written
+  run "--record-audio on a full disk" 1 "tenstack: --record-audio: cannot write $work/small/game.wav (No space left on device)" \
+    --headless --save :memory: --frames 30 --record-audio "$work/small/game.wav" &&
+    check "no recording is left cut short" nothing_written
+  run "--generate-levels on a full disk" 1 "tenstack: cannot write $work/small/levels/level_001.json (No space left on device)" \
+    --generate-levels 2 --out "$work/small/levels" --jobs 2 &&
+    check "no level file is left cut short" nothing_written
   rm -f "$work/small/filler" "$work/small/save.db-wal" "$work/small/save.db-shm"
   mount -o remount,ro "$work/small"
   run "a save on a read-only file system" 0 "cannot write to save file $work/small/save.db (unable to open database file); loaded its 9 entries" \
