@@ -69,6 +69,12 @@ run "bytes after a level's JSON behind a NUL" 1 "level_005.json: line 16, column
 run "a level without moves" 1 "level_006.json: movesCount: 0 is outside 1..999" \
   --headless --levels "$work/nomoves" --save :memory: && passed=$((passed + 1))
 
+mkdir "$work/gaps"
+for n in 001 002 005 006 008 009 010; do cp "$levels/level_$n.json" "$work/gaps/"; done
+run "a numbering with gaps, checked" 0 \
+  "gaps: warning: the numbering has gaps: no file numbered 3, 4, 7 between level_001.json and level_010.json" \
+  --check-levels "$work/gaps" && passed=$((passed + 1))
+
 # --- Command line ---
 run "unknown option" 1 "The following argument was not expected: --bogus" --bogus && passed=$((passed + 1))
 run "--set without a value" 1 "tenstack: --set level: expected KEY=VALUE" --set level && passed=$((passed + 1))
