@@ -11,7 +11,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,15 +50,50 @@ function startServer(folder = site, port = 0) {
   });
 }
 
-async function openGame(context, query = '') {
+async function openGame(context, query = '', base = siteUrl) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error' && !/favicon/.test(message.text())) problems.push(message.text()); });
   page.problems = problems;
-  await page.goto(siteUrl + query);
+  await page.goto(base + query);
   await waitForGame(page);
   return page;
+}
+
+// Waits until the page's origin holds exactly the caches named. (Polled from here: waitForFunction takes
+// the promise an async function returns for a true answer at once.)
+async function waitForCaches(page, names) {
+  const deadline = Date.now() + kStartSeconds * 1000;
+  let held;
+  do {
+    held = await page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('tenstack-')));
+    if (held.join() === names.join()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  } while (Date.now() < deadline);
+  assert.deepEqual(held, names, 'the caches of the page');
+}
+
+// A host that lets every file be cached for a day, as many static hosts do: each answer, index.html and
+// the worker included, carries Cache-Control: max-age=86400. On 127.0.0.1 only.
+function startCachingServer(folder) {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).replace(/^\/$/, '/index.html');
+    const file = path.join(folder, path.normalize(name));
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'max-age=86400' });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
 }
 
 async function waitForGame(page) {
@@ -578,7 +615,7 @@ describe('the page as an installable web app', () => {
   });
 
   test('is controlled by its service worker, which caches every file the page loads', async () => {
-    const page = await openGame(context);
+    const page = await openGame(context, '', ownUrl);
     assert.equal(await page.evaluate(() => window.tenstackWorker), 'registered');
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     const names = await cacheNames(page);
@@ -588,16 +625,39 @@ describe('the page as an installable web app', () => {
       const cache = await caches.open(name);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, names[0]);
-    for (const file of ['/', '/index.html', '/tenstack.js', '/tenstack.wasm', '/tenstack.data', '/manifest.webmanifest',
-                        '/icon-192.png', '/icon-512.png', '/icon-maskable-512.png', '/sw.js']) {
+    const files = readdirSync(copy).filter((file) => file !== 'sw.js');
+    assert.equal(files.length, 8, JSON.stringify(files));
+    for (const file of ['/', ...files.map((name) => `/${name}`)]) {
       assert.ok(cached.includes(file), `${file} is not cached: ${JSON.stringify(cached)}`);
     }
     await page.close();
   });
 
+  // Every file but the page and the worker carries its content's hash in its name, and the page loads
+  // only such names: no cache can hand it a file of another build.
+  test('names every file the page loads by its content\'s hash', async () => {
+    const hashed = /^[a-z0-9-]+\.([0-9a-f]{16})\.[a-z]+$/;
+    for (const file of readdirSync(copy).filter((name) => name !== 'index.html' && name !== 'sw.js')) {
+      const match = file.match(hashed);
+      assert.ok(match, `${file} is not named by its hash`);
+      assert.equal(createHash('sha256').update(readFileSync(path.join(copy, file))).digest('hex').slice(0, 16), match[1], file);
+    }
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+    await page.goto(ownUrl + '?save=:memory:');
+    await waitForGame(page);
+    const loaded = asked.filter((name) => name !== '' && !name.startsWith('?') && name !== 'sw.js');
+    for (const ending of ['.js', '.wasm', '.data']) {
+      assert.ok(loaded.some((file) => file.startsWith('tenstack.') && file.endsWith(ending)), JSON.stringify(loaded));
+    }
+    for (const name of loaded) assert.match(name, hashed, `the page asked for ${name}`);
+    await page.close();
+  });
+
   test('plays a reload with the network gone: a throw lowers the moves', async () => {
     // With a query string, which the worker serves from the page's cached copy too.
-    const page = await openGame(context, '?seed=3');
+    const page = await openGame(context, '?seed=3', ownUrl);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     own.kill();
     await new Promise((resolve) => own.once('exit', resolve));
@@ -620,16 +680,64 @@ describe('the page as an installable web app', () => {
   });
 
   test('takes a new build\'s files into a new cache and deletes the old one', async () => {
-    const page = await openGame(context);
+    const page = await openGame(context, '', ownUrl);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     const [old] = await cacheNames(page);
     const worker = path.join(copy, 'sw.js');
     const rebuilt = readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-0123456789abcdef');
     writeFileSync(worker, rebuilt);
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await page.waitForFunction(async () => (await caches.keys()).join() === 'tenstack-0123456789abcdef', null,
-                               { timeout: kStartSeconds * 1000, polling: 100 });
+    await waitForCaches(page, ['tenstack-0123456789abcdef']);
     assert.notEqual(old, 'tenstack-0123456789abcdef');
+    await page.close();
+  });
+});
+
+// A new build on a host that lets every file be cached (Cache-Control: max-age): the new worker takes the
+// new page into its cache, not the old one the browser's HTTP cache still holds, and the next visit plays
+// the new build. The new build stands as the same files with a page that differs and a worker of its own.
+describe('a new build behind a caching host', () => {
+  let copy;
+  let host;
+  let context;
+
+  before(async () => {
+    copy = mkdtempSync(path.join(os.tmpdir(), 'tenstack-cached-site-'));
+    cpSync(site, copy, { recursive: true });
+    host = await startCachingServer(copy);
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (host) host.server.close();
+    if (copy) rmSync(copy, { recursive: true, force: true });
+  });
+
+  test('is played on the next visit, its page never taken from the HTTP cache', async () => {
+    const page = await openGame(context, '', host.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+    const indexFile = path.join(copy, 'index.html');
+    writeFileSync(indexFile, readFileSync(indexFile, 'utf8').replace('<title>Tenstack</title>', '<title>Tenstack</title><meta name="build" content="new">'));
+    const worker = path.join(copy, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-fedcba9876543210'));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitForCaches(page, ['tenstack-fedcba9876543210']);
+    const cachedPage = await page.evaluate(async () => {
+      const cache = await caches.open('tenstack-fedcba9876543210');
+      const pages = {};
+      for (const request of await cache.keys()) {
+        const name = new URL(request.url).pathname;
+        if (name === '/' || name === '/index.html') pages[name] = await (await cache.match(request)).text();
+      }
+      return pages;
+    });
+    assert.deepEqual(Object.keys(cachedPage).sort(), ['/', '/index.html']);
+    for (const text of Object.values(cachedPage)) assert.match(text, /<meta name="build" content="new">/, 'the new cache holds the new page');
+    await page.reload();
+    await waitForGame(page);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'new');
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });
