@@ -232,6 +232,14 @@ sqlite3 "$work/values.db" "UPDATE entries SET value = 5.0 WHERE key = 'level'; U
 run "save values that are not numbers" 0 "holds 2 values that are not numbers ('Currency', 'TUTORIAL2'); playing without them" --headless --save "$work/values.db" --frames 1 &&
   check "they are not written over" test "$(sqlite3 "$work/values.db" "SELECT group_concat(quote(value)) FROM entries WHERE key IN ('Currency', 'TUTORIAL2')")" = "'lots',NULL" &&
   check "a whole float is read as an int" grep -qF '"level":5' "$work/out"
+# Stored values out of range: read as the nearest sound value, each said once.
+cp "$work/good.db" "$work/range.db"
+sqlite3 "$work/range.db" "UPDATE entries SET value = 1e999 WHERE key = 'Currency'; UPDATE entries SET value = -7 WHERE key = 'currentLevel';"
+run "an infinite amount of coins in the save" 0 "Stored Currency inf is not an amount the purse can hold (0 to 2147483520); playing with 2147483520 instead." \
+  --headless --save "$work/range.db" --frames 30 &&
+  check "a level count below 0 is said" grep -qF "Stored currentLevel -7 is below 0; counting from 0 instead." "$work/err" &&
+  check "the state holds sound numbers" grep -qF '"currency":2147483520.0' "$work/out" &&
+  check "the level shown is 1" grep -qF '"levelNumber":1,' "$work/out"
 "$game" --headless --save "$work/sets.db" --set Currency=700 --autoplay 1 --dump-state "$work/sets.json" >/dev/null 2>&1
 check "--set Currency=700 is 700 coins" grep -qF '"Currency": 850.0' "$work/sets.json"
 
