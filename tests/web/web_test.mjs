@@ -8,7 +8,7 @@
 //
 // TENSTACK_SITE: the folder to serve (default build/web/site); CHROMIUM: the browser (default
 // /usr/bin/chromium); TENSTACK_WEB_OUT: where the screenshots go (default build/web/test-output).
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -56,6 +56,8 @@ async function openGame(context, query = '', base = siteUrl) {
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error' && !/favicon/.test(message.text())) problems.push(message.text()); });
   page.problems = problems;
+  page.logged = [];
+  page.on('console', (message) => page.logged.push(message.text()));
   await page.goto(base + query);
   await waitForGame(page);
   return page;
@@ -560,6 +562,96 @@ describe('progress in the browser\'s storage', () => {
     assert.match(await page.textContent('#message'), /cannot start/);
     await page.close();
   });
+});
+
+// Two tabs at once and a full storage, each in a context of its own (its own storage).
+describe('the browser\'s storage shared or full', () => {
+  let context;
+
+  beforeEach(async () => {
+    context = await browser.newContext(phone);
+  });
+
+  afterEach(async () => {
+    if (context) await context.close();
+  });
+
+  const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
+
+  // Two tabs of the game: the one opened last saves, and the older one, told so once, plays on without
+  // writing over it (it used to write its own, older progress over the newer tab's).
+  test('is written by the tab opened last, never over it by an older tab', async () => {
+    const items = (page) => page.evaluate(() => Object.fromEntries(
+        Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/')).map((key) => [key, window.localStorage.getItem(key)])));
+    const older = await openGame(context, '?set=level=2&set=currentLevel=2');
+    await waitForInput(older);
+    const newer = await openGame(context);
+    await waitForInput(newer);
+    const kept = await items(newer);
+    const movesBefore = (await state(older)).moves;
+    await dragCurrentCellToLane(older, await touchPointer(older));
+    await waitForMoves(older, movesBefore - 1);
+    // The turn's end, where the level in play is kept.
+    await waitForInput(older);
+    assert.deepEqual(await items(older), kept, 'the older tab wrote nothing');
+    assert.equal(await older.evaluate(() => window.tenstackNotice),
+                 'Tenstack is open in another tab, which keeps your progress: what you play here is not saved.');
+    const said = (await state(older)).log.filter((line) => line.includes('opened in another tab'));
+    assert.equal(said.length, 1, JSON.stringify(said));
+    assert.match(said[0], /^KeyValueStore: could not save .* \(the game was opened in another tab since, which saves the progress from now on\); keeping changes in memory/);
+    // The newer tab goes on saving.
+    const newerMoves = (await state(newer)).moves;
+    await dragCurrentCellToLane(newer, await touchPointer(newer));
+    await waitForMoves(newer, newerMoves - 1);
+    await waitForInput(newer);
+    assert.notEqual((await items(newer))['tenstack/keptLevel'], kept['tenstack/keptLevel']);
+    assert.equal(await newer.evaluate(() => window.tenstackNotice), undefined);
+    assert.deepEqual(newer.problems, []);
+    await older.close();
+    await newer.close();
+  });
+
+  // A storage filled to its quota before the game starts still reads: the game plays on from what it holds,
+  // says so once and saves nothing (it used to start afresh at level 1 with 500 coins and the onboarding).
+  test('loads the stored progress from a full storage and plays on', async () => {
+    const first = await openGame(context, '?set=level=3&set=currentLevel=3&set=Currency=720&set=TUTORIAL1=1');
+    await waitForInput(first);
+    await first.close();
+    const page = await context.newPage();
+    page.problems = [];
+    const logged = [];
+    page.on('console', (message) => logged.push(message.text()));
+    await page.addInitScript(() => {
+      // Fill the origin's storage up, before the game opens it, without the mark of the tab that saves:
+      // no item can be added. The test's own filler is removed after.
+      if (window.localStorage.getItem('filler-0') !== null) return;
+      window.localStorage.removeItem('tenstack.owner');
+      const chunk = 'x'.repeat(1 << 20);
+      let size = chunk.length;
+      for (let i = 0; size > 0; ++i) {
+        try {
+          window.localStorage.setItem(`filler-${i}`, chunk.slice(0, size));
+        } catch {
+          size >>= 1;
+        }
+      }
+    });
+    try {
+      await page.goto(siteUrl);
+      await waitForGame(page);
+      await waitForInput(page);
+      const now = await state(page);
+      assert.deepEqual(progress(now), { level: 3, number: 4, currency: 720 });
+      const said = now.log.filter((line) => line.includes('local storage'));
+      assert.equal(said.length, 1, JSON.stringify(now.log));
+      assert.match(said[0], /^KeyValueStore: cannot write to the browser's local storage \(QuotaExceededError.*\); loaded its \d+ entries into a memory store: changes this session will not be saved$/);
+    } finally {
+      await page.evaluate(() => Object.keys(window.localStorage).filter((key) => key.startsWith('filler-'))
+                                    .forEach((key) => window.localStorage.removeItem(key)));
+      await page.close();
+    }
+  });
+
 });
 
 // The page installed as a web app: the manifest and its icons, and the service worker that keeps the page
