@@ -194,5 +194,19 @@ TEST(Tip, DuringTheFirstOnboardingStepTheTipIsNotSoldTheHandShowsTheLaneAlready)
   EXPECT_FLOAT_EQ(play.game.store.GetFloat("Currency"), 500.0f);
 }
 
+// A save that has not done the first step, on a level the step cannot run on (four lanes: no lane at
+// x = 1), plays as usual: no hand shows a lane, so the tip is sold (it used to be refused, the hand said
+// to show the lane).
+TEST(Tip, OnALevelTheFirstStepDoesNotRunOnTheTipIsSoldBeforeTheOnboardingIsDone) {
+  PlayGame play(testing_support::MakeLevel(4, 4, {{ItemType::Red, 3}, {ItemType::Blue, 2}}, 12), /*firstOnboardingDone=*/false);
+  play.game.store.SetFloat("Currency", 900.0f);
+  CanvasController::instance->OnClickTipButton();
+  const LaneHintHandler& hint = *LaneHintHandler::instance;
+  EXPECT_GE(hint.hintedLane, 0);
+  EXPECT_TRUE(hint.laneHighlight->node()->activeSelf());
+  EXPECT_FLOAT_EQ(play.game.store.GetFloat("Currency"), 400.0f);
+  EXPECT_FALSE(play.game.store.HasKey("TUTORIAL1")) << "the step still waits for a level it runs on";
+}
+
 }  // namespace
 }  // namespace tenstack
