@@ -492,6 +492,11 @@ describe('frames on a slow phone', () => {
   });
 });
 
+// The progress the game shows, and the items of the page's local storage.
+const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
+const storedItems = (page) => page.evaluate(() => Object.fromEntries(
+    Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/')).map((key) => [key, window.localStorage.getItem(key)])));
+
 // Progress as the game writes it: the page's parameters write it into the store (as --set does), the
 // store writes it to the browser's local storage, and a later visit, a reload after a throw, reads it back.
 describe('progress in the browser\'s storage', () => {
@@ -505,16 +510,13 @@ describe('progress in the browser\'s storage', () => {
     if (context) await context.close();
   });
 
-  const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
   const expected = { level: 1, number: 2, currency: 250.5 };
 
   test('is written to local storage as each value is set', async () => {
     const page = await openGame(context, '?set=level=1&set=currentLevel=1&set=Currency=250.5');
     await waitForInput(page);
     assert.deepEqual(progress(await state(page)), expected);
-    const items = await page.evaluate(() => Object.fromEntries(
-        Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/'))
-            .map((key) => [key, window.localStorage.getItem(key)])));
+    const items = await storedItems(page);
     // The level in play is kept too, from its first current cell on.
     assert.match(items['tenstack/keptLevel'] || '', /^t:\{"cells":/);
     delete items['tenstack/keptLevel'];
@@ -576,24 +578,20 @@ describe('the browser\'s storage shared or full', () => {
     if (context) await context.close();
   });
 
-  const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
-
   // Two tabs of the game: the one opened last saves, and the older one, told so once, plays on without
   // writing over it (it used to write its own, older progress over the newer tab's).
   test('is written by the tab opened last, never over it by an older tab', async () => {
-    const items = (page) => page.evaluate(() => Object.fromEntries(
-        Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/')).map((key) => [key, window.localStorage.getItem(key)])));
     const older = await openGame(context, '?set=level=2&set=currentLevel=2');
     await waitForInput(older);
     const newer = await openGame(context);
     await waitForInput(newer);
-    const kept = await items(newer);
+    const kept = await storedItems(newer);
     const movesBefore = (await state(older)).moves;
     await dragCurrentCellToLane(older, await touchPointer(older));
     await waitForMoves(older, movesBefore - 1);
     // The turn's end, where the level in play is kept.
     await waitForInput(older);
-    assert.deepEqual(await items(older), kept, 'the older tab wrote nothing');
+    assert.deepEqual(await storedItems(older), kept, 'the older tab wrote nothing');
     assert.equal(await older.evaluate(() => window.tenstackNotice),
                  'Tenstack is open in another tab, which keeps your progress: what you play here is not saved.');
     const said = (await state(older)).log.filter((line) => line.includes('opened in another tab'));
@@ -604,7 +602,7 @@ describe('the browser\'s storage shared or full', () => {
     await dragCurrentCellToLane(newer, await touchPointer(newer));
     await waitForMoves(newer, newerMoves - 1);
     await waitForInput(newer);
-    assert.notEqual((await items(newer))['tenstack/keptLevel'], kept['tenstack/keptLevel']);
+    assert.notEqual((await storedItems(newer))['tenstack/keptLevel'], kept['tenstack/keptLevel']);
     assert.equal(await newer.evaluate(() => window.tenstackNotice), undefined);
     assert.deepEqual(newer.problems, []);
     await older.close();

@@ -55,25 +55,18 @@ class LevelSetTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(LevelSetTest, PlaysTheFilesInFileNameOrder) {
+// In the order of the numbers in the names: past 999 the names grow a digit, and level_1000.json plays
+// after level_999.json, not before it (nor level_9.json after level_010.json).
+TEST_F(LevelSetTest, PlaysTheFilesInTheOrderOfTheirNumbers) {
+  Write("level_1000.json", LevelText(12));
   Write("level_010.json", LevelText(10));
+  Write("level_999.json", LevelText(11));
   Write("level_002.json", LevelText(2));
   Write("level_001.json", LevelText(1));
-  Write("level_011.json", LevelText(11));
+  Write("level_9.json", LevelText(9));
   const LevelSetResult result = LoadLevelSet(dir_);
   ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.problems);
-  EXPECT_THAT(Moves(result), ElementsAre(1, 2, 10, 11));
-}
-
-// Past 999 the names grow a digit: level_1000.json plays after level_999.json, not before it.
-TEST_F(LevelSetTest, PlaysTheFilesInTheOrderOfTheirNumbers) {
-  Write("level_1000.json", LevelText(4));
-  Write("level_999.json", LevelText(3));
-  Write("level_010.json", LevelText(2));
-  Write("level_9.json", LevelText(1));
-  const LevelSetResult result = LoadLevelSet(dir_);
-  ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.problems);
-  EXPECT_THAT(Moves(result), ElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(Moves(result), ElementsAre(1, 2, 9, 10, 11, 12));
 }
 
 TEST(LevelFileOrderTest, ComparesRunsOfDigitsAsNumbers) {
