@@ -17,10 +17,11 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& path) {
   return name;
 }
 
-// Whether the path is written in place: it names something that is not a regular file.
+// Whether the path is written in place: it names something that is not a regular file of its own (a
+// device, a pipe, a symbolic link such as /dev/stdout, which a rename would replace).
 bool WrittenInPlace(const std::filesystem::path& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 // Writes all of `bytes` at `offset` (or at the end for -1); the errno of the first failure, else 0.
@@ -59,7 +60,7 @@ Status OutputFile::Open(const std::filesystem::path& path) {
   firstError_ = 0;
   const bool inPlace = WrittenInPlace(path);
   writing_ = inPlace ? path : TemporaryNameFor(path);
-  const int flags = inPlace ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  const int flags = inPlace ? O_WRONLY | O_TRUNC | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   fd_ = ::open(writing_.c_str(), flags, 0666);
   if (fd_ < 0) return Error(CannotWrite(path_, std::strerror(errno)));
   return Ok();

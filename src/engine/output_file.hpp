@@ -3,7 +3,8 @@
 // is written and checked to its end, so that a full disk or a missing folder is an error with its reason
 // rather than a file cut short. A regular file is written under a temporary name beside it and renamed
 // over it once whole, so that a reader never sees it half-written and a failed write leaves what was
-// there before; a path that is not a regular file (a device such as /dev/full, a pipe) is written in place.
+// there before; a path that is not a regular file (a device such as /dev/full, a pipe, a symbolic link
+// such as /dev/stdout) is written in place.
 #include <cstdint>
 #include <filesystem>
 #include <string>
