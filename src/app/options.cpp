@@ -39,7 +39,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
     {"--generate-levels", Only(RunMode::GenerateLevels)},
     {"--out", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
-    {"--jobs", Only(RunMode::GenerateLevels)},
+    {"--jobs", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--first", Only(RunMode::GenerateLevels)},
     {"--force", Only(RunMode::GenerateLevels)},
     {"--level-report", Only(RunMode::LevelReport)},
@@ -257,7 +257,7 @@ void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
       ->check(CLI::Range(1, 9999));
   cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
-  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
+  cli.add_option("--jobs", raw.jobs, "Worker threads that play the levels' games (default: all cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
   cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");

@@ -8,7 +8,7 @@ namespace tenstack {
 
 class GameManager : public engine::Component {
  public:
-  static inline GameManager* instance = nullptr;
+  static inline thread_local GameManager* instance = nullptr;
   LevelManager* levelManager = nullptr;
 
  protected:

@@ -8,7 +8,7 @@ namespace tenstack {
 
 class LevelController : public engine::Component {
  public:
-  static inline LevelController* instance = nullptr;
+  static inline thread_local LevelController* instance = nullptr;
 
   GameStates currentGameState = GameStates::Tutorial;
   FinishTypes currentFinishType = FinishTypes::Win;

@@ -10,7 +10,7 @@ namespace tenstack {
 
 class LevelManager : public engine::Component {
  public:
-  static inline LevelManager* instance = nullptr;
+  static inline thread_local LevelManager* instance = nullptr;
 
   // All levels in play order; index 0 is the first level.
   std::vector<Level> GridLevels;

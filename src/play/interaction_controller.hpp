@@ -16,7 +16,7 @@ class MultiObjectController;
 
 class InteractionController : public engine::Component {
  public:
-  static inline InteractionController* instance = nullptr;
+  static inline thread_local InteractionController* instance = nullptr;
 
   // A touch began while input was accepted and has not ended.
   bool isDragging = false;

@@ -24,7 +24,7 @@ class MultiObjectController;
 
 class StackSlotManager : public engine::Component {
  public:
-  static inline StackSlotManager* Instance = nullptr;
+  static inline thread_local StackSlotManager* Instance = nullptr;
 
   // The cell the player throws; not in the grid. Replaced each turn.
   MultiObjectController* CurrentMultiObjectController = nullptr;

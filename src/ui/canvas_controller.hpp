@@ -26,7 +26,7 @@ namespace tenstack {
 class CanvasController : public engine::Component {
  public:
   using OnboardingType = onboarding::OnboardingType;
-  static inline CanvasController* instance = nullptr;
+  static inline thread_local CanvasController* instance = nullptr;
 
   // The scene's authored progress values; the component reads its progress as soon as it is created.
   struct ProgressSettings {

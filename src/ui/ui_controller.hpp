@@ -16,7 +16,7 @@ namespace tenstack {
 
 class UIController : public engine::Component {
  public:
-  static inline UIController* instance = nullptr;
+  static inline thread_local UIController* instance = nullptr;
 
   // Layout container of the goal tiles and the tile template.
   engine::Node* goalGrid = nullptr;
