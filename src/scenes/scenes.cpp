@@ -4,7 +4,7 @@
 #include "core/boot_scene_loader.hpp"
 #include "core/data_manager.hpp"
 #include "core/event_manager.hpp"
-#include "core/game_manager.hpp"
+#include "ui/game_manager.hpp"
 #include "core/game_presets.hpp"
 #include "core/level_controller.hpp"
 #include "core/level_manager.hpp"
