@@ -4,7 +4,7 @@
 #include "board/utils_class.hpp"
 #include "core/global_variables.hpp"
 #include "core/level_manager.hpp"
-#include "play/interaction_controller.hpp"
+#include "core/level_numbers.hpp"
 #include "play/level_keeper.hpp"
 #include "stacks/multi_object_controller.hpp"
 
@@ -17,8 +17,7 @@ Grid::Grid(int width_, int height_, float cellSize_)
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
 void Grid::CreateBoard() {
-  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController"))
-    input->RemainingGridElement = width * height;
+  LevelNumbers::Current().turn.RemainingGridElement = width * height;
   const GridManager* board = engine::Required(GridManager::instance, "GridManager");
   const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
   if (!board || !levels) return;

@@ -26,7 +26,7 @@ class IObjectMovement {
   // After delay, one arc to endPoint in duration, turning over on the way; sets the disk's isMovingDone on landing.
   virtual engine::Routine Jump(engine::Node* objNode, engine::Vec3 startPoint, engine::Vec3 endPoint, float duration,
                                float delay) = 0;
-  // Moves to endPoint in duration, then counts the arrival in the turn controller's MovingItemCount.
+  // Moves to endPoint in duration, then counts the arrival in the level's turn.MovingItemCount.
   virtual engine::Routine MoveObjectDown(engine::Node* objNode, engine::Vec3 startPoint, engine::Vec3 endPoint,
                                          float duration) = 0;
   // Moves to endPoint in duration with the in-flash curve; ends when the move has completed.

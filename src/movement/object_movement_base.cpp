@@ -1,8 +1,8 @@
 #include "movement/object_movement_base.hpp"
 
+#include "core/level_numbers.hpp"
 #include "engine/tween.hpp"
 #include "movement/movement_steps.hpp"
-#include "play/stack_slot_manager.hpp"
 #include "stacks/sphere_object_controller.hpp"
 
 namespace tenstack {
@@ -25,7 +25,7 @@ Routine ObjectMovementBase::Jump(Node* objNode, Vec3 startPoint, Vec3 endPoint, 
 
 Routine ObjectMovementBase::MoveObjectDown(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {
   co_await engine::Tweens::Move(objNode, endPoint, duration);
-  if (StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager")) ++turns->MovingItemCount;
+  ++LevelNumbers::Current().turn.MovingItemCount;
 }
 
 Routine ObjectMovementBase::MoveObjectToGoal(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {

@@ -4,6 +4,7 @@
 // under the finger; when the finger lifts the cell snaps to that lane (to the nearest one after a tap),
 // a move is spent and the turn controller throws it. The flags below tell it whether
 // input may be accepted: the board must be built, a current cell ready and no throw under way.
+#include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
@@ -18,16 +19,22 @@ class InteractionController : public engine::Component {
  public:
   static inline thread_local InteractionController* instance = nullptr;
 
+  InteractionController() {
+    isMousedUp = false;
+    RemainingGridElement = 0;
+  }
+
   // A touch began while input was accepted and has not ended.
   bool isDragging = false;
-  // Set while a throw is being carried out; goal arrivals then leave the win check to the turn.
-  bool isMousedUp = false;
+  // Set while a throw is being carried out; goal arrivals then leave the win check to the turn. A view of
+  // the level's numbers, as RemainingGridElement is.
+  bool& isMousedUp = LevelNumbers::Current().turn.isMousedUp;
   // Set once every board cell has built its stacks.
   bool IsGridInitialized = false;
   // A current cell is ready to be thrown.
   bool IsCenterObjectInitialized = false;
   // Board cells whose stacks are still being built; the last one to finish opens the board.
-  int RemainingGridElement = 0;
+  int& RemainingGridElement = LevelNumbers::Current().turn.RemainingGridElement;
   // The finger's world position in the last drag frame.
   engine::Vec3 endPoint{0.0f, 0.0f, 0.0f};
   // How fast the cell follows the finger sideways (per second, as a lerp factor).

@@ -1,0 +1,35 @@
+#pragma once
+// The level's numbers in one place, below everything that moves or shows them: a floor that must count
+// or read one reads it here instead of reaching up to the component that shows it. The components keep
+// their fields as views onto these (InteractionController::isMousedUp is a reference to turn.isMousedUp),
+// and set them when they are made, as they always did, so that nothing changes by a frame.
+//
+// One per game: a game runs on one thread, and the numbers are the thread's (as the engine's current
+// engine and the single instances are).
+//
+// Today the turn's shared flags and counters live here; the goals, the moves and the progress are still
+// fields of UIController and CanvasController.
+namespace tenstack {
+
+// What the throw under way shares between the input, the turn controller, the board and the movement.
+struct TurnNumbers {
+  // Set while a throw is being carried out, from the release until input opens again.
+  bool isMousedUp = false;
+  // From the start of a tidy-up until the next current cell is ready; keeps the tidy-up to one.
+  bool IsReleasing = false;
+  // Cells that have arrived where the board closed up (each MoveObjectDown counts one).
+  int MovingItemCount = 0;
+  // Chain sequences started and not yet completed.
+  int SequenceControllerCount = 0;
+  // Board cells whose stacks are still being built; the last one to finish opens the board.
+  int RemainingGridElement = 0;
+};
+
+struct LevelNumbers {
+  TurnNumbers turn;
+
+  // This game's.
+  static LevelNumbers& Current();
+};
+
+}  // namespace tenstack
