@@ -7,8 +7,10 @@
 // One per game: a game runs on one thread, and the numbers are the thread's (as the engine's current
 // engine and the single instances are).
 //
-// Today the turn's shared flags and counters live here; the goals, the moves and the progress are still
+// Today the level in play and the turn's shared flags and counters live here; the goals, the moves and the progress are still
 // fields of UIController and CanvasController.
+#include "core/level.hpp"
+
 namespace tenstack {
 
 // What the throw under way shares between the input, the turn controller, the board and the movement.
@@ -26,6 +28,8 @@ struct TurnNumbers {
 };
 
 struct LevelNumbers {
+  // The level in play, one of LevelManager's list: set when the level is built, for the whole scene.
+  const Level* level = nullptr;
   TurnNumbers turn;
 
   // This game's.

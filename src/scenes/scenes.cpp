@@ -7,7 +7,7 @@
 #include "ui/game_manager.hpp"
 #include "core/game_presets.hpp"
 #include "core/level_controller.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "core/speed_manager.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/ui_controller.hpp"
