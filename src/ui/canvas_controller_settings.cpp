@@ -2,10 +2,10 @@
 // player's settings and keeps every change in the store at once.
 #include <string_view>
 
-#include "core/colour_symbols.hpp"
 #include "core/feedback.hpp"
 #include "core/player_settings.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/colour_symbols.hpp"
 
 namespace tenstack {
 
