@@ -3,7 +3,6 @@
 #include "core/level_numbers.hpp"
 #include "engine/tween.hpp"
 #include "movement/movement_steps.hpp"
-#include "stacks/sphere_object_controller.hpp"
 
 namespace tenstack {
 
@@ -20,7 +19,6 @@ Routine ObjectMovementBase::Jump(Node* objNode, Vec3 startPoint, Vec3 endPoint, 
   objNode->SetEulerAngles({0.0f, heading, 0.0f});
   engine::Tweens::RotateEuler(objNode, movement::LandingEulerAngles(heading, objNode->eulerAngles()), duration);
   co_await jump;
-  if (auto* disk = objNode->GetComponent<SphereObjectController>()) disk->isMovingDone = true;
 }
 
 Routine ObjectMovementBase::MoveObjectDown(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {
