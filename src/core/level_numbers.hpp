@@ -7,8 +7,8 @@
 // One per game: a game runs on one thread, and the numbers are the thread's (as the engine's current
 // engine and the single instances are).
 //
-// Today the level in play and the turn's shared flags and counters live here; the goals, the moves and the progress are still
-// fields of UIController and CanvasController.
+// The goal tiles' own counts (pending, shown, done) are still the tiles' fields (GoalImageHandler).
+#include "core/enums.hpp"
 #include "core/level.hpp"
 
 namespace tenstack {
@@ -27,9 +27,33 @@ struct TurnNumbers {
   int RemainingGridElement = 0;
 };
 
+// The goals and the moves, shown by UIController.
+struct GoalNumbers {
+  // Moves left; -5 until the level's count is set.
+  int movesCount = -5;
+  // Every tile's shown count is done; every tile's pending count is done (all groups are on their way).
+  bool isLevelCompleted = false;
+  bool isInvisibleLevelCompleted = false;
+  // Groups of ten taken off the board this level, whether they flew to a tile or burst where they stood.
+  int groupsOfTenSent = 0;
+  // Groups sent on their way to a tile that have not arrived there yet.
+  int groupsOnTheirWay = 0;
+};
+
+// Where the player is, shown by CanvasController: the level's index in the list and its shown number - 1.
+struct ProgressNumbers {
+  int level = 0;
+  int currentLevel = 0;
+};
+
 struct LevelNumbers {
   // The level in play, one of LevelManager's list: set when the level is built, for the whole scene.
   const Level* level = nullptr;
+  // The game state and how the level finished, followed by LevelController.
+  GameStates currentGameState = GameStates::Tutorial;
+  FinishTypes currentFinishType = FinishTypes::Win;
+  GoalNumbers goals;
+  ProgressNumbers progress;
   TurnNumbers turn;
 
   // This game's.
