@@ -6,8 +6,9 @@
 //
 // One per game: a game runs on one thread, and the numbers are the thread's (as the engine's current
 // engine and the single instances are).
-//
-// The goal tiles' own counts (pending, shown, done) are still the tiles' fields (GoalImageHandler).
+#include <deque>
+#include <vector>
+
 #include "core/enums.hpp"
 #include "core/level.hpp"
 
@@ -27,8 +28,29 @@ struct TurnNumbers {
   int RemainingGridElement = 0;
 };
 
+// One goal tile's counts, shown by GoalImageHandler. Both counts start at -5 (not yet set), only move
+// down, and freeze once they reach 0.
+struct GoalTileNumbers {
+  // The goal's colour, and the same as a number.
+  ItemType itemType = ItemType::Red;
+  int number = 0;
+  int goalValue = 0;
+  // The shown count: lowered when a group arrives at the tile; isCompleted at 0.
+  int currentValue = -5;
+  bool isCompleted = false;
+  // The pending count: lowered when a group is sent toward the tile; isInvisibleCompleted at 0.
+  int invisibleCurrentValue = -5;
+  bool isInvisibleCompleted = false;
+};
+
 // The goals and the moves, shown by UIController.
 struct GoalNumbers {
+  // The level's goal tiles in the order they are shown (UIController::goalImageHandlers).
+  std::vector<GoalTileNumbers*> tiles;
+  // Where every tile's counts live: a new tile takes the next (NewTile), and the goals' screen of a
+  // new scene starts them again (Clear).
+  std::deque<GoalTileNumbers> tileCounts;
+
   // Moves left; -5 until the level's count is set.
   int movesCount = -5;
   // Every tile's shown count is done; every tile's pending count is done (all groups are on their way).
@@ -38,6 +60,19 @@ struct GoalNumbers {
   int groupsOfTenSent = 0;
   // Groups sent on their way to a tile that have not arrived there yet.
   int groupsOnTheirWay = 0;
+
+  GoalTileNumbers& NewTile() { return tileCounts.emplace_back(); }
+  void Clear() {
+    tiles.clear();
+    tileCounts.clear();
+  }
+
+  // The questions play asks about the goals.
+  bool HasGoalNumber(int number) const;
+  bool IsCompletedGoal(int number) const;
+  bool IsGoalColour(ItemType colour) const;
+  // The draws' weight of the goals still to collect: each tile's shown count + 1.
+  int GetTotalGoalValues() const;
 };
 
 // Where the player is, shown by CanvasController: the level's index in the list and its shown number - 1.
@@ -55,6 +90,10 @@ struct LevelNumbers {
   GoalNumbers goals;
   ProgressNumbers progress;
   TurnNumbers turn;
+
+  // A group of ten of goal colour `number` is sent toward its tile: the tile's pending count goes down
+  // at once, and the last pending count done sets the game state to finish (no throw is taken after).
+  void GroupSent(int number);
 
   // This game's.
   static LevelNumbers& Current();

@@ -1,15 +1,16 @@
 #include "effects/goal_flight_handler.hpp"
 
+#include "core/screen_hooks.hpp"
 #include "engine/node.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
 void GoalFlightHandler::MoveGoalUI(ItemType itemType) {
-  const UIController* goals = engine::Required(UIController::instance, "UIController");
-  if (!goals) return;
-  const engine::Vec3 target = goals->GetGoalUIPosition(static_cast<int>(itemType));
-  StartRoutine(IMoveGoalUI(target, itemType));
+  const ScreenHooks& screen = ScreenHooks::Current();
+  const std::optional<engine::Vec3> target =
+      screen.goalPosition ? screen.goalPosition(static_cast<int>(itemType)) : std::nullopt;
+  if (!target) return;
+  StartRoutine(IMoveGoalUI(*target, itemType));
 }
 
 engine::Routine GoalFlightHandler::IMoveGoalUI(engine::Vec3 target, ItemType itemType) {
@@ -19,8 +20,7 @@ engine::Routine GoalFlightHandler::IMoveGoalUI(engine::Vec3 target, ItemType ite
   isMoveCompleted = true;
   // Deactivating stops this routine only at its next wait, so the group is still counted.
   node()->SetActive(false);
-  if (UIController* goals = engine::Required(UIController::instance, "UIController"))
-    goals->UpdateGoalHandlers(static_cast<int>(itemType));
+  if (const auto arrived = ScreenHooks::Current().groupArrived) arrived(static_cast<int>(itemType));
 }
 
 }  // namespace tenstack

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "ui/canvas_controller.hpp"
+#include "core/screen_hooks.hpp"
 
 namespace tenstack {
 
@@ -21,10 +21,10 @@ const ThemePreset& ThemeManager::Preset(ItemType itemType) const {
 
 void ThemeManager::Start() {
   // A scene without the interface (a test's, say) still plays its effects.
-  CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
-  if (!canvas || colorPresets.empty()) return;
+  const auto setColours = ScreenHooks::Current().setInterfaceColours;
+  if (!setColours || colorPresets.empty()) return;
   const ColorPreset& colours = colorPresets[0];
-  canvas->SetColorUIObjects(colours.UIColor, colours.backgroundColor);
+  setColours(colours.UIColor, colours.backgroundColor);
 }
 
 }  // namespace tenstack

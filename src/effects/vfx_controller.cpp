@@ -3,19 +3,29 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/screen_hooks.hpp"
 #include "core/speed_manager.hpp"
 #include "effects/explosion_handler.hpp"
 #include "effects/nova_handler.hpp"
 #include "effects/star_handler.hpp"
 #include "engine/rendering/particle_system.hpp"
 #include "engine/tween.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
 namespace {
 constexpr int kFirstTextNumber = 2;
 constexpr int kLastTextNumber = 7;
+
+// The board's groups reach the effects through these; the effects are optional, and a scene without them
+// asks nothing of them.
+const bool kEffectHooksSet = ScreenHooks::Set({
+    .hasEffects = [] { return VFXController::instance != nullptr; },
+    .showExplosion = [](const engine::Vec3& position,
+                        ItemType itemType) { VFXController::instance->ShowExplosion(position, itemType); },
+    .showTrail = [](const engine::Vec3& position,
+                    ItemType itemType) { VFXController::instance->ShowTrail(position, itemType); },
+});
 }  // namespace
 
 void VFXController::Start() {
@@ -64,8 +74,7 @@ engine::Routine VFXController::CountGroupWithoutTrail(ItemType itemType) {
   if (!speed) co_return;
   co_await engine::Tweens::Float(0.0f, 1.0f, speed->MovingGoalsDuration, [](float) {});
   co_await engine::WaitSeconds{GoalFlightHandler::kStaySeconds};
-  if (UIController* goals = engine::Required(UIController::instance, "UIController"))
-    goals->UpdateGoalHandlers(static_cast<int>(itemType));
+  if (const auto arrived = ScreenHooks::Current().groupArrived) arrived(static_cast<int>(itemType));
 }
 
 void VFXController::ShowPlusExplosion() {

@@ -17,7 +17,8 @@
 #include "play/level_keeper.hpp"
 #include "play/stack_slot_sequence_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
-#include "ui/ui_controller.hpp"
+#include "core/level_end.hpp"
+#include "core/level_numbers.hpp"
 
 namespace tenstack {
 
@@ -87,14 +88,12 @@ engine::Routine StackSlotManager::CreateStandardController() {
   }
   IsReleasing = false;
   if (keeper) keeper->ResumeDraws();
-  if (UIController* goals = engine::Required(UIController::instance, "UIController")) {
-    goals->CheckLevelComplete();
-    // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
-    if (goals->isLevelCompleted) {
-      CurrentMultiObjectController = nullptr;
-      cell->ReleaseToPool();
-      co_return;
-    }
+  level_end::CheckLevelComplete();
+  // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
+  if (LevelNumbers::Current().goals.isLevelCompleted) {
+    CurrentMultiObjectController = nullptr;
+    cell->ReleaseToPool();
+    co_return;
   }
   // A turn boundary: the level as it stands is what a game closed now goes on from.
   if (keeper) keeper->KeepTurn();
@@ -273,8 +272,8 @@ void StackSlotManager::ReleaseMultiObjectControllersFromGrid() {
 engine::Routine StackSlotManager::DropDownAlignGrid() {
   // The new cells' colours are drawn from the goal tiles' counts: those wait for every group on its way,
   // so the draw does not hang on how fast the turn played.
-  const UIController* goals = engine::Required(UIController::instance, "UIController");
-  while (goals && goals->HasGroupsOnTheirWay()) co_await engine::NextFrame{};
+  const GoalNumbers& goals = LevelNumbers::Current().goals;
+  while (goals.groupsOnTheirWay > 0) co_await engine::NextFrame{};
   Grid& board = Board();
   for (int lane = 0; lane < GridExtensions::GetRowLength(board); ++lane) GridExtensions::ShiftElementsDown(board, lane);
 

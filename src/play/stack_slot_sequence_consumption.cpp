@@ -12,7 +12,7 @@
 #include "stacks/multi_object_controller.hpp"
 #include "stacks/object_stack_up_controller.hpp"
 #include "stacks/sphere_object_controller.hpp"
-#include "ui/ui_controller.hpp"
+#include "core/level_numbers.hpp"
 
 namespace tenstack {
 
@@ -26,11 +26,7 @@ bool HasAGroup(const ObjectStackUpController& stack) {
 }
 
 bool IsGoalColour(ItemType colour) {
-  const UIController* goals = engine::Required(UIController::instance, "UIController");
-  if (!goals) return false;
-  for (const GoalImageHandler* tile : goals->goalImageHandlers)
-    if (tile->itemType == colour) return true;
-  return false;
+  return LevelNumbers::Current().goals.IsGoalColour(colour);
 }
 
 SphereObjectController* TopDisk(const ObjectStackUpController& stack) {

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "core/level_numbers.hpp"
+#include "core/screen_hooks.hpp"
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
 #include "engine/time.hpp"
 #include "play/interaction_controller.hpp"
-#include "ui/canvas_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
 namespace {
-bool Shown(const engine::Node* node) { return node != nullptr && node->activeInHierarchy(); }
-
 bool FinishPanelShown() {
-  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
-  return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
+  const auto shown = ScreenHooks::Current().finishPanelShown;
+  return shown != nullptr && shown();
+}
+
+bool Paused() {
+  const auto paused = ScreenHooks::Current().paused;
+  return paused != nullptr && paused();
 }
 }  // namespace
 
@@ -32,8 +35,7 @@ void TurnTimeScale::FastForward() {
 }
 
 bool TurnTimeScale::GoalsAllSent() const {
-  const UIController* goals = engine::Required(UIController::instance, "UIController");
-  return goals != nullptr && goals->isInvisibleLevelCompleted;
+  return LevelNumbers::Current().goals.isInvisibleLevelCompleted;
 }
 
 bool TurnTimeScale::TurnRuns() const {
@@ -57,8 +59,7 @@ bool TurnTimeScale::TouchedTheBoard() const {
 
 void TurnTimeScale::Update() {
   // The pause panel stops the game's clock; the turn goes on where it was on resuming.
-  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
-  if (canvas != nullptr && canvas->Paused()) {
+  if (Paused()) {
     Apply(0.0f);
     return;
   }

@@ -15,7 +15,6 @@
 #include "movement/movement_manager.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/stack_slot_manager.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
@@ -39,24 +38,24 @@ const T& UniformEntry(const std::vector<T>& entries) {
 // one (T in all), and the level's colour list as a whole weighs k*L, with L its length and k growing
 // with what the goals still need.
 struct GoalWeightedDraw {
-  const std::vector<GoalImageHandler*>& tiles;
+  const std::vector<GoalTileNumbers*>& tiles;
   const std::vector<BaseObjectDefinition>& colourList;
   int top;
 
   // The goals and the level are there: DrawsCanRun checked them where the cell's draws began.
   static GoalWeightedDraw AsTheGoalsStand() {
-    const UIController& ui = *UIController::instance;
+    const GoalNumbers& goals = LevelNumbers::Current().goals;
     const Level& level = *LevelNumbers::Current().level;
-    const int total = ui.GetTotalGoalValues();
+    const int total = goals.GetTotalGoalValues();
     const int k = total < 10 ? 1 : total / 5;
-    return {ui.goalImageHandlers, level.gridObjects, k * static_cast<int>(level.gridObjects.size()) + total};
+    return {goals.tiles, level.gridObjects, k * static_cast<int>(level.gridObjects.size()) + total};
   }
 
   ItemType Draw() const {
     const int r = engine::Random::Range(1, top);
     int sum = 0;
-    for (const GoalImageHandler* tile : tiles) {
-      sum += tile->CurrentValue() + 1;
+    for (const GoalTileNumbers* tile : tiles) {
+      sum += tile->currentValue + 1;
       if (sum >= r) return tile->itemType;
     }
     return UniformEntry(colourList).ItemType;
@@ -71,8 +70,8 @@ struct GoalWeightedDraw {
     std::vector<ItemType> colours;
     int sum = 0;
     int highestSumSoFar = lowest - 1;
-    for (const GoalImageHandler* tile : tiles) {
-      sum += tile->CurrentValue() + 1;
+    for (const GoalTileNumbers* tile : tiles) {
+      sum += tile->currentValue + 1;
       if (std::max(lowest, highestSumSoFar + 1) <= std::min(highest, sum)) AddOnce(colours, tile->itemType);
       highestSumSoFar = std::max(highestSumSoFar, sum);
     }
@@ -126,7 +125,7 @@ void MultiObjectController::UpdateTotalCircleCount() {
 }
 
 int MultiObjectController::GetStageCount(const StageDefinition& stageDefinition) {
-  return DrawStackCount(stageDefinition, UIController::instance->movesCount,
+  return DrawStackCount(stageDefinition, LevelNumbers::Current().goals.movesCount,
                         [](int a, int b) { return engine::Random::Range(a, b); });
 }
 
@@ -139,7 +138,7 @@ ItemType MultiObjectController::GetItemTypeWithObjectPossiblity(bool isFirstObje
   if (run.size() >= 4) {
     // A run of four first colours is broken by a goal colour, when there is one that differs.
     const bool anotherGoalColour = std::any_of(draw.tiles.begin(), draw.tiles.end(),
-                                               [&run](const GoalImageHandler* tile) { return tile->itemType != run.front(); });
+                                               [&run](const GoalTileNumbers* tile) { return tile->itemType != run.front(); });
     while (anotherGoalColour && colour == run.front()) colour = UniformEntry(draw.tiles)->itemType;
     run.clear();
   } else if (!run.empty()) {
@@ -155,7 +154,7 @@ ItemType MultiObjectController::GetItemTypeWithObjectPossiblity(bool isFirstObje
 
 int MultiObjectController::DrawDiskCount() const {
   int count = engine::Random::Range(3, 6);
-  if (UIController::instance->movesCount <= 4) count = engine::Random::Range(4, kMostDisksOfANewStack);
+  if (LevelNumbers::Current().goals.movesCount <= 4) count = engine::Random::Range(4, kMostDisksOfANewStack);
   return count;
 }
 
@@ -164,8 +163,8 @@ std::vector<ItemType> MultiObjectController::ColoursTheDrawCanGive() const {
 }
 
 bool MultiObjectController::DrawsCanRun() {
-  // The draws read the goal tiles, the move counter, the level's colour list and the run of first colours.
-  return engine::Required(UIController::instance, "UIController") && LevelNumbers::Current().level &&
+  // The draws read the goals and the moves (LevelNumbers), the level's colour list and the run of first colours.
+  return LevelNumbers::Current().level &&
          engine::Required(GridManager::instance, "GridManager");
 }
 
@@ -205,7 +204,7 @@ bool MultiObjectController::CenterDrawCanGiveNewColour(const std::vector<ItemTyp
   // One front-row colour: a stage draw above one turns to the goal-weighted draw instead.
   bool canExceedOne = false;
   bool canStayAtOne = false;
-  const int moves = UIController::instance->movesCount;
+  const int moves = LevelNumbers::Current().goals.movesCount;
   for (int r = 1; r <= 100; ++r) {
     const int count = DrawStackCount(stage, moves, [r](int, int) { return r; });
     (count > 1 ? canExceedOne : canStayAtOne) = true;

@@ -1,15 +1,16 @@
 // The routines that take disks in from another stack and send disks away in groups of ten.
+#include <optional>
 #include <vector>
 
 #include "core/feedback.hpp"
 #include "core/global_variables.hpp"
+#include "core/level_numbers.hpp"
+#include "core/screen_hooks.hpp"
 #include "core/speed_manager.hpp"
-#include "effects/vfx_controller.hpp"
 #include "engine/time.hpp"
 #include "movement/movement_manager.hpp"
 #include "stacks/object_stack_up_controller.hpp"
 #include "stacks/sphere_object_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
@@ -38,24 +39,30 @@ bool AllLanded(const std::vector<SphereObjectController*>& disks) {
   return true;
 }
 
+// The effects of the scene, which a scene may go without.
+bool EffectsThere() {
+  const ScreenHooks& screen = ScreenHooks::Current();
+  return screen.hasEffects && screen.hasEffects();
+}
+
 // A group shrinks away where it stands when nobody is collecting its colour any more.
 void BurstInPlace(ObjectStackUpController& stack, IObjectMovement& movement, engine::Node* carrier, float scaleDuration) {
   // The effects are optional: a scene without them still plays.
-  if (VFXController::instance) VFXController::instance->ShowExplosion(carrier->position(), stack.ItemType);
+  if (EffectsThere()) ScreenHooks::Current().showExplosion(carrier->position(), stack.ItemType);
   stack.StartRoutine(movement.ScaleObject(carrier, {0.0f, 0.0f, 0.0f}, scaleDuration));
 }
 
 // The group is counted as on its way at once; its tile shows it when the trail arrives.
-engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, UIController& goals, engine::Node* carrier) {
+engine::Vec3 SendTowardsGoal(ObjectStackUpController& stack, engine::Vec3 goal, engine::Node* carrier) {
   const engine::Vec3 scale = carrier->localScale();
   carrier->SetLocalScale({scale.x, 0.3f, scale.z});
   carrier->GetComponent<SphereObjectController>()->ShowGoalText();
   const int colour = static_cast<int>(stack.ItemType);
-  goals.UpdateInvisibleGoalHandlers(colour);
-  const engine::Vec3 goal = goals.GetGoalUIPosition(colour);
-  if (VFXController::instance) {  // optional, as above
-    goals.GroupSetOff();
-    VFXController::instance->ShowTrail(carrier->position(), stack.ItemType);
+  LevelNumbers& numbers = LevelNumbers::Current();
+  numbers.GroupSent(colour);
+  if (EffectsThere()) {  // optional, as above
+    ++numbers.goals.groupsOnTheirWay;
+    ScreenHooks::Current().showTrail(carrier->position(), stack.ItemType);
   }
   return goal;
 }
@@ -119,12 +126,15 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
                                                                         float /*scaleRatio*/, float scaleDuration,
                                                                         bool isItemTypeInTheGoals) {
   HideParentText();
-  UIController* goals = engine::Required(UIController::instance, "UIController");
+  const ScreenHooks& screen = ScreenHooks::Current();
+  // The point the group flies to, asked of the goal tiles before anything moves.
+  const std::optional<engine::Vec3> goal =
+      screen.goalPosition ? screen.goalPosition(static_cast<int>(ItemType)) : std::nullopt;
   IObjectMovement* movement = engine::Required(MovementManager::instance, "MovementManager");
   const SpeedManager* speed = engine::Required(SpeedManager::Instance, "SpeedManager");
   // Disks taken off between two groups leave too few for this one: it is dropped rather than popping an
   // empty pile or counting a short group for a goal.
-  if (!goals || !movement || !speed || stackedDisks->Count() < GlobalVariables::MajorGameValue) {
+  if (!goal || !movement || !speed || stackedDisks->Count() < GlobalVariables::MajorGameValue) {
     --isWaitingTenItemsCount;
     co_return;
   }
@@ -140,14 +150,14 @@ engine::Routine ObjectStackUpController::RemoveTenItemsAndMoveToTheGoal(int rema
   for (engine::Node* disk : group)
     if (disk != carrier) disk->SetParent(carrier, true);
   SetTopDiskValue(remainingValue);
-  if (UIController::instance) ++UIController::instance->groupsOfTenSent;
+  ++LevelNumbers::Current().goals.groupsOfTenSent;
   feedback::Play(Cue::GroupOfTen);
   feedback::Buzz();
 
-  const bool flies = isItemTypeInTheGoals && !goals->IsCompletedGoal(static_cast<int>(ItemType));
+  const bool flies = isItemTypeInTheGoals && !LevelNumbers::Current().goals.IsCompletedGoal(static_cast<int>(ItemType));
   engine::Vec3 endPoint = carrier->position();
   if (flies)
-    endPoint = SendTowardsGoal(*this, *goals, carrier);
+    endPoint = SendTowardsGoal(*this, *goal, carrier);
   else
     BurstInPlace(*this, *movement, carrier, scaleDuration);
   co_await StartRoutine(movement->MoveObjectToGoal(carrier, carrier->position(), endPoint, speed->MovingGoalsDuration));

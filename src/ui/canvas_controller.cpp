@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/event_manager.hpp"
+#include "core/screen_hooks.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
@@ -23,6 +24,27 @@ constexpr int kGameScene = 1;
 constexpr int kMostLevelsPassed = std::numeric_limits<int>::max() - 1;
 // The most coins the purse holds: the largest float that a whole number of coins (an int) still holds.
 constexpr float kMostCurrency = 2147483520.0f;
+
+bool Shown(const engine::Node* node) { return node != nullptr && node->activeInHierarchy(); }
+
+// The effects' theme colours the HUD through these, and the turn's clock asks them whether it runs.
+const bool kCanvasHooksSet = ScreenHooks::Set({
+    .setInterfaceColours =
+        [](const engine::Color& interface, const engine::Color& background) {
+          if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
+            canvas->SetColorUIObjects(interface, background);
+        },
+    .paused =
+        [] {
+          const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+          return canvas != nullptr && canvas->Paused();
+        },
+    .finishPanelShown =
+        [] {
+          const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+          return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
+        },
+});
 
 // A stored amount as the purse can hold it: within 0 to kMostCurrency, 0 for a NaN.
 float SoundCurrency(float stored) {

@@ -1,7 +1,9 @@
 #pragma once
 // One goal tile: the colour's icon, the number of groups still to collect, and a check mark at zero.
-// Both counts start at -5 (not yet set), only move down, and freeze once they reach 0.
+// Its counts are the level's numbers (GoalTileNumbers), where play reads them; the fields below of
+// those names are views of them.
 #include "core/enums.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/interface/image.hpp"
 #include "engine/node.hpp"
@@ -16,13 +18,15 @@ class GoalImageHandler : public engine::Component {
   engine::Node* checkIcon = nullptr;
   // The colour's symbol over the icon, shown while the colour symbols are switched on.
   engine::Image* symbolImage = nullptr;
-  int currentValue = -5;
-  int goalValue = 0;
-  int number = 0;
-  bool isCompleted = false;
-  bool isInvisibleCompleted = false;
-  int invisibleCurrentValue = -5;
-  ItemType itemType = ItemType::Red;
+  // This tile's counts; made with the tile.
+  GoalTileNumbers& counts = LevelNumbers::Current().goals.NewTile();
+  int& currentValue = counts.currentValue;
+  int& goalValue = counts.goalValue;
+  int& number = counts.number;
+  bool& isCompleted = counts.isCompleted;
+  bool& isInvisibleCompleted = counts.isInvisibleCompleted;
+  int& invisibleCurrentValue = counts.invisibleCurrentValue;
+  ItemType& itemType = counts.itemType;
 
   // The first two arguments are not used; the controller passes 0 and 0.
   void SetGoalText(int number_, int currentValue_, int goalValue_, ItemType objectColorType);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/event_manager.hpp"
+#include "core/level_end.hpp"
+#include "core/screen_hooks.hpp"
 #include "core/level_controller.hpp"
 #include "play/level_manager.hpp"
 #include "engine/camera.hpp"
@@ -21,6 +22,20 @@ engine::Vec2 ScreenPointOf(const engine::Node& tile, const engine::Camera& camer
   if (const auto* rect = tile.GetComponent<engine::RectTransform>()) return rect->ScreenPosition();
   return engine::Vec2(camera.WorldToScreenPoint(tile.position()));
 }
+
+// The floors below reach the goal tiles through these.
+const bool kGoalHooksSet = ScreenHooks::Set({
+    .goalPosition = [](int number) -> std::optional<engine::Vec3> {
+      const UIController* goals = engine::Required(UIController::instance, "UIController");
+      if (!goals) return std::nullopt;
+      return goals->GetGoalUIPosition(number);
+    },
+    .groupArrived =
+        [](int number) {
+          if (UIController* goals = engine::Required(UIController::instance, "UIController"))
+            goals->UpdateGoalHandlers(number);
+        },
+});
 }  // namespace
 
 void UIController::SetUpGoals() {
@@ -32,10 +47,15 @@ void UIController::SetUpGoals() {
   for (const GoalDefinition& goal : level.goals) {
     engine::Node* tile = scene()->Instantiate(goalImage, goalGrid);
     auto* handler = tile->GetComponent<GoalImageHandler>();
-    goalImageHandlers.push_back(handler);
+    AddGoalTile(handler);
     handler->SetGoalText(0, 0, goal.Value, goal.ItemType);
   }
   MovesCount(level.movesCount);
+}
+
+void UIController::AddGoalTile(GoalImageHandler* tile) {
+  goalImageHandlers.push_back(tile);
+  LevelNumbers::Current().goals.tiles.push_back(&tile->counts);
 }
 
 void UIController::MovesCount(int value) {
@@ -53,40 +73,11 @@ void UIController::UpdateGoalHandlers(int number) {
   if (!(input && input->isMousedUp)) CheckLevelComplete();
 }
 
-void UIController::UpdateInvisibleGoalHandlers(int number) {
-  for (GoalImageHandler* tile : goalImageHandlers) {
-    if (tile->number != number || tile->InvisibleCurrentValue() == 0) continue;
-    tile->InvisibleCurrentValue(tile->InvisibleCurrentValue() - 1);
-  }
-  CheckInvisibleLevelComplete();
-}
+void UIController::UpdateInvisibleGoalHandlers(int number) { LevelNumbers::Current().GroupSent(number); }
 
-void UIController::CheckLevelComplete() {
-  if (isLevelCompleted) return;
-  bool allDone = !goalImageHandlers.empty();
-  for (GoalImageHandler* tile : goalImageHandlers) allDone = allDone && tile->isCompleted;
-  if (allDone) {
-    isLevelCompleted = true;
-    if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->FinishLevel(true);
-    return;
-  }
-  if (!isInvisibleLevelCompleted) CheckMoveCount();
-}
+void UIController::CheckLevelComplete() { level_end::CheckLevelComplete(); }
 
-void UIController::CheckMoveCount() {
-  if (movesCount != 0 || isLevelCompleted) return;
-  isLevelCompleted = true;
-  if (EventManager* hub = engine::Required(EventManager::instance, "EventManager")) hub->FinishLevel(false);
-}
-
-void UIController::CheckInvisibleLevelComplete() {
-  if (isInvisibleLevelCompleted || goalImageHandlers.empty()) return;
-  for (GoalImageHandler* tile : goalImageHandlers)
-    if (!tile->isInvisibleCompleted) return;
-  isInvisibleLevelCompleted = true;
-  if (LevelController* game = engine::Required(LevelController::instance, "LevelController"))
-    game->currentGameState = GameStates::Finish;
-}
+void UIController::CheckMoveCount() { level_end::CheckMoveCount(); }
 
 engine::Vec3 UIController::GetGoalUIPosition(int number) const {
   engine::Vec3 result{0, 0, 0};
@@ -101,22 +92,5 @@ engine::Vec3 UIController::GetGoalUIPosition(int number) const {
   return result;
 }
 
-bool UIController::HasGoalNumber(int number) const {
-  for (GoalImageHandler* tile : goalImageHandlers)
-    if (tile->number == number) return true;
-  return false;
-}
-
-bool UIController::IsCompletedGoal(int number) const {
-  for (GoalImageHandler* tile : goalImageHandlers)
-    if (tile->number == number) return tile->CurrentValue() == 0;
-  return false;
-}
-
-int UIController::GetTotalGoalValues() const {
-  int total = 0;
-  for (GoalImageHandler* tile : goalImageHandlers) total += tile->CurrentValue() + 1;
-  return total;
-}
 
 }  // namespace tenstack

@@ -25,6 +25,8 @@ class UIController : public engine::Component {
     isInvisibleLevelCompleted = false;
     groupsOfTenSent = 0;
     groupsOnTheirWay = 0;
+    // A new scene's goals: the tiles it makes take their counts afresh.
+    LevelNumbers::Current().goals.Clear();
   }
 
   // Layout container of the goal tiles and the tile template.
@@ -34,7 +36,9 @@ class UIController : public engine::Component {
   // This and the flags and counts below are views of the level's numbers (goals), where the floors below
   // read them.
   int& movesCount = LevelNumbers::Current().goals.movesCount;
+  // The tiles in order; their counts are LevelNumbers' goals.tiles in the same order (AddGoalTile).
   std::vector<GoalImageHandler*> goalImageHandlers;
+  void AddGoalTile(GoalImageHandler* tile);
   bool& isLevelCompleted = LevelNumbers::Current().goals.isLevelCompleted;
   bool& isInvisibleLevelCompleted = LevelNumbers::Current().goals.isInvisibleLevelCompleted;
 
@@ -49,11 +53,10 @@ class UIController : public engine::Component {
   void UpdateInvisibleGoalHandlers(int number);
   void CheckLevelComplete();
   void CheckMoveCount();
-  void CheckInvisibleLevelComplete();
   engine::Vec3 GetGoalUIPosition(int number) const;
-  bool HasGoalNumber(int number) const;
-  bool IsCompletedGoal(int number) const;
-  int GetTotalGoalValues() const;
+  bool HasGoalNumber(int number) const { return LevelNumbers::Current().goals.HasGoalNumber(number); }
+  bool IsCompletedGoal(int number) const { return LevelNumbers::Current().goals.IsCompletedGoal(number); }
+  int GetTotalGoalValues() const { return LevelNumbers::Current().goals.GetTotalGoalValues(); }
   // Groups of ten taken off the board this level, whether they flew to a tile or burst where they stood.
   int& groupsOfTenSent = LevelNumbers::Current().goals.groupsOfTenSent;
   // Groups sent on their way to a tile that have not arrived there yet.

@@ -63,7 +63,7 @@ struct BoardScene {
   GoalImageHandler* AddGoal(ItemType colour, int value) {
     auto* tile = scene().CreateNode("GoalTile")->AddComponent<GoalImageHandler>();
     tile->SetGoalText(0, 0, value, colour);
-    ui->goalImageHandlers.push_back(tile);
+    ui->AddGoalTile(tile);
     return tile;
   }
 

@@ -1,0 +1,29 @@
+#include "core/screen_hooks.hpp"
+
+namespace tenstack {
+
+namespace {
+// Set before main by the files of the floors above, read by every game's thread after: never written
+// while games run.
+ScreenHooks& Hooks() {
+  static ScreenHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+const ScreenHooks& ScreenHooks::Current() { return Hooks(); }
+
+bool ScreenHooks::Set(const ScreenHooks& hooks) {
+  ScreenHooks& kept = Hooks();
+  if (hooks.goalPosition) kept.goalPosition = hooks.goalPosition;
+  if (hooks.groupArrived) kept.groupArrived = hooks.groupArrived;
+  if (hooks.hasEffects) kept.hasEffects = hooks.hasEffects;
+  if (hooks.showExplosion) kept.showExplosion = hooks.showExplosion;
+  if (hooks.showTrail) kept.showTrail = hooks.showTrail;
+  if (hooks.setInterfaceColours) kept.setInterfaceColours = hooks.setInterfaceColours;
+  if (hooks.paused) kept.paused = hooks.paused;
+  if (hooks.finishPanelShown) kept.finishPanelShown = hooks.finishPanelShown;
+  return true;
+}
+
+}  // namespace tenstack
