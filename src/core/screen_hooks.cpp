@@ -15,6 +15,8 @@ const ScreenHooks& ScreenHooks::Current() { return Hooks(); }
 
 bool ScreenHooks::Set(const ScreenHooks& hooks) {
   ScreenHooks& kept = Hooks();
+  if (hooks.hasGoals) kept.hasGoals = hooks.hasGoals;
+  if (hooks.setMoves) kept.setMoves = hooks.setMoves;
   if (hooks.goalPosition) kept.goalPosition = hooks.goalPosition;
   if (hooks.groupArrived) kept.groupArrived = hooks.groupArrived;
   if (hooks.hasEffects) kept.hasEffects = hooks.hasEffects;
@@ -23,6 +25,9 @@ bool ScreenHooks::Set(const ScreenHooks& hooks) {
   if (hooks.setInterfaceColours) kept.setInterfaceColours = hooks.setInterfaceColours;
   if (hooks.paused) kept.paused = hooks.paused;
   if (hooks.finishPanelShown) kept.finishPanelShown = hooks.finishPanelShown;
+  if (hooks.touchOnOpening) kept.touchOnOpening = hooks.touchOnOpening;
+  if (hooks.firstOnboardingThrow) kept.firstOnboardingThrow = hooks.firstOnboardingThrow;
+  if (hooks.onboardingLaneRefused) kept.onboardingLaneRefused = hooks.onboardingLaneRefused;
   return true;
 }
 

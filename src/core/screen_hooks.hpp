@@ -12,6 +12,10 @@
 namespace tenstack {
 
 struct ScreenHooks {
+  // Whether the goal tiles and the move counter are there (no line when not); the move counter shown
+  // and kept at `value` (it stays at 0 once there).
+  bool (*hasGoals)() = nullptr;
+  void (*setMoves)(int value) = nullptr;
   // The point of the world that a group of goal colour `number` flies to, in front of its tile; none
   // without the goal tiles.
   std::optional<engine::Vec3> (*goalPosition)(int number) = nullptr;
@@ -29,6 +33,13 @@ struct ScreenHooks {
   // without the HUD.
   bool (*paused)() = nullptr;
   bool (*finishPanelShown)() = nullptr;
+  // A touch over the interface at `screen` while the level opens: whether it falls on the panel that keeps
+  // the board covered (which then brings the header in at once).
+  bool (*touchOnOpening)(const engine::Vec2& screen) = nullptr;
+  // The first onboarding step's throw into its lane (the hand stops, the panel closes), and a throw it
+  // refuses (the player is shown again where to throw).
+  void (*firstOnboardingThrow)() = nullptr;
+  void (*onboardingLaneRefused)() = nullptr;
 
   static const ScreenHooks& Current();
   // Sets the hooks that `hooks` has and keeps the others; returns true, to be kept in a namespace-scope

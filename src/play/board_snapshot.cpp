@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "board/grid_manager.hpp"
+#include "core/level_numbers.hpp"
+#include "core/screen_hooks.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
@@ -44,10 +45,12 @@ BoardSnapshot BoardSnapshot::Read() {
       board.currentCell = StacksOf(*current);
     }
   }
-  if (UIController* ui = UIController::instance) {
-    board.moves = ui->movesCount;
-    board.groupsOfTenSent = ui->groupsOfTenSent;
-    for (const GoalImageHandler* tile : ui->goalImageHandlers)
+  // The goals are the level's numbers while the scene shows them (not in the boot scene).
+  if (const ScreenHooks& screen = ScreenHooks::Current(); screen.hasGoals && screen.hasGoals()) {
+    const GoalNumbers& goals = LevelNumbers::Current().goals;
+    board.moves = goals.movesCount;
+    board.groupsOfTenSent = goals.groupsOfTenSent;
+    for (const GoalTileNumbers* tile : goals.tiles)
       board.goals.push_back({tile->itemType, tile->currentValue, tile->invisibleCurrentValue, tile->isCompleted});
   }
   return board;

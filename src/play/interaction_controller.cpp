@@ -7,6 +7,8 @@
 #include "core/feedback.hpp"
 #include "core/first_onboarding_step.hpp"
 #include "core/level_controller.hpp"
+#include "core/level_numbers.hpp"
+#include "core/screen_hooks.hpp"
 #include "play/level_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
@@ -14,9 +16,6 @@
 #include "play/cell_outline.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
-#include "ui/canvas_controller.hpp"
-#include "ui/tutorial_manager.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
@@ -117,8 +116,8 @@ void InteractionController::NoteEarlyTouch(const engine::Input& input) {
   earlyTouch_.reset();
   if (input.IsFingerOverInterface(touch.fingerId)) {
     // Only the panel that keeps the board covered while the level opens lets the touch through.
-    CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
-    if (canvas == nullptr || !canvas->TouchOnOpening(touch.position)) return;
+    const auto onOpening = ScreenHooks::Current().touchOnOpening;
+    if (onOpening == nullptr || !onOpening(touch.position)) return;
   }
   if (TouchesDrawnCell(touch.position)) earlyTouch_ = EarlyTouch{touch.fingerId, touch.beganAt};
 }
@@ -259,9 +258,7 @@ void InteractionController::StopStackPosition() {
 }
 
 void InteractionController::EndFirstOnboardingStep() {
-  if (TutorialManager::instance) TutorialManager::instance->StopHandAnimation();  // optional: the hand
-  if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
-    canvas->CloseOnboardingPanel();
+  if (const auto ended = ScreenHooks::Current().firstOnboardingThrow) ended();
 }
 
 engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTransform, bool isUp) {
@@ -289,18 +286,17 @@ engine::Routine InteractionController::ISetStackPosition(engine::Node* stackTran
   if (!isUp) co_return;
 
   StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
-  UIController* goals = engine::Required(UIController::instance, "UIController");
-  if (!turns || !goals) co_return;
+  const ScreenHooks& screen = ScreenHooks::Current();
+  if (!turns || !(screen.hasGoals && screen.hasGoals())) co_return;
   MultiObjectController* cell = turns->CurrentMultiObjectController;
   if (!turns->isCurrentObjectBooster() && (onboardingDone || completesOnboarding)) {
-    goals->MovesCount(goals->MovesCount() - 1);
+    screen.setMoves(LevelNumbers::Current().goals.movesCount - 1);
     turns->StartRoutine(turns->StartActionByFindRowIndex(stackStartPos.x));
   } else {
     // Refused by the onboarding: no move is spent, and the player is shown again where to throw.
     isDragging = false;
     isMousedUp = false;
-    if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
-      canvas->OnboardingLaneRefused();
+    if (screen.onboardingLaneRefused) screen.onboardingLaneRefused();
   }
   if (cell) cell->OnGetMouseButtonUp();
 }

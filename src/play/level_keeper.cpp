@@ -5,14 +5,13 @@
 #include "board/grid_manager.hpp"
 #include "core/event_manager.hpp"
 #include "core/first_onboarding_step.hpp"
+#include "core/level_numbers.hpp"
 #include "play/level_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/static_slot.hpp"
 #include "engine/storage.hpp"
 #include "play/board_snapshot.hpp"
-#include "ui/canvas_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace tenstack {
 
@@ -58,18 +57,6 @@ void LevelKeeper::TakeKeptLevel(const Level& level, int levelIndex, int levelNum
   resuming_ = std::move(*kept);
 }
 
-void LevelKeeper::ShowKeptGoalsAndMoves() const {
-  UIController* ui = engine::Required(UIController::instance, "UIController");
-  if (!resuming_ || ui == nullptr) return;
-  ui->MovesCount(resuming_->movesLeft);
-  // At a turn boundary nothing is in flight: the tiles show what is still to be sent.
-  for (std::size_t i = 0; i < ui->goalImageHandlers.size() && i < resuming_->goalsPending.size(); ++i) {
-    GoalImageHandler* tile = ui->goalImageHandlers[i];
-    tile->InvisibleCurrentValue(resuming_->goalsPending[i]);
-    tile->CurrentValue(resuming_->goalsPending[i]);
-  }
-}
-
 void LevelKeeper::ResumeDraws() {
   if (!resuming_) return;
   if (GridManager* grid = engine::Required(GridManager::instance, "GridManager"))
@@ -94,10 +81,9 @@ void LevelKeeper::Forget() {
 KeptLevel LevelKeeper::Capture() {
   const BoardSnapshot board = BoardSnapshot::Read();
   KeptLevel kept;
-  if (const CanvasController* progress = engine::Required(CanvasController::instance, "CanvasController")) {
-    kept.levelIndex = progress->level;
-    kept.levelNumber = progress->currentLevel + 1;
-  }
+  const ProgressNumbers& progress = LevelNumbers::Current().progress;
+  kept.levelIndex = progress.level;
+  kept.levelNumber = progress.currentLevel + 1;
   if (const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager"); levels && levels->CurrentGridLevel)
     kept.levelHash = levels->CurrentGridLevel->contentHash;
   kept.lanes = board.width;

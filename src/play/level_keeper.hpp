@@ -23,8 +23,6 @@ class LevelKeeper : public engine::Component {
   void TakeKeptLevel(const Level& level, int levelIndex, int levelNumber);
   // The kept level being played on, until its current cell is ready; none for a level drawn afresh.
   const KeptLevel* Resuming() const { return resuming_ ? &*resuming_ : nullptr; }
-  // After the goals are set up: the tiles and the move counter show the kept counts.
-  void ShowKeptGoalsAndMoves() const;
   // The kept current cell is ready: the colour draw and the random generator go on from where they stood.
   void ResumeDraws();
   // A turn boundary of a level that goes on: the level as it stands goes into the save.

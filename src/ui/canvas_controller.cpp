@@ -11,6 +11,7 @@
 #include "engine/publisher.hpp"
 #include "engine/storage.hpp"
 #include "ui/number_format.hpp"
+#include "ui/tutorial_manager.hpp"
 
 namespace tenstack {
 
@@ -43,6 +44,22 @@ const bool kCanvasHooksSet = ScreenHooks::Set({
         [] {
           const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
           return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
+        },
+    .touchOnOpening =
+        [](const engine::Vec2& screen) {
+          CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+          return canvas != nullptr && canvas->TouchOnOpening(screen);
+        },
+    .firstOnboardingThrow =
+        [] {
+          if (TutorialManager::instance) TutorialManager::instance->StopHandAnimation();  // optional: the hand
+          if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
+            canvas->CloseOnboardingPanel();
+        },
+    .onboardingLaneRefused =
+        [] {
+          if (CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController"))
+            canvas->OnboardingLaneRefused();
         },
 });
 

@@ -18,7 +18,7 @@ void GameManager::Start() {
   // The goals come first on purpose: the first board's cells draw goal-weighted colours and stage-drawn
   // stack counts, which need the goal tiles and the move counter to exist already.
   goals->SetUpGoals();
-  if (keeper) keeper->ShowKeptGoalsAndMoves();
+  if (const KeptLevel* kept = keeper ? keeper->Resuming() : nullptr) goals->ShowKeptGoalsAndMoves(*kept);
   levelManager->GenerateGridLevel(level);
 }
 

@@ -25,6 +25,8 @@ engine::Vec2 ScreenPointOf(const engine::Node& tile, const engine::Camera& camer
 
 // The floors below reach the goal tiles through these.
 const bool kGoalHooksSet = ScreenHooks::Set({
+    .hasGoals = [] { return UIController::instance != nullptr; },
+    .setMoves = [](int value) { UIController::instance->MovesCount(value); },
     .goalPosition = [](int number) -> std::optional<engine::Vec3> {
       const UIController* goals = engine::Required(UIController::instance, "UIController");
       if (!goals) return std::nullopt;
@@ -56,6 +58,16 @@ void UIController::SetUpGoals() {
 void UIController::AddGoalTile(GoalImageHandler* tile) {
   goalImageHandlers.push_back(tile);
   LevelNumbers::Current().goals.tiles.push_back(&tile->counts);
+}
+
+void UIController::ShowKeptGoalsAndMoves(const KeptLevel& kept) {
+  MovesCount(kept.movesLeft);
+  // At a turn boundary nothing is in flight: the tiles show what is still to be sent.
+  for (std::size_t i = 0; i < goalImageHandlers.size() && i < kept.goalsPending.size(); ++i) {
+    GoalImageHandler* tile = goalImageHandlers[i];
+    tile->InvisibleCurrentValue(kept.goalsPending[i]);
+    tile->CurrentValue(kept.goalsPending[i]);
+  }
 }
 
 void UIController::MovesCount(int value) {

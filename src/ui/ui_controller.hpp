@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/enums.hpp"
+#include "core/kept_level.hpp"
 #include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -45,6 +46,10 @@ class UIController : public engine::Component {
   // Creates the tiles of the scene's level and sets the move counter. Run once, when the scene starts,
   // before the board is built (the first board's colour draw reads the tiles and the counter).
   void SetUpGoals();
+
+  // A kept level played on (LevelKeeper::Resuming), after SetUpGoals: the tiles and the move counter show
+  // the kept counts.
+  void ShowKeptGoalsAndMoves(const KeptLevel& kept);
 
   int MovesCount() const { return movesCount; }
   void MovesCount(int value);
