@@ -48,6 +48,11 @@ bool RestartControlShown() {
   return !GameFinished() && LevelController::instance && ShownControl(header, "RestartButton");
 }
 
+bool ContinueControlShown() {
+  const CanvasController* canvas = CanvasController::instance;
+  return canvas && ShownControl(canvas->failPanel, "ContinueButton");
+}
+
 bool GameFinished() {
   return LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish;
 }

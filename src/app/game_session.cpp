@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/game_queries.hpp"
+#include "core/event_manager.hpp"
 #include "core/level_loader.hpp"
 #include "effects/theme_loader.hpp"
 #include "engine/local_events_publisher.hpp"
@@ -143,8 +144,14 @@ const engine::LocalEventsPublisher* LocalPublisher() {
 void GameSession::OnSceneLoaded() {
   sceneStartFrame_ = frame();
   const engine::LocalEventsPublisher* local = LocalPublisher();
-  reportsAtSceneStart_ = local ? local->SentCount() : 0;
+  reportsAtTryStart_ = local ? local->SentCount() : 0;
   invariants_.OnSceneLoaded();
+  // A continue plays the lost level on: the finish to wait for is the next one.
+  if (EventManager* hub = EventManager::instance)
+    hub->OnContinueLevel.Subscribe([this] {
+      const engine::LocalEventsPublisher* reports = LocalPublisher();
+      reportsAtTryStart_ = reports ? reports->SentCount() : 0;
+    });
 }
 
 bool GameSession::EventsLost() const {
@@ -155,9 +162,9 @@ bool GameSession::EventsLost() const {
 bool GameSession::FinishReported() const {
   const engine::LocalEventsPublisher* local = LocalPublisher();
   if (!local) return false;
-  // Only the latest reports are kept, and a level sends two: those since the scene loaded are all there.
+  // Only the latest reports are kept, and a try sends two at most: those since it began are all there.
   const std::vector<nlohmann::json>& kept = local->SentEvents();
-  const std::size_t newer = std::min(local->SentCount() - reportsAtSceneStart_, kept.size());
+  const std::size_t newer = std::min(local->SentCount() - reportsAtTryStart_, kept.size());
   for (std::size_t i = kept.size() - newer; i < kept.size(); ++i)
     if (kept[i].value("event", "") == "levelFinish") return true;
   return false;

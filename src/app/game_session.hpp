@@ -81,8 +81,8 @@ class GameSession {
   const engine::KeyValueStore& store() const { return store_; }
   // Whether the --events file could not take every report (its warning was shown).
   bool EventsLost() const;
-  // Whether the level-finish report has been sent since the scene loaded: the last step of the finish
-  // flow, after its reward and its panel.
+  // Whether the level-finish report has been sent since the scene loaded (or since the last continue):
+  // the last step of the finish flow, after its reward and its panel.
   bool FinishReported() const;
   // The sound of the run, if it has any.
   audio::GameAudio* audio() { return audio_.get(); }
@@ -124,7 +124,7 @@ class GameSession {
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
-  std::size_t reportsAtSceneStart_ = 0;
+  std::size_t reportsAtTryStart_ = 0;
   int turnsSeen_ = 0;
   // Inside StepUntil, between one of its steps and the next look at `done`.
   bool justStepped_ = false;

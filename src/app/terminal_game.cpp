@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_queries.hpp"
+#include "core/global_variables.hpp"
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
@@ -28,10 +29,21 @@ struct Prompt {
   const char* help;
 };
 
-// What the finish panel offers: next after a win, restart after a loss.
+// What the finish panel offers: next after a win, restart after a loss, and continue when it offers it.
 Prompt FinishPrompt() {
   if (NextControlShown()) return {"n = next level, q = quit> ", "Type n for the next level, q to quit.\n"};
+  if (ContinueControlShown())
+    return {"c = continue, r = restart, q = quit> ", "Type c to play on with more moves, r to restart, q to quit.\n"};
   return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
+}
+
+// The continue's offer under the result of a loss: its moves and its price.
+std::string ContinueOffer() {
+  const CanvasController* canvas = CanvasController::instance;
+  if (!canvas || !ContinueControlShown()) return {};
+  return "Continue: " + std::to_string(GlobalVariables::ContinueMoves) + " more moves for " +
+         std::to_string(static_cast<int>(canvas->continuePrice)) + " coins (you have " +
+         std::to_string(static_cast<int>(canvas->Currency())) + ").\n";
 }
 
 std::string Trimmed(const std::string& text) {
@@ -58,7 +70,7 @@ void TerminalGame::ShowBoard() {
 
 void TerminalGame::ShowResult() {
   const std::optional<bool> won = session_.invariants().finishResult();
-  out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n";
+  out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n" << ContinueOffer();
 }
 
 // A restart mid-level throws the moves made away, so it asks first; after a loss it retries at once.
@@ -96,6 +108,11 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
     return Answer::Command;
   }
+  // The command player says when there is nothing to take back or no continue on offer.
+  if ((text == "u" && !levelOver) || (text == "c" && levelOver)) {
+    command.kind = text == "u" ? ScriptCommandKind::Undo : ScriptCommandKind::Continue;
+    return Answer::Command;
+  }
   if (!levelOver && IsLane(text)) {
     command.kind = ScriptCommandKind::Throw;
     command.lane = std::stoi(text);
@@ -115,7 +132,7 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     command = *parsed.command;
     return Answer::Command;
   }
-  if (!text.empty()) out_ << (levelOver ? FinishPrompt().help : "Type a lane number, or q to quit.\n");
+  if (!text.empty()) out_ << (levelOver ? FinishPrompt().help : "Type a lane number, u to take the last throw back, or q to quit.\n");
   return Answer::Retry;
 }
 
@@ -141,7 +158,7 @@ RunStatus TerminalGame::Play() {
     ScriptCommand command;
     Answer answer = Answer::Retry;
     const std::string prompt =
-        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
+        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (u undoes, q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();

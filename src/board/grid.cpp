@@ -16,7 +16,11 @@ Grid::Grid(int width_, int height_, float cellSize_)
       cellSize(cellSize_),
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
-void Grid::CreateBoard() {
+void Grid::CreateBoard() { FillSlots(true); }
+
+void Grid::BuildCellsAgain() { FillSlots(false); }
+
+void Grid::FillSlots(bool layFloor) {
   if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController"))
     input->RemainingGridElement = width * height;
   const GridManager* board = engine::Required(GridManager::instance, "GridManager");
@@ -42,7 +46,7 @@ void Grid::CreateBoard() {
         cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);
-      UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
+      if (layFloor) UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
     }
   }
 }

@@ -44,6 +44,19 @@ void UIController::MovesCount(int value) {
   if (movesText) movesText->SetText(std::to_string(value));
 }
 
+void UIController::RestoreCounts(int moves, const std::vector<int>& goalsPending) {
+  // Taken back at a turn boundary of a level in play: the counter is above 0, so the setter takes it.
+  MovesCount(moves);
+  for (std::size_t i = 0; i < goalImageHandlers.size() && i < goalsPending.size(); ++i)
+    goalImageHandlers[i]->RestoreCount(goalsPending[i]);
+}
+
+void UIController::ContinueWithMoves(int moves) {
+  movesCount = -5;
+  MovesCount(moves);
+  isLevelCompleted = false;
+}
+
 void UIController::UpdateGoalHandlers(int number) {
   if (groupsOnTheirWay > 0) --groupsOnTheirWay;
   for (GoalImageHandler* tile : goalImageHandlers)

@@ -33,6 +33,12 @@ class UIController : public engine::Component {
 
   int MovesCount() const { return movesCount; }
   void MovesCount(int value);
+  // A throw taken back: the counter and every tile return to the counts they had before it, goals that
+  // had reached zero included.
+  void RestoreCounts(int moves, const std::vector<int>& goalsPending);
+  // A lost level plays on: the counter, frozen at 0, shows `moves` again, and a finish may be raised
+  // once more.
+  void ContinueWithMoves(int moves);
 
   void UpdateGoalHandlers(int number);
   void UpdateInvisibleGoalHandlers(int number);
