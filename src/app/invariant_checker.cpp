@@ -21,7 +21,7 @@ namespace tenstack::app {
 namespace {
 constexpr const char* kNoNegativeCount = "no count below zero";
 constexpr const char* kGridSlots = "every grid cell's row and column match its slot";
-constexpr const char* kFinishOnce = "the finish event at most once (and once more after a continue)";
+constexpr const char* kFinishOnce = "the finish event at most once";
 constexpr const char* kInputReopens = "input reopens after every turn";
 constexpr const char* kConserved = "disks, stacks and cells are neither lost nor duplicated";
 constexpr const char* kPoolOrUse = "no object is both stored in its pool and in use";

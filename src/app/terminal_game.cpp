@@ -7,6 +7,7 @@
 #include "core/global_variables.hpp"
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
+#include "play/level_keeper.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/onboarding_steps.hpp"
 
@@ -65,6 +66,13 @@ void TerminalGame::ShowBoard() {
   if (const std::optional<int> lane = OnboardingLane()) {
     const std::string message(onboarding::Message(onboarding::OnboardingType::TUTORIAL1).value_or(""));
     out_ << engine::RichText(message).VisibleText() << ": throw into lane " << *lane << ".\n";
+  }
+  // Said once, when there is first a throw to take back.
+  const CanvasController* canvas = CanvasController::instance;
+  const LevelKeeper* keeper = LevelKeeper::instance;
+  if (!undoShown_ && canvas && keeper && !keeper->WhyNoUndo()) {
+    out_ << "Type u to take the last throw back (" << static_cast<int>(canvas->undoPrice) << " coins).\n";
+    undoShown_ = true;
   }
 }
 
@@ -132,7 +140,7 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     command = *parsed.command;
     return Answer::Command;
   }
-  if (!text.empty()) out_ << (levelOver ? FinishPrompt().help : "Type a lane number, u to take the last throw back, or q to quit.\n");
+  if (!text.empty()) out_ << (levelOver ? FinishPrompt().help : "Type a lane number, or q to quit.\n");
   return Answer::Retry;
 }
 
@@ -158,7 +166,7 @@ RunStatus TerminalGame::Play() {
     ScriptCommand command;
     Answer answer = Answer::Retry;
     const std::string prompt =
-        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (u undoes, q quits)> ";
+        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();

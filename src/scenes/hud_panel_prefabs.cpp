@@ -109,14 +109,15 @@ void AddFailPanel(engine::Scene& scene, engine::Node* finish, CanvasController& 
   Picture(Element(scene, card.node, "Icon", kCentre, {0.0f, 30.0f}, {160.0f, 160.0f}), "icon_retry", kSoftInk);
   Label(Element(scene, card.node, "Nudge", kBottom, {0.0f, 236.0f}, {780.0f, 70.0f}), "Give it another go", 44.0f,
         kSoftInk);
-  // Retry, and beside it, while the panel offers it, the continue; the row centres what it shows.
+  // Retry, and beside it, while the panel offers it, the continue (in the colour of what coins buy, as the
+  // tip and the undo); the row centres what it shows.
   engine::Node* row = Element(scene, card.node, "FailButtons", kBottom, {0.0f, 56.0f}, {800.0f, 140.0f});
   row->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 40.0f;
   canvas.continueButtonRest = row->GetComponent<engine::RectTransform>()->anchoredPosition;
   RowButton(scene, row, "RestartButton", "Retry", kRed, Raise(&EventManager::ClickRestartButton));
   canvas.continuePrice = kContinuePrice;
   const std::string moreMoves = "+" + std::to_string(GlobalVariables::ContinueMoves) + " moves";
-  engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), kGreen,
+  engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), kSky,
                                    [&canvas] { canvas.OnClickContinueButton(); });
   canvas.continueButton = Hidden(more->node());
   AddPriceTag(scene, more->node(), kContinuePrice);

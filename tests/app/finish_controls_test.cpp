@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                           1, false},
         FinishControlCase{"ScriptNextAfterTheWin", "until input\nthrow 1\nuntil win 30\nnext\nuntil input\n",
                           nullptr, 0, "", 2, true},
+        FinishControlCase{"ScriptUndoBeforeAnyThrow", "until input\nundo\n", nullptr, 1,
+                          "case.txt:2: undo: refused: No throw to take back", 1, false},
+        FinishControlCase{"ScriptContinueMidLevel", "until input\ncontinue\n", nullptr, 1,
+                          "case.txt:2: continue: no continue control is shown", 1, false},
+        FinishControlCase{"ScriptContinueAfterALoss",
+                          "until input\nthrow 1\nuntil win 30\nnext\nuntil input\nthrow 1\nuntil fail 30\ncontinue\n"
+                          "until input\nthrow 1\n",
+                          nullptr, 0, "", 2, true},
         FinishControlCase{"ScriptRestartDuringPlay", "until input\nrestart\nuntil input\n", nullptr, 0, "", 1, false},
         FinishControlCase{"ScriptRestartOnTheFailPanel",
                           "until input\nthrow 1\nuntil win 30\nnext\nuntil input\nthrow 1\nuntil fail 30\nrestart\n"
@@ -110,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "restart: no restart control is shown", 1, false},
         // After a loss nothing is left to lose: `r` retries without asking.
         FinishControlCase{"TerminalRetryAfterALoss", nullptr, "1\nn\n1\nr\nq\n", 0,
-                          "r = restart, q = quit> \nlevel 2  moves 1", 2, true}),
+                          "c = continue, r = restart, q = quit> \nlevel 2  moves 1", 2, true},
+        FinishControlCase{"TerminalContinueAfterALoss", nullptr, "1\nn\n1\nc\nq\n", 0,
+                          "Continue: 5 more moves for 300 coins (you have 650).\nc = continue, r = restart, q = quit> "
+                          "\nlevel 2  moves 5",
+                          2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The save's and the events file's warnings go to standard error in every kind of run.
