@@ -234,7 +234,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawValues& raw) {
 
 // Who plays, and what is checked while they do.
 void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
-  cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, screenshot, next, restart)");
+  cli.add_option("--script", o.script, "Play the input script FILE (wait, down, move, up, throw, until, dump, screenshot, next, restart, undo, continue)");
   cli.add_option("--autoplay", raw.autoplay, "The bot plays until N levels have finished; one JSON line per level")
       ->check(CLI::PositiveNumber);
   cli.add_option("--soak", raw.soak, "The bot plays N levels, level and seed --seed + i for the i-th, invariants on; then a summary")

@@ -76,6 +76,7 @@ void LevelKeeper::TakeKeptLevel(const Level& level, int levelIndex, int levelNum
   resuming_ = std::move(*kept);
   continued_ = resuming_->continued;
   lastTurn_ = resuming_;
+  lastTurnText_ = EncodeKeptLevel(*resuming_);
   TakeStateBeforeThrow(level, levelIndex, levelNumber, scripted);
 }
 
@@ -110,22 +111,25 @@ void LevelKeeper::ResumeDraws() {
 void LevelKeeper::KeepTurn() {
   if (ended_) return;
   KeptLevel now = Capture();
+  std::string text = EncodeKeptLevel(now);
   engine::KeyValueStore& store = engine::Storage::Current();
   engine::StoreTransaction keep(store);
   // A throw led here: the boundary before it is what taking it back returns to.
   if (!resumedTurn_ && lastTurn_) {
     beforeThrow_ = std::move(lastTurn_);
-    store.SetText(kKeptBeforeThrowKey, EncodeKeptLevel(*beforeThrow_));
+    store.SetText(kKeptBeforeThrowKey, std::move(lastTurnText_));
   }
   resumedTurn_ = false;
-  store.SetText(kKeptLevelKey, EncodeKeptLevel(now));
+  store.SetText(kKeptLevelKey, text);
   lastTurn_ = std::move(now);
+  lastTurnText_ = std::move(text);
 }
 
 void LevelKeeper::Forget() {
   ended_ = true;
   resuming_.reset();
   lastTurn_.reset();
+  lastTurnText_.clear();
   beforeThrow_.reset();
   engine::KeyValueStore& store = engine::Storage::Current();
   engine::StoreTransaction forget(store);
@@ -149,10 +153,11 @@ std::optional<std::string> LevelKeeper::WhyNoUndo() const {
 void LevelKeeper::Undo() {
   if (WhyNoUndo()) return;
   // What the save keeps at once is the boundary returned to: a game closed now goes on from there.
+  lastTurnText_ = EncodeKeptLevel(*beforeThrow_);
   {
     engine::KeyValueStore& store = engine::Storage::Current();
     engine::StoreTransaction keep(store);
-    store.SetText(kKeptLevelKey, EncodeKeptLevel(*beforeThrow_));
+    store.SetText(kKeptLevelKey, lastTurnText_);
     store.DeleteKey(kKeptBeforeThrowKey);
   }
   resuming_ = std::move(beforeThrow_);

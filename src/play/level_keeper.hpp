@@ -58,6 +58,7 @@ class LevelKeeper : public engine::Component {
   std::optional<KeptLevel> resuming_;
   // The level at the last turn boundary, and at the one before the last throw (while it can be taken back).
   std::optional<KeptLevel> lastTurn_;
+  std::string lastTurnText_;
   std::optional<KeptLevel> beforeThrow_;
   // The current cell of this turn boundary was built from what was kept: no throw led to it.
   bool resumedTurn_ = false;
