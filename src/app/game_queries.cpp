@@ -96,6 +96,7 @@ std::vector<ScreenElement> HudOnScreen() {
       {"settings", bar ? bar->FindChild("SettingsButton") : nullptr},
       {"goals", goalGrid ? goalGrid->parent() : nullptr},
       {"tip", canvas->tipButton},
+      {"undo", canvas->undoButton},
   };
   std::vector<ScreenElement> shown;
   for (const auto& [name, node] : elements) {

@@ -31,7 +31,7 @@ bool RestartControlShown();
 bool ContinueControlShown();
 
 // The HUD of play on the screen, in pixels from the lower left: the level label, the coins, the restart
-// and settings controls, the goals card and the tip control, each while it shows.
+// and settings controls, the goals card, the tip and the undo controls, each while it shows.
 struct ScreenElement {
   std::string name;
   engine::Rect rect;
