@@ -173,6 +173,7 @@ RunStatus TerminalGame::Play() {
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;
     if (!status.ok()) out_ << status.message << "\n";
+    if (status.ok() && command.kind == ScriptCommandKind::Undo) out_ << "The last throw is taken back.\n";
   }
 }
 
