@@ -341,5 +341,40 @@ TEST_F(ContinueTest, IsKeptWithTheLevelAcrossARestart) {
   EXPECT_FALSE(ContinueControlShown());
 }
 
+// Whole levels played with a take-back every third throw and a continue at the loss: the invariants hold at
+// every turn (no disk, stack or cell lost or left out of its pool, counts in bounds), input always opens
+// again, and each try ends in one finish.
+TEST(UndoAndContinueInPlayTest, KeepTheInvariantsThroughWholeLevels) {
+  int totalContinues = 0;
+  for (const auto& [level, seed] : {std::pair{0, 11}, std::pair{10, 12}, std::pair{60, 13}, std::pair{150, 14}}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    SessionSettings settings = Settings(static_cast<std::uint64_t>(seed), level);
+    settings.sets.push_back({"Currency", "100000.0"});
+    Game game(settings);
+    ASSERT_TRUE(game.Start());
+    std::mt19937 lanes(static_cast<unsigned>(seed));
+    int undos = 0, continues = 0;
+    for (int turn = 1; turn < 200; ++turn) {
+      const bool finished = !game.UntilInput();
+      if (finished) {
+        game.WaitForTheFinishFlow();
+        if (!ContinueControlShown()) break;
+        ASSERT_TRUE(game.Run(ScriptCommandKind::Continue).ok()) << game.session().status().message;
+        ++continues;
+        continue;
+      }
+      if (turn % 3 == 0 && game.Run(ScriptCommandKind::Undo).ok()) ++undos;
+      game.Throw(static_cast<int>(lanes() % static_cast<unsigned>(BoardSnapshot::Read().width)));
+      ASSERT_TRUE(game.session().status().ok()) << game.session().status().message;
+    }
+    EXPECT_TRUE(game.session().status().ok()) << game.session().status().message;
+    EXPECT_EQ(LevelController::instance->currentGameState, GameStates::Finish);
+    EXPECT_GT(undos, 0);
+    totalContinues += continues;
+    EXPECT_EQ(game.FinishReports().size(), static_cast<std::size_t>(1 + continues));
+  }
+  EXPECT_GT(totalContinues, 0) << "one of the levels is lost at least once";
+}
+
 }  // namespace
 }  // namespace tenstack::app
