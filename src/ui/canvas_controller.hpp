@@ -3,7 +3,7 @@
 // to play, the level number shown and the soft currency, all kept in the persistent store. It shows the
 // header, the game panel, the finish panels, the onboarding, the tutorial screens and the clear-cards
 // panel; its sources are split by concern (progress, header, currency, panels, onboarding, tutorial
-// screens, finish flow).
+// screens, finish flow, undo and continue).
 #include <optional>
 #include <string>
 #include <vector>
