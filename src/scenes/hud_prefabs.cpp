@@ -168,8 +168,10 @@ void AddLaneHint(engine::Scene& scene) {
   marker->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto* star = marker->AddComponent<engine::SpriteRenderer>();
   star->sprite = "hint_star";
-  star->size = {0.8f, 0.8f};
+  star->size = {0.9f, 0.9f};
   star->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  // Seen at once: over the board's stacks and the current cell, whichever stands in front of it.
+  star->inFront = true;
   marker->AddComponent<Rotate>();
   hint->entryMarker = marker;
 }

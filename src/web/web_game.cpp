@@ -83,8 +83,10 @@ nlohmann::json LayoutOnPage(const app::PageInput& input) {
 nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene* scene) {
   if (!scene) return nullptr;
   const engine::Node* sound = scene->Find(settings::kSound);
+  const engine::Node* music = scene->Find(settings::kMusic);
   return {{"settings", ControlPoint(input, scene->Find("SettingsButton"))},
           {"sound", ControlPoint(input, sound ? sound->FindChild("Switch") : nullptr)},
+          {"music", ControlPoint(input, music ? music->FindChild("Switch") : nullptr)},
           {"close", ControlPoint(input, scene->Find("CloseButton"))}};
 }
 

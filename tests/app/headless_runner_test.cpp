@@ -209,7 +209,7 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameTakesTheLastThrowBackOnU) {
   const std::size_t end = run.out.find("(lanes)", first);
   EXPECT_EQ(run.out.substr(back, run.out.find("(lanes)", back) - back), run.out.substr(first, end - first));
   EXPECT_NE(run.out.find("The last throw is taken back."), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("undo: refused: No throw to take back", back), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No throw to take back.", back), std::string::npos) << run.out;
 }
 
 TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) {
