@@ -246,12 +246,14 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   AddTutorialScreens(scene, canvasNode, canvas);
   AddClearCardsPanel(scene, canvasNode, canvas);
   AddConfirmRestartPanel(scene, canvasNode, canvas);
-  AddPausePanel(scene, canvasNode, canvas);
   AddFinishPanels(scene, canvasNode, canvas);
-  AddSettingsPanel(scene, canvasNode, canvas);
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;
+  // The pause answers at every moment, the level's opening and finish included, and so do the settings
+  // it opens.
+  AddPausePanel(scene, canvasNode, canvas);
+  AddSettingsPanel(scene, canvasNode, canvas);
   AddWideLayout(canvasNode);
 
   AddLaneHint(scene);

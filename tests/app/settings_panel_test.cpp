@@ -26,17 +26,7 @@ namespace {
 
 using testing_support::HeadlessGame;
 
-// A tap of finger 0 on the middle of a control: down in one frame, up in the next.
-void Tap(GameSession& session, const engine::Node* node) {
-  ASSERT_NE(node, nullptr);
-  ASSERT_TRUE(node->activeInHierarchy()) << node->name();
-  const engine::Vec2 at = node->GetComponent<engine::RectTransform>()->ScreenRect().center();
-  session.engine().input().QueueTouch(0, engine::PointerAction::Down, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  session.engine().input().QueueTouch(0, engine::PointerAction::Up, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  ASSERT_TRUE(session.Step());
-}
+void Tap(GameSession& session, const engine::Node* node) { testing_support::TapControl(session, node); }
 void Tap(GameSession& session, const std::string& nodeName) {
   Tap(session, session.engine().activeScene()->Find(nodeName));
 }
