@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/global_variables.hpp"
+
 namespace tenstack {
 
 namespace {
@@ -156,6 +158,21 @@ std::optional<std::string> StrayStack(const std::vector<StackObjectDefinition>& 
   return std::nullopt;
 }
 
+std::optional<std::string> OutOfBounds(const std::vector<StackObjectDefinition>& stacks, int mostStacks,
+                                       const char* cellName, const KeptLevelBounds& bounds) {
+  if (static_cast<int>(stacks.size()) > mostStacks)
+    return std::string(cellName) + " holds " + std::to_string(stacks.size()) + " stacks, and the level's hold at most " +
+           std::to_string(mostStacks);
+  for (std::size_t i = 0; i < stacks.size(); ++i) {
+    if (stacks[i].InitialStackedUpValue > bounds.disksPerStack)
+      return "it holds a stack of " + std::to_string(stacks[i].InitialStackedUpValue) + " disks, and ten or more leave as groups";
+    if (i > 0 && stacks[i].ItemType == stacks[i - 1].ItemType)
+      return std::string(cellName) + " holds a stack of colour " + std::to_string(static_cast<int>(stacks[i].ItemType)) +
+             " on one of its own colour, which would have merged";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> CountsMisfit(const KeptLevel& kept, const Level& level) {
   // After a continue the moves left are those it gave, whatever the level's own count.
   const int mostMoves = kept.continued ? GlobalVariables::ContinueMoves : level.movesCount;
@@ -274,6 +291,26 @@ engine::Result<KeptLevel> DecodeKeptLevel(std::string_view text) {
   return kept;
 }
 
+KeptLevelBounds BoundsOf(const Level& level) {
+  // A table asks for one stack at least; so does the rule of the last moves and the onboarding's opening.
+  const int boardCellStacks = std::max(MaxStackCount(level.stage), 1);
+  const int currentCellStacks = std::max(MaxStackCount(level.centerStage), 1);
+  KeptLevelBounds bounds;
+  bounds.disksPerStack = GlobalVariables::MajorGameValue - 1;
+  bounds.stacksPerBoardCell = boardCellStacks + std::max(level.movesCount, 0) * currentCellStacks;
+  bounds.stacksInCurrentCell = currentCellStacks;
+  return bounds;
+}
+
+std::optional<std::string> OutOfBounds(const KeptLevel& kept, const Level& level) {
+  KeptLevelBounds bounds = BoundsOf(level);
+  // A level played on after a continue has had the continue's throws besides its own.
+  if (kept.continued) bounds.stacksPerBoardCell += GlobalVariables::ContinueMoves * bounds.stacksInCurrentCell;
+  for (const std::vector<StackObjectDefinition>& cell : kept.cells)
+    if (auto misfit = OutOfBounds(cell, bounds.stacksPerBoardCell, "a board cell", bounds)) return misfit;
+  return OutOfBounds(kept.currentCell, bounds.stacksInCurrentCell, "the current cell", bounds);
+}
+
 engine::Status CheckKeptLevelFits(const KeptLevel& kept, const Level& level, int levelIndex, int levelNumber,
                                   std::optional<ItemType> scriptedColour) {
   if (kept.levelIndex != levelIndex || kept.levelNumber != levelNumber) {
@@ -300,6 +337,7 @@ engine::Status CheckKeptLevelFits(const KeptLevel& kept, const Level& level, int
                            ", which the level does not use");
   }
   if (std::optional<std::string> misfit = CountsMisfit(kept, level)) return engine::Error(*misfit);
+  if (std::optional<std::string> misfit = OutOfBounds(kept, level)) return engine::Error(*misfit);
   return engine::Ok();
 }
 
