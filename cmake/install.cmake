@@ -32,9 +32,10 @@ if(TENSTACK_HELP2MAN)
   add_custom_command(OUTPUT ${man_page} ${man_page}.gz
                      COMMAND ${TENSTACK_HELP2MAN} --no-info --section=6 --source=Tenstack
                              "--name=throw stacks of coloured disks and gather groups of ten"
+                             --include=${TENSTACK_DATA_SOURCE}/tenstack.h2m
                              --output=${man_page} $<TARGET_FILE:tenstack>
                      COMMAND gzip -9 -n -k -f ${man_page}
-                     DEPENDS tenstack VERBATIM)
+                     DEPENDS tenstack ${TENSTACK_DATA_SOURCE}/tenstack.h2m VERBATIM)
   set(man_files ${man_page} ${man_page}.gz)
 else()
   message(WARNING "tenstack: no help2man: the man page is not installed")

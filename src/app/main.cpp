@@ -6,8 +6,10 @@
 #include "app/headless_runner.hpp"
 #include "app/levelgen/generate_levels_command.hpp"
 #include "app/options.hpp"
+#include "app/terminal_abilities.hpp"
 #include "core/content_location.hpp"
 #include "core/level_loader.hpp"
+#include "engine/log.hpp"
 #ifdef TENSTACK_HAS_WINDOW
 #include "app/window_runner.hpp"
 #endif
@@ -25,6 +27,8 @@ int RunShown(const tenstack::app::Options& options) {
 
 int main(int argc, char** argv) {
   using namespace tenstack;
+  // The log's lines on standard error are the program's messages, named like the rest.
+  engine::Log::SetEchoPrefix("tenstack: ");
   app::ParseResult parsed = app::ParseOptions(argc, argv);
   if (parsed.exitCode) return *parsed.exitCode;
   const app::Options& options = parsed.options;
@@ -36,9 +40,9 @@ int main(int argc, char** argv) {
   switch (options.mode) {
     case app::RunMode::CheckLevels:
       return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),
-                            std::cout);
+                            std::cout, std::cerr);
     case app::RunMode::GenerateLevels:
-      return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+      return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, app::TerminalAbilitiesOf(STDERR_FILENO).cursorEscapes);
     case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
     case app::RunMode::LevelReport:
     case app::RunMode::Soak:

@@ -14,23 +14,34 @@
 #include "app/window_placement.hpp"
 #include "core/content_location.hpp"
 #include "engine/app_settings.hpp"
+#include "engine/log.hpp"
 #include "engine/screen.hpp"
 #include "engine/storage.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
 #include "render/png_file.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/system_fonts.hpp"
 #include "render/window.hpp"
 
 namespace tenstack::app {
 
 namespace {
 
-// DejaVu Sans from fonts-dejavu-core; the bold face reads better on a phone-sized screen.
-const std::vector<std::string> kFontPaths{
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
+// Every character the game's labels draw today.
+constexpr std::u32string_view kGameCharacters =
+    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// A bold sans through fontconfig (DejaVu Sans Bold first: the bold face reads better on a phone-sized
+// screen), then the font the game brings along, which holds Latin-1, Latin Extended-A and Cyrillic too.
+std::vector<std::string> FontFiles() {
+  std::vector<std::string> files = render::SystemFontFiles(kGameCharacters);
+  const std::string bundled = (ShippedContentDirectory() / "fonts" / "DejaVuSans-Bold.ttf").string();
+  if (files.empty())
+    engine::Log::Write("render: fontconfig offers no bold sans font with the game's characters; drawing " + bundled);
+  files.push_back(bundled);
+  return files;
+}
 
 // A software GL (a virtual display, a machine without a GPU) allocates and frees scratch memory on every
 // draw; left to itself the heap shrinks and grows again dozens of times a frame, at the cost of page faults
@@ -209,7 +220,7 @@ int RunWindow(const Options& options) {
 
   render::SceneRenderer::Settings renderSettings;
   renderSettings.contentDirectory = ShippedContentDirectory();
-  renderSettings.fontPaths = kFontPaths;
+  renderSettings.fontPaths = FontFiles();
   renderSettings.nameColour = GameColourOf;
   renderSettings.checkReads = options.checkReads;
   engine::Result<std::unique_ptr<render::SceneRenderer>> renderer = render::SceneRenderer::Create(renderSettings);

@@ -8,9 +8,9 @@ GameAudio::GameAudio() : bank_(kSampleRate), mixer_(kSampleRate), frame_(kSample
 
 engine::Status GameAudio::RecordTo(const std::string& path) { return wav_.Open(path, kSampleRate); }
 
-void GameAudio::OpenDevice() {
+void GameAudio::OpenDevice(bool libraryLines) {
   if (device_) return;
-  engine::Result<std::unique_ptr<AudioDevice>> device = OpenAudioDevice(kSampleRate);
+  engine::Result<std::unique_ptr<AudioDevice>> device = OpenAudioDevice(kSampleRate, libraryLines);
   if (device)
     device_ = std::move(*device);
   else

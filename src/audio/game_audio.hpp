@@ -29,8 +29,9 @@ class GameAudio final : public FeedbackService {
 
   // Fails when the file cannot be made.
   engine::Status RecordTo(const std::string& path);
-  // Opens the platform's output (none: the game stays silent, with one log line).
-  void OpenDevice();
+  // Opens the platform's output (none: the game stays silent, with one log line); the audio libraries'
+  // own lines are shown with `libraryLines`.
+  void OpenDevice(bool libraryLines = false);
   bool hasDevice() const { return device_ != nullptr; }
 
   void Play(Cue cue, int step) override;

@@ -35,6 +35,11 @@ done
 [ -e "$prefix/share/games" ] && fail "installed files" "a plain install has the games layout too"
 grep -q '^\.SH OPTIONS' "$prefix/share/man/man6/tenstack.6" && grep -qF -- '\-\-check\-levels' "$prefix/share/man/man6/tenstack.6" \
   || fail "man page" "no options section listing --check-levels"
+for section in CONTROLS FILES ENVIRONMENT "EXIT STATUS"; do
+  grep -qE "^\.SH \"?$section\"?\$" "$prefix/share/man/man6/tenstack.6" || fail "man page" "no $section section"
+done
+# The values are named as a reader thinks of them (FILE, SECONDS), not as the parser types them.
+if grep -nE 'TEXT|INT|FLOAT' "$prefix/share/man/man6/tenstack.6"; then fail "man page" "a parser's type as a value's name"; fi
 
 if command -v desktop-file-validate >/dev/null; then
   expect "desktop entry" 0 "" desktop-file-validate "$prefix/share/applications/$id.desktop"

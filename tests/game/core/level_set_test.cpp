@@ -123,14 +123,17 @@ TEST_F(LevelSetTest, RefusesAFileTooLargeToBeALevel) {
 
 TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
   Write("level_001.json", LevelText(1));
-  std::ostringstream valid;
-  EXPECT_EQ(RunCheckLevels(dir_, valid), 0);
+  std::ostringstream valid, quiet;
+  EXPECT_EQ(RunCheckLevels(dir_, valid, quiet), 0);
   EXPECT_EQ(valid.str(), dir_.string() + ": 1 level, all valid\n");
+  EXPECT_EQ(quiet.str(), "");
 
+  // Problems are errors: on standard error, each line the program's message.
   Write("level_002.json", LevelText(-1));
-  std::ostringstream refused;
-  EXPECT_EQ(RunCheckLevels(dir_, refused), 1);
-  EXPECT_EQ(refused.str(), "level_002.json: movesCount: -1 is outside 1..999\n" + dir_.string() +
+  std::ostringstream nothing, refused;
+  EXPECT_EQ(RunCheckLevels(dir_, nothing, refused), 1);
+  EXPECT_EQ(nothing.str(), "");
+  EXPECT_EQ(refused.str(), "tenstack: level_002.json: movesCount: -1 is outside 1..999\ntenstack: " + dir_.string() +
                                ": level set refused, 1 problem\n");
 }
 
@@ -161,13 +164,13 @@ TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
     for (const std::string& colour : board.colours) level["gridObjects"].push_back({{"ItemType", colour}});
     Write("level_001.json", LevelText(1));
     Write("level_002.json", level.dump());
-    std::ostringstream out;
+    std::ostringstream out, err;
     SCOPED_TRACE(level.dump());
-    EXPECT_EQ(RunCheckLevels(dir_, out), 0);
-    EXPECT_EQ(out.str().find("level_002.json: warning: a " + std::to_string(board.lanes) + " x " +
+    EXPECT_EQ(RunCheckLevels(dir_, out, err), 0);
+    EXPECT_EQ(err.str().find("tenstack: level_002.json: warning: a " + std::to_string(board.lanes) + " x " +
                              std::to_string(board.depth) + " board of ") == 0,
               board.warned)
-        << out.str();
+        << err.str();
     EXPECT_THAT(out.str(), HasSubstr(": 2 levels, all valid\n"));
   }
   Level twoColours = LoadLevelSet(dir_).levels.at(0);
@@ -202,8 +205,8 @@ TEST(LevelFixtureTest, ReadsTheValidFixtureSet) {
 }
 
 TEST(ShippedLevelsTest, AreAllValid) {
-  std::ostringstream out;
-  EXPECT_EQ(RunCheckLevels(DefaultLevelDirectory(), out), 0) << out.str();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckLevels(DefaultLevelDirectory(), out, err), 0) << err.str();
 }
 
 TEST(ShippedLevelsTest, CoverEveryIndexTheLevelRuleReaches) {
