@@ -21,6 +21,7 @@
 #include "render/frame_stats.hpp"
 #include "render/png_file.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/sprite_library.hpp"
 #include "render/system_fonts.hpp"
 #include "render/window.hpp"
 
@@ -41,6 +42,24 @@ std::vector<std::string> FontFiles() {
     engine::Log::Write("render: fontconfig offers no bold sans font with the game's characters; drawing " + bundled);
   files.push_back(bundled);
   return files;
+}
+
+// The icon in the sizes the install put into the hicolor theme beside the content (share/icons, from
+// share/tenstack or share/games/tenstack), or that the build rendered for a program in its build folder.
+std::vector<render::Bitmap> WindowIcons() {
+  namespace fs = std::filesystem;
+  const fs::path content = ShippedContentDirectory();
+  std::vector<fs::path> themes{content / ".." / "icons" / "hicolor", content / ".." / ".." / "icons" / "hicolor"};
+  if (const std::optional<fs::path> program = ProgramContentSearch().executable)
+    themes.push_back(program->parent_path() / ".." / "install-files" / "icons");
+  for (const fs::path& theme : themes) {
+    std::vector<render::Bitmap> icons;
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+      if (std::optional<render::Bitmap> icon = render::LoadPng(theme / size / "apps" / "org.tenstack.Tenstack.png"))
+        icons.push_back(std::move(*icon));
+    if (!icons.empty()) return icons;
+  }
+  return {};
 }
 
 // A software GL (a virtual display, a machine without a GPU) allocates and frees scratch memory on every
@@ -213,6 +232,7 @@ int RunWindow(const Options& options) {
   const bool placesItself = !driven && !options.screenGiven && !options.fullscreen;
   windowSettings.visible = !placesItself;
   windowSettings.vsync = !recording;
+  windowSettings.icons = WindowIcons();
   engine::Result<std::unique_ptr<render::Window>> opened = render::Window::Open(windowSettings);
   if (!opened) return RunWithoutWindow(options, opened.error());
   std::unique_ptr<render::Window> window = std::move(*opened);
