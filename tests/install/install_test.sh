@@ -21,7 +21,8 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 
 for file in bin/tenstack share/tenstack/theme.json share/tenstack/levels share/applications/$id.desktop \
-  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/man/man6/tenstack.6; do
+  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/man/man6/tenstack.6 \
+  share/tenstack/fonts/DejaVuSans-Bold.ttf share/tenstack/fonts/LICENSE; do
   [ -e "$prefix/$file" ] || fail "installed files" "no $file"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
