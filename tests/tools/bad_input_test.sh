@@ -46,6 +46,8 @@ check() {
 same_bytes() { cmp -s "$1" "$2"; }
 missing() { [ ! -e "$1" ]; }
 empty_store_in_dump() { grep -qF '"store":{}' "$work/out"; }
+# Every line on standard error is one of the program's messages.
+prefixed() { ! grep -v '^tenstack: ' "$work/err"; }
 
 # --- Level files ---
 mkdir "$work/levels" "$work/empty"
@@ -269,8 +271,8 @@ no_window_reason() {
 }
 reason="$(no_window_reason)"
 if [ -n "$reason" ]; then
-  echo "skipped: the system font hidden, a missing and a bad bundled font ($reason)"
-  skipped=$((skipped + 4))
+  echo "skipped: the system font hidden, a missing and a bad bundled font, the sound device's lines ($reason)"
+  skipped=$((skipped + 6))
 else
   # with FOLDER: the game is started in a window, with FOLDER in place of the font folder. The GL driver
   # keeps memory that leak detection cannot tell from the game's, as in the window tests.
@@ -312,13 +314,25 @@ else
     "render: $work/badly-bundled/fonts/DejaVuSans-Bold.ttf: not a TrueType font; text is not drawn" \
     "${shot[@]}" "$work/bad-font.png" &&
     check "the game plays on without text, bad font" same_bytes "$work/bad-font.png" "$work/no-font.png"
+  # A watched game (a script without pictures) opens the sound device: the audio libraries' own lines
+  # (ALSA's nine without a sound card) are hidden unless --verbose asks for them.
+  printf 'until input\n' >"$work/heard.txt"
+  prefix=(env ASAN_OPTIONS=detect_leaks=0 "$xvfb")
+  run "the sound device opened quietly" 0 "" --save :memory: --script "$work/heard.txt" &&
+    check "only the game's own lines" prefixed
+  if grep -qF "No audio device" "$work/err"; then
+    run "the audio libraries' lines with --verbose" 0 "No audio device" --save :memory: --script "$work/heard.txt" --verbose &&
+      check "--verbose shows the libraries' lines" grep -qv '^tenstack: ' "$work/err"
+  else
+    echo "skipped: --verbose with no audio device (this machine has one)"
+    skipped=$((skipped + 1))
+  fi
   prefix=()
 fi
 
 # --- Every message is the program's ---
 # Each line on standard error starts with the program's name: the parser's refusals, the log's lines,
 # the level checker's problems; and the checker's errors are not on standard output.
-prefixed() { ! grep -v '^tenstack: ' "$work/err"; }
 run "the parser's own refusal, prefixed" 1 "tenstack: The following argument was not expected: --bogus" --bogus &&
   check "every line of the parser's refusal is prefixed" prefixed
 run "a value the parser refuses, prefixed" 1 "tenstack: --seconds: Value abc" --headless --seconds abc &&
