@@ -74,15 +74,32 @@ constexpr OptionUse kOptionUses[] = {
 };
 
 // What --help and the man page show for each option's value (CLI11's own names, such as
-// FLOAT:FINITE:FLOAT in [0 - 86400], tell the reader nothing).
+// FLOAT:FINITE:FLOAT in [0 - 86400], tell the reader nothing); one line per option that takes one.
 constexpr std::pair<const char*, const char*> kValueNames[] = {
-    {"--check-levels", "[DIR]"}, {"--screenshot", "FILE"},  {"--seed", "N"},           {"--save", "FILE"},
-    {"--levels", "DIR"},         {"--screen", "WxH"},       {"--set", "KEY=VALUE"},    {"--frames", "N"},
-    {"--seconds", "SECONDS"},    {"--dump-state", "FILE"},  {"--events", "FILE"},      {"--script", "FILE"},
-    {"--autoplay", "N"},         {"--soak", "N"},           {"--player", "bot|casual|random"},
-    {"--record-audio", "FILE"},  {"--stall-seconds", "SECONDS"}, {"--generate-levels", "N"},
-    {"--out", "DIR|FILE"},       {"--jobs", "N"},           {"--first", "K"},          {"--level-report", "[DIR]"},
-    {"--seeds", "N"},            {"--json", "FILE"},
+    {"--check-levels", "[DIR]"},
+    {"--screenshot", "FILE"},
+    {"--seed", "N"},
+    {"--save", "FILE"},
+    {"--levels", "DIR"},
+    {"--screen", "WxH"},
+    {"--set", "KEY=VALUE"},
+    {"--frames", "N"},
+    {"--seconds", "SECONDS"},
+    {"--dump-state", "FILE"},
+    {"--events", "FILE"},
+    {"--script", "FILE"},
+    {"--autoplay", "N"},
+    {"--soak", "N"},
+    {"--player", "bot|casual|random"},
+    {"--record-audio", "FILE"},
+    {"--stall-seconds", "SECONDS"},
+    {"--generate-levels", "N"},
+    {"--out", "DIR|FILE"},
+    {"--jobs", "N"},
+    {"--first", "K"},
+    {"--level-report", "[DIR]"},
+    {"--seeds", "N"},
+    {"--json", "FILE"},
 };
 
 // The first of these given chooses the mode; with none, the window.
