@@ -26,7 +26,13 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 class=$(xprop -id "$window" WM_CLASS)
 echo "$class (StartupWMClass=$wanted)"
 [ "$class" = "WM_CLASS(STRING) = \"$wanted\", \"$wanted\"" ] || { echo "FAIL: WM_CLASS is not the desktop entry's"; failed=1; }
-sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+# The icon is set once the window has its context, a moment after the window is there.
+sizes=""
+for _ in $(seq 100); do
+  sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ -n "$sizes" ] && break
+  sleep 0.1
+done
 echo "icons: $sizes"
 for size in "16 x 16" "48 x 48" "128 x 128"; do
   grep -qF "Icon ($size)" <<<"$sizes" || { echo "FAIL: no $size icon on the window"; failed=1; }
