@@ -286,7 +286,9 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   cli.add_flag("--check-reads", o.checkReads,
                "Read the scene every frame, logging each frame the window would have left showing an old picture");
-  cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
+  cli.add_option("--record-audio", o.recordAudio,
+                 "Write the game's sound to the WAV file FILE, in step with its frames (at most 12 h 25 min, a WAV "
+                 "file's most)");
   cli.add_option("--stall-seconds", raw.stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds))

@@ -151,7 +151,9 @@ class CanvasController : public engine::Component {
   // Where the header comes to rest, from its anchors.
   static constexpr engine::Vec2 kHeaderRestPosition{-29.63f, -63.78027f};
 
-  // Progress (canvas_controller.cpp).
+  // Progress (canvas_controller.cpp). The purse holds 0 to 2147483520 coins: a stored amount outside
+  // (an infinity, a NaN, a negative one) reads as the nearest it holds (0 for a NaN), said once as the
+  // progress loads, and a write is kept within it.
   float Currency() const;
   void Currency(float value);
   int Level() const { return level; }
@@ -264,7 +266,8 @@ class CanvasController : public engine::Component {
  private:
   void LoadProgress();
   int PlayableLevelIndex(int stored) const;
-  // The stored count of levels passed, kept low enough that the level number shown, one more, still fits.
+  // The stored count of levels passed, kept low enough that the level number shown, one more, still fits,
+  // and not below 0; a count outside is logged.
   static int CountableLevelsPassed(int stored);
   void SetUpHeader();
   void AnimateHeaderIn();
