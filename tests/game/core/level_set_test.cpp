@@ -150,26 +150,27 @@ TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
                                ": level set refused, 1 problem\n");
 }
 
-// A board of many cells for each colour is valid, but its chains keep input closed for long: the
-// check warns and still passes the set.
 // An interrupted generation leaves a folder with gaps; the check says so and still passes the set.
 TEST_F(LevelSetTest, CheckCommandWarnsAboutAGapInTheNumbering) {
   for (int number : {1, 2, 5, 6, 8, 9, 10}) Write("level_" + std::string(number < 10 ? "00" : "0") + std::to_string(number) + ".json", LevelText(number));
   Write("intro.json", LevelText(20));
-  std::ostringstream out;
-  EXPECT_EQ(RunCheckLevels(dir_, out), 0);
-  EXPECT_EQ(out.str(), dir_.string() + ": warning: the numbering has gaps: no file numbered 3, 4, 7 between level_001.json and "
-                                       "level_010.json, and each level after a gap plays at an index below its number (an "
-                                       "interrupted --generate-levels leaves such gaps)\n" +
-                           dir_.string() + ": 8 levels, all valid\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckLevels(dir_, out, err), 0);
+  EXPECT_EQ(err.str(), "tenstack: " + dir_.string() + ": warning: the numbering has gaps: no file numbered 3, 4, 7 between "
+                       "level_001.json and level_010.json, and each level after a gap plays at an index below its number "
+                       "(an interrupted --generate-levels leaves such gaps)\n");
+  EXPECT_EQ(out.str(), dir_.string() + ": 8 levels, all valid\n");
   Write("level_003.json", LevelText(3));
   Write("level_004.json", LevelText(4));
   Write("level_007.json", LevelText(7));
-  std::ostringstream whole;
-  EXPECT_EQ(RunCheckLevels(dir_, whole), 0);
+  std::ostringstream whole, quiet;
+  EXPECT_EQ(RunCheckLevels(dir_, whole, quiet), 0);
   EXPECT_EQ(whole.str(), dir_.string() + ": 11 levels, all valid\n");
+  EXPECT_EQ(quiet.str(), "");
 }
 
+// A board of many cells for each colour is valid, but its chains keep input closed for long: the
+// check warns and still passes the set.
 TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
   struct Board {
     int lanes;
