@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/enums.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/animation_curve.hpp"
 #include "engine/component.hpp"
 #include "engine/interface/image.hpp"
@@ -26,7 +27,7 @@ namespace tenstack {
 class CanvasController : public engine::Component {
  public:
   using OnboardingType = onboarding::OnboardingType;
-  static inline CanvasController* instance = nullptr;
+  static inline thread_local CanvasController* instance = nullptr;
 
   // The scene's authored progress values; the component reads its progress as soon as it is created.
   struct ProgressSettings {
@@ -38,13 +39,16 @@ class CanvasController : public engine::Component {
     // How many level definitions there are, to keep a stored index inside them (0: unchecked).
     int levelCount = 0;
   };
-  CanvasController() = default;
+  CanvasController() : CanvasController(ProgressSettings{}) {}
   explicit CanvasController(const ProgressSettings& settings)
       : maxLevel(settings.maxLevel),
         loopStartLevel(settings.loopStartLevel),
         isFixedLevel(settings.isFixedLevel),
         fixedLevel(settings.fixedLevel),
-        levelCount(settings.levelCount) {}
+        levelCount(settings.levelCount) {
+    level = 0;
+    currentLevel = 0;
+  }
 
   // Header: the level, the reach slider and the currency at the top. It comes in when the scene starts;
   // the blocking panel keeps touches off the board meanwhile.
@@ -123,8 +127,9 @@ class CanvasController : public engine::Component {
   // Currency at the start of the level, for the win panel's earnings.
   float lastLevelCurreny = 0;
   float currency = 0;
-  int level = 0;
-  int currentLevel = 0;
+  // Views of the level's numbers (progress), where the floors below read them.
+  int& level = LevelNumbers::Current().progress.level;
+  int& currentLevel = LevelNumbers::Current().progress.currentLevel;
   float sliderValue = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;

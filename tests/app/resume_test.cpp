@@ -17,7 +17,7 @@
 #include "app/app_test_support.hpp"
 #include "app/command_player.hpp"
 #include "core/kept_level.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
 #include "play/board_snapshot.hpp"

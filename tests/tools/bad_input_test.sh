@@ -245,15 +245,17 @@ run "an infinite amount of coins in the save" 0 "Stored Currency inf is not an a
 "$game" --headless --save "$work/sets.db" --set Currency=700 --autoplay 1 --dump-state "$work/sets.json" >/dev/null 2>&1
 check "--set Currency=700 is 700 coins" grep -qF '"Currency": 850.0' "$work/sets.json"
 
-# A save held by another running game (its lock taken by flock(1) here).
+# A save held by another running game (its lock taken by flock(1) here). flock becomes the sleep
+# (--no-fork), so that ending the holder ends the sleep, and neither keeps this script's output open.
 cp "$work/good.db" "$work/held.db"
-flock "$work/held.db" sleep 60 &
+flock --no-fork "$work/held.db" sleep 60 >/dev/null 2>&1 &
 holder=$!
 sleep 0.2
 run "a save in use by another game" 0 "is in use by another running game; loaded its 9 entries into a memory store: changes this session will not be saved" \
   --headless --save "$work/held.db" --frames 1 &&
   check "a save in use is not moved aside" missing "$work/held.db.corrupt-1"
 kill "$holder"
+wait "$holder" 2>/dev/null
 
 cp "$fixtures/saves/index-name-damaged.db" "$work/schema.db"
 run "a save with a damaged schema name" 0 "sqlite_autoindex_ent\\xf2ies_1" --headless --save "$work/schema.db" --frames 1 &&
