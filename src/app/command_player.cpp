@@ -10,6 +10,7 @@
 #include "engine/screen.hpp"
 #include "play/interaction_controller.hpp"
 #include "stacks/multi_object_controller.hpp"
+#include "ui/canvas_controller.hpp"
 
 namespace tenstack::app {
 
@@ -68,6 +69,8 @@ std::string CommandName(const ScriptCommand& command) {
     case ScriptCommandKind::Screenshot: return "screenshot " + command.path;
     case ScriptCommandKind::Next: return "next";
     case ScriptCommandKind::Restart: return "restart";
+    case ScriptCommandKind::Undo: return "undo";
+    case ScriptCommandKind::Continue: return "continue";
   }
   return {};
 }
@@ -97,6 +100,8 @@ RunStatus CommandPlayer::Execute(const ScriptCommand& command) {
     case ScriptCommandKind::Screenshot: return Screenshot(command);
     case ScriptCommandKind::Next:
     case ScriptCommandKind::Restart: return PressFinishControl(command);
+    case ScriptCommandKind::Undo: return PressUndo(command);
+    case ScriptCommandKind::Continue: return PressContinue(command);
   }
   return RunStatus::Ok();
 }
@@ -197,6 +202,31 @@ RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
   else
     hub->ClickRestartButton();
   // The scene is replaced at the end of the frame.
+  session_.Step();
+  return session_.status();
+}
+
+RunStatus CommandPlayer::PressUndo(const ScriptCommand& command) {
+  // As a throw does, it waits for the turn under way to end; after a finish it is refused at once.
+  session_.StepUntil([this] { return session_.InputOpen() || FinishSeen(session_); }, session_.LongestInputWait());
+  if (!session_.status().ok()) return session_.status();
+  CanvasController* canvas = CanvasController::instance;
+  if (!canvas) return RunStatus::Broken(Context(command) + ": the game scene has no interface");
+  if (std::optional<std::string> refusal = canvas->OnClickUndoButton())
+    return RunStatus::BadInput(Context(command) + ": refused: " + *refusal);
+  session_.Step();
+  return session_.status();
+}
+
+RunStatus CommandPlayer::PressContinue(const ScriptCommand& command) {
+  WaitForTheFinishFlow();
+  if (!session_.status().ok()) return session_.status();
+  CanvasController* canvas = CanvasController::instance;
+  if (!canvas || !ContinueControlShown())
+    return RunStatus::BadInput(Context(command) +
+                               ": no continue control is shown (it is on the fail panel when the moves ran out, once a try)");
+  if (std::optional<std::string> refusal = canvas->OnClickContinueButton())
+    return RunStatus::BadInput(Context(command) + ": refused: " + *refusal);
   session_.Step();
   return session_.status();
 }

@@ -35,6 +35,10 @@ class CommandPlayer {
   RunStatus Drag(const ScriptCommand& command, float laneX);
   RunStatus Until(const ScriptCommand& command);
   RunStatus PressFinishControl(const ScriptCommand& command);
+  // The undo control once input is open, the fail panel's continue once the finish flow has shown it;
+  // a refusal (its reason shown on the screen) stops the script like a control that is not there.
+  RunStatus PressUndo(const ScriptCommand& command);
+  RunStatus PressContinue(const ScriptCommand& command);
   RunStatus Dump(const ScriptCommand& command) const;
   RunStatus Screenshot(const ScriptCommand& command) const;
   // "FILE:12: throw 7" for a message about the command, or "line 12: throw 7" without a source.

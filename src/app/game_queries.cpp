@@ -48,6 +48,11 @@ bool RestartControlShown() {
   return !GameFinished() && LevelController::instance && ShownControl(header, "RestartButton");
 }
 
+bool ContinueControlShown() {
+  const CanvasController* canvas = CanvasController::instance;
+  return canvas && ShownControl(canvas->failPanel, "ContinueButton");
+}
+
 bool GameFinished() {
   return LevelController::instance && LevelController::instance->currentGameState == GameStates::Finish;
 }
@@ -91,6 +96,7 @@ std::vector<ScreenElement> HudOnScreen() {
       {"settings", bar ? bar->FindChild("SettingsButton") : nullptr},
       {"goals", goalGrid ? goalGrid->parent() : nullptr},
       {"tip", canvas->tipButton},
+      {"undo", canvas->undoButton},
   };
   std::vector<ScreenElement> shown;
   for (const auto& [name, node] : elements) {

@@ -27,9 +27,11 @@ std::optional<engine::Vec3> LanePosition(int lane);
 // play (the header's) and on the fail panel, not on the win panel.
 bool NextControlShown();
 bool RestartControlShown();
+// The fail panel offers to play the lost level on.
+bool ContinueControlShown();
 
 // The HUD of play on the screen, in pixels from the lower left: the level label, the coins, the restart
-// and settings controls, the goals card and the tip control, each while it shows.
+// and settings controls, the goals card, the tip and the undo controls, each while it shows.
 struct ScreenElement {
   std::string name;
   engine::Rect rect;

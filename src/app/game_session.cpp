@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/game_queries.hpp"
+#include "core/event_manager.hpp"
 #include "core/level_loader.hpp"
 #include "effects/theme_loader.hpp"
 #include "engine/local_events_publisher.hpp"
@@ -75,8 +76,8 @@ engine::Result<scenes::GameContent> LoadContent(const std::string& levelsFolder)
   ThemeLoadResult theme = LoadThemeFile(DefaultThemePath());
   if (!levelSet.ok() || !theme.ok()) {
     std::string problems;
-    for (const std::string& problem : levelSet.problems) problems += problem + "\n";
-    for (const std::string& problem : theme.problems) problems += problem + "\n";
+    for (const std::string& problem : levelSet.problems) problems += "tenstack: " + problem + "\n";
+    for (const std::string& problem : theme.problems) problems += "tenstack: " + problem + "\n";
     return engine::Error(std::move(problems));
   }
   content.levels = std::move(levelSet.levels);
@@ -89,7 +90,7 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
   engine::Log::SetEcho(settings.echoLog);
   engine::Log::SetSink([warnings = settings.warnings](std::string_view line) {
     if (!warnings || !IsSaveWarning(line)) return false;
-    *warnings << line << "\n" << std::flush;
+    *warnings << "tenstack: " << line << "\n" << std::flush;
     return true;
   });
   const engine::Result<engine::StoreEntries> sets = ReadSets(settings.sets);
@@ -123,7 +124,7 @@ bool GameSession::StartAudio(const SessionSettings& settings) {
       return false;
     }
   }
-  if (settings.audioDevice) audio_->OpenDevice();
+  if (settings.audioDevice) audio_->OpenDevice(settings.verboseAudio);
   return true;
 }
 
@@ -143,8 +144,14 @@ const engine::LocalEventsPublisher* LocalPublisher() {
 void GameSession::OnSceneLoaded() {
   sceneStartFrame_ = frame();
   const engine::LocalEventsPublisher* local = LocalPublisher();
-  reportsAtSceneStart_ = local ? local->SentCount() : 0;
+  reportsAtTryStart_ = local ? local->SentCount() : 0;
   invariants_.OnSceneLoaded();
+  // A continue plays the lost level on: the finish to wait for is the next one.
+  if (EventManager* hub = EventManager::instance)
+    hub->OnContinueLevel.Subscribe([this] {
+      const engine::LocalEventsPublisher* reports = LocalPublisher();
+      reportsAtTryStart_ = reports ? reports->SentCount() : 0;
+    });
 }
 
 bool GameSession::EventsLost() const {
@@ -162,9 +169,9 @@ engine::Status GameSession::EndRecording() {
 bool GameSession::FinishReported() const {
   const engine::LocalEventsPublisher* local = LocalPublisher();
   if (!local) return false;
-  // Only the latest reports are kept, and a level sends two: those since the scene loaded are all there.
+  // Only the latest reports are kept, and a try sends two at most: those since it began are all there.
   const std::vector<nlohmann::json>& kept = local->SentEvents();
-  const std::size_t newer = std::min(local->SentCount() - reportsAtSceneStart_, kept.size());
+  const std::size_t newer = std::min(local->SentCount() - reportsAtTryStart_, kept.size());
   for (std::size_t i = kept.size() - newer; i < kept.size(); ++i)
     if (kept[i].value("event", "") == "levelFinish") return true;
   return false;

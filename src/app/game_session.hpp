@@ -58,6 +58,7 @@ struct SessionSettings {
   // recorded (`recordAudio`, a WAV file of the mixed frames).
   bool audio = false;
   bool audioDevice = false;
+  bool verboseAudio = false;  // the audio libraries' own lines as the device opens (--verbose)
   std::string recordAudio;
 };
 
@@ -83,8 +84,8 @@ class GameSession {
   bool EventsLost() const;
   // Ends the --record-audio recording, if any, and says why its file is not whole.
   engine::Status EndRecording();
-  // Whether the level-finish report has been sent since the scene loaded: the last step of the finish
-  // flow, after its reward and its panel.
+  // Whether the level-finish report has been sent since the scene loaded (or since the last continue):
+  // the last step of the finish flow, after its reward and its panel.
   bool FinishReported() const;
   // The sound of the run, if it has any.
   audio::GameAudio* audio() { return audio_.get(); }
@@ -126,7 +127,7 @@ class GameSession {
   InvariantChecker invariants_;
   FrameHost* host_ = nullptr;
   std::int64_t sceneStartFrame_ = 0;
-  std::size_t reportsAtSceneStart_ = 0;
+  std::size_t reportsAtTryStart_ = 0;
   int turnsSeen_ = 0;
   // Inside StepUntil, between one of its steps and the next look at `done`.
   bool justStepped_ = false;

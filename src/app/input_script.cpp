@@ -105,6 +105,8 @@ constexpr Grammar kGrammar[] = {
     {"screenshot", ScriptCommandKind::Screenshot, "screenshot FILE"},
     {"next", ScriptCommandKind::Next, "next"},
     {"restart", ScriptCommandKind::Restart, "restart"},
+    {"undo", ScriptCommandKind::Undo, "undo"},
+    {"continue", ScriptCommandKind::Continue, "continue"},
 };
 
 // Reads the arguments after the command word; false when they do not fit the command.
@@ -158,6 +160,8 @@ bool ReadArguments(ScriptCommand& command, const std::vector<std::string>& args)
       return true;
     case ScriptCommandKind::Next:
     case ScriptCommandKind::Restart:
+    case ScriptCommandKind::Undo:
+    case ScriptCommandKind::Continue:
       return args.empty();
   }
   return false;

@@ -11,6 +11,8 @@
 //   screenshot FILE     write the frame last drawn as a PNG (in the window only: a headless run refuses
 //                       a script that has one before it starts)
 //   next | restart      press the finish panel's next or restart control
+//   undo                when input is accepted, press the undo control (takes the last throw back)
+//   continue            press the fail panel's continue control (more moves for the lost level)
 //
 // Positions are any numbers a float holds; a file name has no control character. A line holds at most
 // kMostScriptLineBytes bytes and a script at most kMostScriptLines lines, so that an endless input is
@@ -24,7 +26,7 @@
 
 namespace tenstack::app {
 
-enum class ScriptCommandKind { Wait, Down, Move, Up, Throw, Until, Dump, Screenshot, Next, Restart };
+enum class ScriptCommandKind { Wait, Down, Move, Up, Throw, Until, Dump, Screenshot, Next, Restart, Undo, Continue };
 
 enum class ScriptEvent { Input, Finish, Win, Fail };
 

@@ -196,11 +196,17 @@ void InvariantChecker::OnSceneLoaded() {
   inputWasOpen_ = false;
   inputOpened_ = false;
   closedFrames_ = 0;
-  if (EventManager* hub = EventManager::instance)
+  if (EventManager* hub = EventManager::instance) {
     hub->OnFinishLevel.Subscribe([this](bool isWin) {
       ++finishEvents_;
       finishResult_ = isWin;
     });
+    // A lost level played on may finish once more.
+    hub->OnContinueLevel.Subscribe([this] {
+      finishEvents_ = 0;
+      finishResult_.reset();
+    });
+  }
 }
 
 std::optional<std::string> InvariantChecker::CheckCounts() {

@@ -3,7 +3,7 @@
 // every frame; the inventory of counts, cells, stacks, disks and pools runs whenever input opens after a
 // turn (when nothing is in flight), or after every frame when asked, so that an idle frame costs nothing.
 //
-// Every frame: the level's finish event at most once; input opens again within the stall limit after a
+// Every frame: the level's finish event at most once (once more after each continue); input opens again within the stall limit after a
 // turn (or the level finishes).
 // At each turn (and every frame when asked): no count below zero; every grid cell's row and column match
 // its slot; every handed-out disk stands on exactly one stack or flies in a group of ten, and the disk
@@ -71,8 +71,9 @@ class InvariantChecker {
   bool inputOpened() const { return inputOpened_; }
   // Whether input was open (InputAccepted) after the last frame checked.
   bool inputOpen() const { return inputWasOpen_; }
+  // Finish events since the scene loaded or since the last continue, which plays a lost level on.
   int finishEvents() const { return finishEvents_; }
-  // The last finish event's result, if one was raised since the scene loaded.
+  // The last finish event's result, if one was raised since the scene loaded (or the last continue).
   std::optional<bool> finishResult() const { return finishResult_; }
 
  private:

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/game_queries.hpp"
+#include "core/global_variables.hpp"
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
+#include "play/level_keeper.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/number_format.hpp"
 #include "ui/onboarding_steps.hpp"
@@ -30,10 +32,21 @@ struct Prompt {
   const char* help;
 };
 
-// What the finish panel offers: next after a win, restart after a loss.
+// What the finish panel offers: next after a win, restart after a loss, and continue when it offers it.
 Prompt FinishPrompt() {
   if (NextControlShown()) return {"n = next level, q = quit> ", "Type n for the next level, q to quit.\n"};
+  if (ContinueControlShown())
+    return {"c = continue, r = restart, q = quit> ", "Type c to play on with more moves, r to restart, q to quit.\n"};
   return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
+}
+
+// The continue's offer under the result of a loss: its moves and its price.
+std::string ContinueOffer() {
+  const CanvasController* canvas = CanvasController::instance;
+  if (!canvas || !ContinueControlShown()) return {};
+  return "Continue: " + std::to_string(GlobalVariables::ContinueMoves) + " more moves for " +
+         std::to_string(static_cast<int>(canvas->continuePrice)) + " coins (you have " +
+         std::to_string(static_cast<int>(canvas->Currency())) + ").\n";
 }
 
 // Why a finish control cannot be pressed now, in the game's words; empty when it can.
@@ -43,6 +56,8 @@ std::string ControlRefusal(ScriptCommandKind kind, bool levelOver) {
                      : "There is no next level yet: collect every goal first.\n";
   if (kind == ScriptCommandKind::Restart && !RestartControlShown())
     return levelOver ? "This level is won: type n for the next level.\n" : "There is nothing to restart yet.\n";
+  if (kind == ScriptCommandKind::Continue && !ContinueControlShown())
+    return "There is no continue on offer: it comes when the moves run out, once a try.\n";
   return {};
 }
 
@@ -53,6 +68,15 @@ std::string FailureInGameWords(const std::string& message) {
   const std::size_t command = line == std::string::npos ? line : message.find(": ", line + 2);
   const std::string reason = command == std::string::npos ? message : message.substr(command + 2);
   return "That did not work: " + reason + "\n";
+}
+
+// Undo and continue are bought; a refused one says the game's reason ("line 3: undo: refused: Not enough
+// coins" says "Not enough coins.").
+bool IsPurchase(ScriptCommandKind kind) { return kind == ScriptCommandKind::Undo || kind == ScriptCommandKind::Continue; }
+std::string RefusalInGameWords(const std::string& message) {
+  const std::string refused = "refused: ";
+  const std::size_t at = message.find(refused);
+  return at == std::string::npos ? FailureInGameWords(message) : message.substr(at + refused.size()) + ".\n";
 }
 
 // The stars the win panel lit.
@@ -82,6 +106,13 @@ void TerminalGame::ShowBoard() {
     const std::string message(onboarding::Message(onboarding::OnboardingType::TUTORIAL1).value_or(""));
     out_ << engine::RichText(message).VisibleText() << ": throw into lane " << *lane << ".\n";
   }
+  // Said once, when there is first a throw to take back.
+  const CanvasController* canvas = CanvasController::instance;
+  const LevelKeeper* keeper = LevelKeeper::instance;
+  if (!undoShown_ && canvas && keeper && !keeper->WhyNoUndo()) {
+    out_ << "Type u to take the last throw back (" << static_cast<int>(canvas->undoPrice) << " coins).\n";
+    undoShown_ = true;
+  }
 }
 
 void TerminalGame::ShowResult() {
@@ -99,7 +130,7 @@ void TerminalGame::ShowResult() {
            << canvas->stars.size() << " stars";
     }
   }
-  out_ << "\n";
+  out_ << "\n" << ContinueOffer();
 }
 
 // A restart mid-level throws the moves made away, so it asks first; after a loss it retries at once.
@@ -139,6 +170,15 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
       return Answer::Retry;
     }
     if (text == "r" && !levelOver && !ConfirmRestart()) return Answer::Retry;
+    return Answer::Command;
+  }
+  // The game says when there is nothing to take back; a continue not on offer is explained here.
+  if ((text == "u" && !levelOver) || (text == "c" && levelOver)) {
+    command.kind = text == "u" ? ScriptCommandKind::Undo : ScriptCommandKind::Continue;
+    if (const std::string refusal = ControlRefusal(command.kind, levelOver); !refusal.empty()) {
+      out_ << refusal;
+      return Answer::Retry;
+    }
     return Answer::Command;
   }
   if (!levelOver && IsLane(text)) {
@@ -192,7 +232,8 @@ RunStatus TerminalGame::Play() {
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;
-    if (!status.ok()) out_ << FailureInGameWords(status.message);
+    if (!status.ok()) out_ << (IsPurchase(command.kind) ? RefusalInGameWords(status.message) : FailureInGameWords(status.message));
+    if (status.ok() && command.kind == ScriptCommandKind::Undo) out_ << "The last throw is taken back.\n";
   }
 }
 

@@ -34,6 +34,7 @@ class TerminalGame {
   BoardTextStyle style_;
   int line_ = 0;
   bool stackOrderShown_ = false;
+  bool undoShown_ = false;
 };
 
 }  // namespace tenstack::app

@@ -16,7 +16,11 @@ Grid::Grid(int width_, int height_, float cellSize_)
       cellSize(cellSize_),
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
-void Grid::CreateBoard() {
+void Grid::CreateBoard() { FillSlots(true); }
+
+void Grid::BuildCellsAgain() { FillSlots(false); }
+
+void Grid::FillSlots(bool layFloor) {
   LevelNumbers::Current().turn.RemainingGridElement = width * height;
   const GridManager* board = engine::Required(GridManager::instance, "GridManager");
   const Level* current = LevelNumbers::Current().level;
@@ -41,10 +45,12 @@ void Grid::CreateBoard() {
         cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);
-      engine::Node* tile =
-          UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
-      if (auto* floor = tile ? tile->GetComponentInChildren<engine::MeshRenderer>() : nullptr)
-        floor->material->color = (row + column) % 2 == 0 ? manager.lightFloorColor : manager.darkFloorColor;
+      if (layFloor) {
+        engine::Node* tile =
+            UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
+        if (auto* floor = tile ? tile->GetComponentInChildren<engine::MeshRenderer>() : nullptr)
+          floor->material->color = (row + column) % 2 == 0 ? manager.lightFloorColor : manager.darkFloorColor;
+      }
     }
   }
 }

@@ -21,6 +21,9 @@ class Grid {
   // finds it: a cell that ends up with no stack finishes at once, and the last one to finish hands over
   // to the turn controller, which reads the grid.
   void CreateBoard();
+  // Fills every slot again with a new cell, as CreateBoard does, on a board whose floor is laid and whose
+  // slots have been emptied (a throw taken back).
+  void BuildCellsAgain();
 
   // Position of slot (x, z) under the cell container. Not checked: columns behind the board are used to
   // place new cells before they slide in.
@@ -35,6 +38,7 @@ class Grid {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(height) + static_cast<std::size_t>(column);
   }
   void SetMultiObjectController(int x, int z, IBaseGridObject* cell);
+  void FillSlots(bool layFloor);
 
   // Lane by lane: slot (row, column) at row * height + column.
   std::vector<IBaseGridObject*> matrix_;

@@ -16,4 +16,6 @@ void EventManager::ClickNextButton() { OnClickNextButton(); }
 
 void EventManager::ClickRestartButton() { OnClickRestartButton(); }
 
+void EventManager::ContinueLevel() { OnContinueLevel(); }
+
 }  // namespace tenstack

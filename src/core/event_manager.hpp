@@ -16,12 +16,15 @@ class EventManager : public engine::Component {
   engine::Event<bool> OnFinishLevel;
   engine::Event<> OnClickNextButton;
   engine::Event<> OnClickRestartButton;
+  // A lost level plays on: more moves were bought on the fail panel.
+  engine::Event<> OnContinueLevel;
 
   void StartTutorial(TutorialTypes tutorialType);
   void StartLevel();
   void FinishLevel(bool isWin);
   void ClickNextButton();
   void ClickRestartButton();
+  void ContinueLevel();
 
  private:
   engine::StaticSlot<EventManager> slot_{instance, this};

@@ -33,6 +33,8 @@ class GlobalVariables {
   static constexpr float InitializeSpeedUp = 100.0f;
   // Disks leave a stack in groups of exactly this many; a goal counts such groups.
   static constexpr std::int32_t MajorGameValue = 10;
+  // The moves a continue after a loss gives.
+  static constexpr std::int32_t ContinueMoves = 5;
 };
 
 }  // namespace tenstack

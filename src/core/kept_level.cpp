@@ -1,5 +1,7 @@
 #include "core/kept_level.hpp"
 
+#include "core/global_variables.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -172,8 +174,11 @@ std::optional<std::string> OutOfBounds(const std::vector<StackObjectDefinition>&
 }
 
 std::optional<std::string> CountsMisfit(const KeptLevel& kept, const Level& level) {
-  if (kept.movesLeft < 0 || kept.movesLeft > level.movesCount)
-    return "it has " + std::to_string(kept.movesLeft) + " moves left of the level's " + std::to_string(level.movesCount);
+  // After a continue the moves left are those it gave, whatever the level's own count.
+  const int mostMoves = kept.continued ? GlobalVariables::ContinueMoves : level.movesCount;
+  if (kept.movesLeft < 0 || kept.movesLeft > mostMoves)
+    return "it has " + std::to_string(kept.movesLeft) + " moves left of " +
+           (kept.continued ? "the " + std::to_string(mostMoves) + " a continue gives" : "the level's " + std::to_string(mostMoves));
   if (kept.goalsPending.size() != level.goals.size())
     return "it has " + std::to_string(kept.goalsPending.size()) + " goals, the level " + std::to_string(level.goals.size());
   for (std::size_t i = 0; i < level.goals.size(); ++i) {
@@ -243,6 +248,7 @@ class LineWriter {
 std::string EncodeKeptLevel(const KeptLevel& kept) {
   LineWriter out;
   out.Field("cells").List(kept.cells, [](LineWriter& o, const std::vector<StackObjectDefinition>& cell) { o.Stacks(cell); });
+  if (kept.continued) out.Field("continued").Int(1);
   out.Field("current").Stacks(kept.currentCell);
   out.Field("depth").Int(kept.depth);
   out.Field("goals").List(kept.goalsPending, [](LineWriter& o, int pending) { o.Int(pending); });
@@ -279,6 +285,8 @@ engine::Result<KeptLevel> DecodeKeptLevel(std::string_view text) {
   kept.goalsPending = read.Ints("goals");
   for (int colour : read.Ints("run")) kept.firstColourRun.push_back(static_cast<ItemType>(colour));
   kept.random = read.Random("random");
+  // Only a level played on after a continue says so.
+  if (document.contains("continued")) kept.continued = read.Int("continued") != 0;
   if (!read.problem().empty()) return engine::Error("it is unreadable: " + read.problem());
   return kept;
 }
@@ -295,7 +303,9 @@ KeptLevelBounds BoundsOf(const Level& level) {
 }
 
 std::optional<std::string> OutOfBounds(const KeptLevel& kept, const Level& level) {
-  const KeptLevelBounds bounds = BoundsOf(level);
+  KeptLevelBounds bounds = BoundsOf(level);
+  // A level played on after a continue has had the continue's throws besides its own.
+  if (kept.continued) bounds.stacksPerBoardCell += GlobalVariables::ContinueMoves * bounds.stacksInCurrentCell;
   for (const std::vector<StackObjectDefinition>& cell : kept.cells)
     if (auto misfit = OutOfBounds(cell, bounds.stacksPerBoardCell, "a board cell", bounds)) return misfit;
   return OutOfBounds(kept.currentCell, bounds.stacksInCurrentCell, "the current cell", bounds);

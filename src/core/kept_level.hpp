@@ -18,6 +18,8 @@
 namespace tenstack {
 
 inline constexpr const char* kKeptLevelKey = "keptLevel";
+// The turn boundary before the last throw, kept beside it so that the throw can be taken back.
+inline constexpr const char* kKeptBeforeThrowKey = "keptLevelBeforeThrow";
 
 struct KeptLevel {
   static constexpr int kFormatVersion = 1;
@@ -39,6 +41,8 @@ struct KeptLevel {
   // GridManager::gridItemTypes: the run of recent first colours of new cells.
   std::vector<ItemType> firstColourRun;
   engine::Random::State random;
+  // The level was lost and played on with the moves a continue gives (written only when set).
+  bool continued = false;
 
   const std::vector<StackObjectDefinition>& Cell(int lane, int column) const {
     return cells[static_cast<std::size_t>(lane * depth + column)];

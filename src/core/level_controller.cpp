@@ -14,6 +14,8 @@ void LevelController::Awake() {
   hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
   hub->OnClickNextButton.Subscribe([this] { ClickNextButton(); });
   hub->OnClickRestartButton.Subscribe([this] { ClickRestartButton(); });
+  // A continue takes the finish back: the level is in play again.
+  hub->OnContinueLevel.Subscribe([this] { StartLevel(); });
 }
 
 void LevelController::Start() {

@@ -17,6 +17,7 @@ bool ScreenHooks::Set(const ScreenHooks& hooks) {
   ScreenHooks& kept = Hooks();
   if (hooks.hasGoals) kept.hasGoals = hooks.hasGoals;
   if (hooks.setMoves) kept.setMoves = hooks.setMoves;
+  if (hooks.restoreCounts) kept.restoreCounts = hooks.restoreCounts;
   if (hooks.goalPosition) kept.goalPosition = hooks.goalPosition;
   if (hooks.groupArrived) kept.groupArrived = hooks.groupArrived;
   if (hooks.hasEffects) kept.hasEffects = hooks.hasEffects;

@@ -5,6 +5,7 @@
 // each hook reaches its own game's single instance, and says so when the scene has none, as a call to
 // the instance itself did. A hook left empty (a program built without that floor) does nothing.
 #include <optional>
+#include <vector>
 
 #include "core/enums.hpp"
 #include "engine/math.hpp"
@@ -16,6 +17,8 @@ struct ScreenHooks {
   // and kept at `value` (it stays at 0 once there).
   bool (*hasGoals)() = nullptr;
   void (*setMoves)(int value) = nullptr;
+  // A throw taken back: the move counter and the tiles show `moves` and `goalsPending` again.
+  void (*restoreCounts)(int moves, const std::vector<int>& goalsPending) = nullptr;
   // The point of the world that a group of goal colour `number` flies to, in front of its tile; none
   // without the goal tiles.
   std::optional<engine::Vec3> (*goalPosition)(int number) = nullptr;

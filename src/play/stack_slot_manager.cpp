@@ -9,6 +9,7 @@
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "board/utils_class.hpp"
+#include "core/event_manager.hpp"
 #include "core/feedback.hpp"
 #include "core/global_variables.hpp"
 #include "play/level_manager.hpp"
@@ -35,6 +36,31 @@ bool HoldsStackNodes(const MultiObjectController& cell) {
 
 bool IsActive(const MultiObjectController* cell) { return cell != nullptr && cell->transform()->activeSelf(); }
 }  // namespace
+
+void StackSlotManager::Awake() {
+  // The lost level's last current cell went when it ended; playing on needs one again.
+  if (EventManager* hub = EventManager::instance)  // optional: scenes without a hub never continue
+    hub->OnContinueLevel.Subscribe([this] { StartRoutine(CreateStandardController()); });
+}
+
+void StackSlotManager::BuildBoardAgain() {
+  Grid& board = Board();
+  for (int lane = 0; lane < GridExtensions::GetRowLength(board); ++lane) {
+    for (int column = 0; column < GridExtensions::GetColumnLength(board); ++column) {
+      MultiObjectController* cell = GridExtensions::GetElement<MultiObjectController>(board, lane, column);
+      if (cell == nullptr) continue;
+      if (IsActive(cell)) cell->ReleaseWithStacks();
+      GridExtensions::RemoveElement(board, lane, column);
+    }
+  }
+  if (IsActive(CurrentMultiObjectController)) CurrentMultiObjectController->ReleaseWithStacks();
+  CurrentMultiObjectController = nullptr;
+  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController")) {
+    input->IsGridInitialized = false;
+    input->IsCenterObjectInitialized = false;
+  }
+  board.BuildCellsAgain();
+}
 
 void StackSlotManager::Start() {
   const GridManager* board = engine::Required(GridManager::instance, "GridManager");
@@ -92,7 +118,7 @@ engine::Routine StackSlotManager::CreateStandardController() {
   // A level that has just ended is thrown no more: its next cell goes rather than show under the panels.
   if (LevelNumbers::Current().goals.isLevelCompleted) {
     CurrentMultiObjectController = nullptr;
-    cell->ReleaseToPool();
+    cell->ReleaseWithStacks();
     co_return;
   }
   // A turn boundary: the level as it stands is what a game closed now goes on from.

@@ -59,6 +59,9 @@ class StackSlotManager : public engine::Component {
   // Makes the next current cell; the board's last built cell starts it, and so does every tidy-up.
   engine::Routine CheckTheFirstRow(bool isFirstStart);
   engine::Routine CreateStandardController();
+  // A throw taken back: every cell leaves the board with its stacks, the current cell too, and the board
+  // is built again, then the current cell, as when the scene started (from the kept level resumed).
+  void BuildBoardAgain();
   // Draws the current cell's stacks from the front row's colours.
   engine::Routine FillCurrentCell(MultiObjectController& cell);
   bool isCurrentObjectBooster() const;
@@ -84,6 +87,8 @@ class StackSlotManager : public engine::Component {
   void MoveToDownward();
 
  protected:
+  // Subscribes to the continue after a loss, which needs a new current cell.
+  void Awake() override;
   void Start() override;
 
  private:

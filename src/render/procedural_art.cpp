@@ -127,6 +127,27 @@ SpriteArt Retry() {
   return {std::move(bitmap), 0};
 }
 
+// An arrow that turns back on itself to the left, for taking a throw back.
+SpriteArt Undo() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  const float radius = kSize * 0.2f, thick = kSize * 0.1f;
+  const Vec2 bend = kCentre + Vec2(kSize * 0.06f, kSize * 0.04f);
+  // The right half of a ring, and the arrow's shaft along its top to the head on the left.
+  Shape leftOfBend = shapes::Polygon({bend + Vec2(0.0f, -kSize), bend + Vec2(-kSize, -kSize), bend + Vec2(-kSize, kSize),
+                                      bend + Vec2(0.0f, kSize)});
+  Shape turn = shapes::Subtract(shapes::Outline(shapes::Circle(bend, radius), thick), leftOfBend);
+  const Vec2 top = bend - Vec2(0.0f, radius), bottom = bend + Vec2(0.0f, radius);
+  const Vec2 tip = top - Vec2(kSize * 0.34f, 0.0f);
+  Shape shafts = shapes::Union(shapes::Capsule(top, tip + Vec2(kSize * 0.1f, 0.0f), thick * 0.5f),
+                               shapes::Capsule(bottom, bottom - Vec2(kSize * 0.16f, 0.0f), thick * 0.5f));
+  Shape head = shapes::Polygon({tip, tip + Vec2(kSize * 0.16f, -kSize * 0.15f), tip + Vec2(kSize * 0.16f, kSize * 0.15f)});
+  Shape arrow = shapes::Union(shapes::Union(turn, shafts), head);
+  painter.Fill(arrow, {0, 0, 0, 0.3f}, 5.0f);
+  painter.Fill(arrow, kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
 // A light bulb, for a tip.
 SpriteArt Bulb() {
   Bitmap bitmap = Blank();
@@ -289,6 +310,7 @@ SpriteArt ProceduralArt::Sprite(std::string_view name, const Color& colour) {
   if (Has(name, "settings")) return SettingsGear();
   // Before "star": a retry control's name need not avoid containing it.
   if (Has(name, "retry") || Has(name, "restart")) return Retry();
+  if (Has(name, "undo")) return Undo();
   if (Has(name, "coin")) return Coin();
   if (Has(name, "hand")) return Hand();
   if (Has(name, "bulb")) return Bulb();

@@ -1,6 +1,10 @@
 #include "scenes/hud_panel_prefabs.hpp"
 
+#include <string>
+
 #include "core/event_manager.hpp"
+#include "core/global_variables.hpp"
+#include "engine/interface/horizontal_layout_group.hpp"
 #include "scenes/hud_prefabs.hpp"
 #include "scenes/hud_widgets.hpp"
 #include "ui/fading_text.hpp"
@@ -21,13 +25,16 @@ Card MakeCard(engine::Scene& scene, engine::Node* parent, const char* name, Vec2
 
 namespace {
 
-// A wide button at the bottom of a card, with its word.
-engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char* name, const char* word,
+// What playing a lost level on costs.
+constexpr float kContinuePrice = 300.0f;
+
+// A button with its word, which rises into place whenever its card appears.
+engine::Button* WordButton(engine::Scene& scene, engine::Node* parent, const char* name, const Anchors& anchors,
+                           engine::Vec2 position, engine::Vec2 size, const char* word, float fontSize,
                            engine::Color colour, std::function<void()> onClick) {
-  engine::Button* button =
-      MakeButton(scene, card, name, kBottom, {0.0f, 56.0f}, {480.0f, 140.0f}, colour, std::move(onClick));
+  engine::Button* button = MakeButton(scene, parent, name, anchors, position, size, colour, std::move(onClick));
   engine::Node* text = Element(scene, button->node(), "Label", kFill, {0.0f, 4.0f}, {0.0f, 0.0f});
-  Label(text, word, 64.0f);
+  Label(text, word, fontSize);
   // The word rises into place as it fades in whenever the card appears.
   FadingText::Settings rise;
   rise.changeAmount = {0.0f, 10.0f};
@@ -35,6 +42,18 @@ engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char*
   rise.colorStartAlpha = 0.3f;
   text->AddComponent<FadingText>(rise);
   return button;
+}
+
+// A wide button at the bottom of a card.
+engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char* name, const char* word,
+                           engine::Color colour, std::function<void()> onClick) {
+  return WordButton(scene, card, name, kBottom, {0.0f, 56.0f}, {480.0f, 140.0f}, word, 64.0f, colour, std::move(onClick));
+}
+
+// A button of a row that a layout group places; its word a little smaller, to fit.
+engine::Button* RowButton(engine::Scene& scene, engine::Node* row, const char* name, const char* word,
+                          engine::Color colour, std::function<void()> onClick) {
+  return WordButton(scene, row, name, kCentre, {0.0f, 0.0f}, {380.0f, 140.0f}, word, 56.0f, colour, std::move(onClick));
 }
 
 void AddStars(engine::Scene& scene, engine::Node* card, CanvasController& canvas) {
@@ -90,7 +109,21 @@ void AddFailPanel(engine::Scene& scene, engine::Node* finish, CanvasController& 
   Picture(Element(scene, card.node, "Icon", kCentre, {0.0f, 30.0f}, {160.0f, 160.0f}), "icon_retry", kSoftInk);
   Label(Element(scene, card.node, "Nudge", kBottom, {0.0f, 236.0f}, {780.0f, 70.0f}), "Give it another go", 44.0f,
         kSoftInk);
-  CardButton(scene, card.node, "RestartButton", "Retry", kRed, Raise(&EventManager::ClickRestartButton));
+  // Retry, and beside it, while the panel offers it, the continue (in the colour of what coins buy, as the
+  // tip and the undo); the row centres what it shows.
+  engine::Node* row = Element(scene, card.node, "FailButtons", kBottom, {0.0f, 56.0f}, {800.0f, 140.0f});
+  row->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 40.0f;
+  canvas.continueButtonRest = row->GetComponent<engine::RectTransform>()->anchoredPosition;
+  RowButton(scene, row, "RestartButton", "Retry", kRed, Raise(&EventManager::ClickRestartButton));
+  canvas.continuePrice = kContinuePrice;
+  const std::string moreMoves = "+" + std::to_string(GlobalVariables::ContinueMoves) + " moves";
+  engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), kSky,
+                                   [&canvas] { canvas.OnClickContinueButton(); });
+  canvas.continueButton = Hidden(more->node());
+  AddPriceTag(scene, more->node(), kContinuePrice);
+  engine::Node* line = Hidden(Element(scene, card.node, "ContinueRefusal", kBottom, {0.0f, 236.0f}, {600.0f, 70.0f}));
+  Picture(line, kPill, kInk);
+  canvas.continueRefusalText = Label(line, "", 40.0f);
 }
 
 // A card on a tutorial screen: what to do, and the touch that starts the level.

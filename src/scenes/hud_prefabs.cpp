@@ -16,6 +16,7 @@
 #include "ui/canvas_controller.hpp"
 #include "ui/goal_image_handler.hpp"
 #include "ui/lane_hint_handler.hpp"
+#include "ui/number_format.hpp"
 #include "ui/rotate.hpp"
 #include "ui/tutorial_manager.hpp"
 #include "ui/ui_controller.hpp"
@@ -35,6 +36,8 @@ constexpr float kUnderHeader = 200.0f;
 constexpr float kTopBand = 0.8f;
 // The header starts small and a little high, and settles into place.
 constexpr float kHeaderStartLift = 60.0f;
+// What taking a throw back costs.
+constexpr float kUndoPrice = 100.0f;
 
 void SetUpCanvas(engine::Node* canvasNode) {
   auto* canvas = canvasNode->GetComponent<engine::Canvas>();
@@ -104,10 +107,23 @@ void AddTipButton(engine::Scene& scene, engine::Node* row, CanvasController& can
   canvas.tipButton = tip->node();
   canvas.tipButtonRest = tip->node()->GetComponent<engine::RectTransform>()->anchoredPosition;
   Picture(Element(scene, tip->node(), "Bulb", kCentre, {0.0f, 14.0f}, {100.0f, 100.0f}), "bulb", kWhite);
-  engine::Node* price = Element(scene, tip->node(), "Price", kBottom, {0.0f, -24.0f}, {132.0f, 52.0f});
-  Picture(price, kPill, kInk);
-  Picture(Element(scene, price, "Coin", kLeft, {-10.0f, 0.0f}, {60.0f, 60.0f}), "coin", kWhite);
-  Label(Element(scene, price, "Amount", kFill, {20.0f, 0.0f}, {-44.0f, 0.0f}), "500", 34.0f);
+  AddPriceTag(scene, tip->node(), CanvasController::kSpendPrice);
+}
+
+// The undo control rests in the lower left corner, under the thumb, with the line of its refusals beside it.
+void AddUndoButton(engine::Scene& scene, engine::Node* panel, CanvasController& canvas) {
+  canvas.undoPrice = kUndoPrice;
+  const Anchors corner{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+  engine::Button* undo = MakeButton(scene, panel, "UndoButton", corner, {40.0f, 70.0f}, {150.0f, 134.0f}, kSky,
+                                    [&canvas] { canvas.OnClickUndoButton(); });
+  canvas.undoButton = undo->node();
+  canvas.undoButtonRest = undo->node()->GetComponent<engine::RectTransform>()->anchoredPosition;
+  Picture(Element(scene, undo->node(), "Arrow", kCentre, {0.0f, 14.0f}, {96.0f, 96.0f}), "icon_undo", kWhite);
+  AddPriceTag(scene, undo->node(), kUndoPrice);
+  const Anchors besideIt{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f}};
+  engine::Node* line = Hidden(Element(scene, panel, "UndoRefusal", besideIt, {210.0f, 137.0f}, {520.0f, 60.0f}));
+  Picture(line, kPill, kInk);
+  canvas.undoRefusalText = Label(line, "", 36.0f);
 }
 
 void AddGamePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasController& canvas, UIController& goals) {
@@ -134,6 +150,7 @@ void AddGamePanel(engine::Scene& scene, engine::Node* canvasNode, CanvasControll
 
   AddTipButton(scene, row, canvas);
   AddTipRefusal(scene, row, canvas);
+  AddUndoButton(scene, panel, canvas);
 }
 
 // The tip's highlight: a glowing strip along the lane and a star spinning over its entry cell.
@@ -166,6 +183,13 @@ void SetUpCurves(CanvasController& canvas) {
 }
 
 }  // namespace
+
+void AddPriceTag(engine::Scene& scene, engine::Node* control, float price) {
+  engine::Node* tag = Element(scene, control, "Price", kBottom, {0.0f, -24.0f}, {132.0f, 52.0f});
+  Picture(tag, kPill, kInk);
+  Picture(Element(scene, tag, "Coin", kLeft, {-10.0f, 0.0f}, {60.0f, 60.0f}), "coin", kWhite);
+  Label(Element(scene, tag, "Amount", kFill, {20.0f, 0.0f}, {-44.0f, 0.0f}), FormatNumber(price), 34.0f);
+}
 
 engine::Node* MakeGoalTile(engine::Scene& scene, engine::Node* parent) {
   engine::Node* tile = Element(scene, parent, "GoalTile", kCentre, {0.0f, 0.0f}, {104.0f, 104.0f});

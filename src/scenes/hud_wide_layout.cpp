@@ -64,6 +64,9 @@ void AddWideLayout(engine::Node* canvasNode) {
       {"GamePanel/GoalsArea/GoalsRow/GoalsCard/GoalGrid", Stretched({0, 0}, {1, 1}, kMiddle, {0, -70}, {-40, -170})},
       {"GamePanel/GoalsArea/GoalsRow/TipButton", Pinned(kLowerRight, {0, 8}, {150, 134}), true},
       {"GamePanel/GoalsArea/GoalsRow/TipRefusal", Pinned(kLowerRight, {0, 170}, {kWideColumnWidth, 60})},
+      // Beside the tip at the foot of the goals' column; its line where the tip's shows.
+      {"GamePanel/UndoButton", Pinned(kLowerRight, {-kWideEdge - 170, kWideEdge + 8}, {150, 134})},
+      {"GamePanel/UndoRefusal", Pinned(kLowerRight, {-kWideEdge, kWideEdge + 170}, {kWideColumnWidth, 60})},
       {"OnboardingPanel/Bubble", Pinned(kLeftMiddle, {kWideEdge, 0}, {kWideColumnWidth, 600})},
       {"SettingsPanel/Card", Pinned(kMiddle, {0, 0}, {860, 860})},
   };

@@ -328,4 +328,16 @@ void MultiObjectController::ReleaseToPool() {
   if (m_pool != nullptr) m_pool->Release(this);
 }
 
+void MultiObjectController::ReleaseWithStacks() {
+  HideeText();
+  while (!ObjectStackUpControllerStack.Empty()) {
+    ObjectStackUpController* stack = ObjectStackUpControllerStack.Pop();
+    stack->ReturnDisks();
+    stack->transform()->SetParent(nullptr, true);
+    stack->ReleaseToPool();
+  }
+  StackUpGroupCount = 0;
+  ReleaseToPool();
+}
+
 }  // namespace tenstack

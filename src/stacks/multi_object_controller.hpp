@@ -100,6 +100,8 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   void SetPool(Pool* pool) { m_pool = pool; }
   // Gives the cell back to its pool; without a pool it stays where it is.
   void ReleaseToPool();
+  // Gives the cell back with everything on it: each stack's disks, the stacks, then the cell.
+  void ReleaseWithStacks();
 
  private:
   // The count's resting place in the cell's own space.

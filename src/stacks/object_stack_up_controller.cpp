@@ -113,6 +113,12 @@ engine::Routine ObjectStackUpController::IncreaseItem(engine::Node* insertedDisk
   insertedDisk->SetParent(transform(), true);
 }
 
+void ObjectStackUpController::ReturnDisks() {
+  HideParentText();
+  while (!stackedDisks->Empty()) ReturnDisk(stackedDisks->Pop());
+  Value(0);
+}
+
 void ObjectStackUpController::ReleaseToPool() {
   if (m_pool != nullptr) m_pool->Release(this);
 }

@@ -57,6 +57,8 @@ class ObjectStackUpController : public engine::Component {
   engine::Routine InitalizeStackedItems(int prevCount, tenstack::ItemType itemType, float speedUp, bool isGroundLevel);
   // Gives every disk back to its pool; the pile keeps its entries until the stack is handed out anew.
   engine::Routine ClearStack();
+  // Gives every disk back to its pool at once and empties the pile.
+  void ReturnDisks();
   // Sinks surplus disks into the disk below and back to the pool, or raises new ones, until the stack
   // holds count.
   engine::Routine SetStackedItemValue(int count, float speedDown, float speedUp);

@@ -86,6 +86,7 @@ void CanvasController::Awake() {
   hub->OnFinishLevel.Subscribe([this](bool isWin) { FinishLevel(isWin); });
   hub->OnClickNextButton.Subscribe([this] { ClickNextButton(); });
   hub->OnClickRestartButton.Subscribe([this] { ClickRestartButton(); });
+  hub->OnContinueLevel.Subscribe([this] { ContinueLevel(); });
 }
 
 void CanvasController::StartLevel() {

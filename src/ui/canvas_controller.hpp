@@ -3,7 +3,8 @@
 // to play, the level number shown and the soft currency, all kept in the persistent store. It shows the
 // header, the game panel, the finish panels, the onboarding, the tutorial screens and the clear-cards
 // panel; its sources are split by concern (progress, header, currency, panels, onboarding, tutorial
-// screens, finish flow).
+// screens, finish flow, undo and continue).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -253,7 +254,31 @@ class CanvasController : public engine::Component {
   engine::RoutineHandle onboardingRefusal;
   // A tap on the tip that buys nothing: the control shakes, and `why` shows under it for a moment.
   void RefuseTip(const std::string& why);
-  engine::Routine ShowTipRefusal(std::string why);
+  // A control (resting at `rest`) that refuses a tap shakes, and `why` shows on its line for a moment.
+  engine::Routine ShowRefusal(engine::Node* control, engine::Vec2 rest, engine::TextLabel* line, std::string why);
+
+  // Taking back a throw and playing a lost level on (canvas_controller_undo.cpp), for coins at prices set
+  // in the scene. The undo control is on the game panel, the continue control on the fail panel, each
+  // with its line for a refusal; any of them may be left out.
+  engine::Node* undoButton = nullptr;
+  engine::Vec2 undoButtonRest{0.0f, 0.0f};
+  engine::TextLabel* undoRefusalText = nullptr;
+  engine::RoutineHandle undoRefusal;
+  float undoPrice = 0.0f;
+  engine::Node* continueButton = nullptr;
+  engine::Vec2 continueButtonRest{0.0f, 0.0f};
+  engine::TextLabel* continueRefusalText = nullptr;
+  engine::RoutineHandle continueRefusal;
+  float continuePrice = 0.0f;
+  // Takes the last throw back and charges for it; what it says when it refuses, if it does (the control
+  // shakes then).
+  std::optional<std::string> OnClickUndoButton();
+  // Plays the lost level on with more moves and charges for it; what it says when it refuses, if it does.
+  std::optional<std::string> OnClickContinueButton();
+  // The fail panel offers a continue: the moves ran out, and none was taken on this try of the level.
+  bool ContinueOffered() const;
+  // Hub handler: the finish panels go and play goes on.
+  void ContinueLevel();
 
   // Finish flow and progress widgets (canvas_controller_finish.cpp).
   engine::Routine ShowFinishPanel(bool isWin);
@@ -281,6 +306,8 @@ class CanvasController : public engine::Component {
   engine::Routine ShowWin();
   engine::Routine ShowFail();
   void BringCanvasToFront();
+  // The canvas goes back to its place during play, behind the finish flow's front.
+  void SendCanvasToBack();
   void RefreshAccuracyLabel();
   void AnimateStar(std::size_t index);
 

@@ -1,4 +1,4 @@
-// Feedback of the canvas controller for taps that do nothing at once: the tip that buys nothing, the
+// Feedback of the canvas controller for taps that do nothing at once: a control that buys nothing, the
 // restart that asks first while a level is in progress, and the pause panel of the back key.
 #include <cmath>
 #include <optional>
@@ -97,15 +97,15 @@ engine::Routine CanvasController::ShowOnboardingRefusal() {
 
 void CanvasController::RefuseTip(const std::string& why) {
   if (tipRefusal.IsRunning()) StopRoutine(tipRefusal);
-  tipRefusal = StartRoutine(ShowTipRefusal(why));
+  tipRefusal = StartRoutine(ShowRefusal(tipButton, tipButtonRest, tipRefusalText, why));
 }
 
-engine::Routine CanvasController::ShowTipRefusal(std::string why) {
-  auto* rect = tipButton != nullptr ? tipButton->GetComponent<engine::RectTransform>() : nullptr;
-  const engine::Vec2 rest = tipButtonRest;
-  if (tipRefusalText != nullptr) {
-    tipRefusalText->SetText(why);
-    ActivateObject(tipRefusalText->node(), !why.empty());
+engine::Routine CanvasController::ShowRefusal(engine::Node* control, engine::Vec2 rest, engine::TextLabel* line,
+                                              std::string why) {
+  auto* rect = control != nullptr ? control->GetComponent<engine::RectTransform>() : nullptr;
+  if (line != nullptr) {
+    line->SetText(why);
+    ActivateObject(line->node(), !why.empty());
   }
   float shaken = 0.0f;
   while (shaken < kRefusalSeconds) {
@@ -115,7 +115,7 @@ engine::Routine CanvasController::ShowTipRefusal(std::string why) {
     co_await engine::NextFrame{};
   }
   if (rect != nullptr) rect->anchoredPosition = rest;
-  if (tipRefusalText != nullptr) ActivateObject(tipRefusalText->node(), false);
+  if (line != nullptr) ActivateObject(line->node(), false);
 }
 
 }  // namespace tenstack

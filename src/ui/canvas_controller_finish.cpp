@@ -87,6 +87,7 @@ engine::Routine CanvasController::ShowWin() {
 engine::Routine CanvasController::ShowFail() {
   SetText(levelFailedLabel, LevelLine(currentLevel));
   SetText(introFailedLabel, MovesLeft() == 0 ? "Out of moves" : "Circle is full");
+  ActivateObject(continueButton, ContinueOffered());
   co_await engine::WaitSeconds{kFailPanelDelay};
   ActivateObject(finishPanel, true);
   ActivateObject(failPanel, true);

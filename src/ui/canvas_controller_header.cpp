@@ -77,14 +77,18 @@ void CanvasController::FinishHeaderIn() {
 }
 
 void CanvasController::OpenGamePanel() {
-  if (auto* canvas = node()->GetComponent<engine::Canvas>()) {
-    canvas->sortingOrder = kGamePanelSortingOrder;
-    canvas->planeDistance = kGamePanelPlaneDistance;
-  }
+  SendCanvasToBack();
   ActivateObject(blockingPanel, false);
   if (!onboarding::FirstStepRuns()) return;
   if (TutorialManager::instance != nullptr) TutorialManager::instance->StartHandAnimation();  // optional: the hand
   OpenOnboardingPanel(OnboardingType::TUTORIAL1, 0.0f);
+}
+
+void CanvasController::SendCanvasToBack() {
+  if (auto* canvas = node()->GetComponent<engine::Canvas>()) {
+    canvas->sortingOrder = kGamePanelSortingOrder;
+    canvas->planeDistance = kGamePanelPlaneDistance;
+  }
 }
 
 void CanvasController::SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor) {

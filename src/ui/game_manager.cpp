@@ -18,7 +18,8 @@ void GameManager::Start() {
   // The goals come first on purpose: the first board's cells draw goal-weighted colours and stage-drawn
   // stack counts, which need the goal tiles and the move counter to exist already.
   goals->SetUpGoals();
-  if (const KeptLevel* kept = keeper ? keeper->Resuming() : nullptr) goals->ShowKeptGoalsAndMoves(*kept);
+  // At a turn boundary nothing is in flight: the tiles show what is still to be sent.
+  if (const KeptLevel* kept = keeper ? keeper->Resuming() : nullptr) goals->RestoreCounts(kept->movesLeft, kept->goalsPending);
   levelManager->GenerateGridLevel(level);
 }
 

@@ -41,6 +41,18 @@ void GoalImageHandler::CurrentValue(int value) {
   }
 }
 
+void GoalImageHandler::RestoreCount(int value) {
+  // Back to not yet set, so that the setters let the value through as they do at the start (silently).
+  currentValue = -5;
+  invisibleCurrentValue = -5;
+  isCompleted = false;
+  isInvisibleCompleted = false;
+  if (goalText) goalText->node()->SetActive(true);
+  if (checkIcon) checkIcon->SetActive(false);
+  CurrentValue(value);
+  InvisibleCurrentValue(value);
+}
+
 void GoalImageHandler::InvisibleCurrentValue(int value) {
   if (invisibleCurrentValue == 0) return;
   invisibleCurrentValue = value;

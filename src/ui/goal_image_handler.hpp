@@ -37,6 +37,9 @@ class GoalImageHandler : public engine::Component {
   // The pending count: lowered when a group is sent toward the tile.
   int InvisibleCurrentValue() const { return invisibleCurrentValue; }
   void InvisibleCurrentValue(int value);
+  // A throw taken back: both counts return to `value`, a tile that had reached zero included (its check
+  // mark goes and its count shows again).
+  void RestoreCount(int value);
   void ShowSymbol();
 
  protected:

@@ -27,6 +27,11 @@ engine::Vec2 ScreenPointOf(const engine::Node& tile, const engine::Camera& camer
 const bool kGoalHooksSet = ScreenHooks::Set({
     .hasGoals = [] { return UIController::instance != nullptr; },
     .setMoves = [](int value) { UIController::instance->MovesCount(value); },
+    .restoreCounts =
+        [](int moves, const std::vector<int>& goalsPending) {
+          if (UIController* goals = engine::Required(UIController::instance, "UIController"))
+            goals->RestoreCounts(moves, goalsPending);
+        },
     .goalPosition = [](int number) -> std::optional<engine::Vec3> {
       const UIController* goals = engine::Required(UIController::instance, "UIController");
       if (!goals) return std::nullopt;
@@ -60,20 +65,23 @@ void UIController::AddGoalTile(GoalImageHandler* tile) {
   LevelNumbers::Current().goals.tiles.push_back(&tile->counts);
 }
 
-void UIController::ShowKeptGoalsAndMoves(const KeptLevel& kept) {
-  MovesCount(kept.movesLeft);
-  // At a turn boundary nothing is in flight: the tiles show what is still to be sent.
-  for (std::size_t i = 0; i < goalImageHandlers.size() && i < kept.goalsPending.size(); ++i) {
-    GoalImageHandler* tile = goalImageHandlers[i];
-    tile->InvisibleCurrentValue(kept.goalsPending[i]);
-    tile->CurrentValue(kept.goalsPending[i]);
-  }
-}
-
 void UIController::MovesCount(int value) {
   if (movesCount == 0) return;
   movesCount = value;
   if (movesText) movesText->SetText(std::to_string(value));
+}
+
+void UIController::RestoreCounts(int moves, const std::vector<int>& goalsPending) {
+  // Taken back at a turn boundary of a level in play: the counter is above 0, so the setter takes it.
+  MovesCount(moves);
+  for (std::size_t i = 0; i < goalImageHandlers.size() && i < goalsPending.size(); ++i)
+    goalImageHandlers[i]->RestoreCount(goalsPending[i]);
+}
+
+void UIController::ContinueWithMoves(int moves) {
+  movesCount = -5;
+  MovesCount(moves);
+  isLevelCompleted = false;
 }
 
 void UIController::UpdateGoalHandlers(int number) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/enums.hpp"
-#include "core/kept_level.hpp"
 #include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -47,12 +46,14 @@ class UIController : public engine::Component {
   // before the board is built (the first board's colour draw reads the tiles and the counter).
   void SetUpGoals();
 
-  // A kept level played on (LevelKeeper::Resuming), after SetUpGoals: the tiles and the move counter show
-  // the kept counts.
-  void ShowKeptGoalsAndMoves(const KeptLevel& kept);
-
   int MovesCount() const { return movesCount; }
   void MovesCount(int value);
+  // A throw taken back: the counter and every tile return to the counts they had before it, goals that
+  // had reached zero included.
+  void RestoreCounts(int moves, const std::vector<int>& goalsPending);
+  // A lost level plays on: the counter, frozen at 0, shows `moves` again, and a finish may be raised
+  // once more.
+  void ContinueWithMoves(int moves);
 
   void UpdateGoalHandlers(int number);
   void UpdateInvisibleGoalHandlers(int number);

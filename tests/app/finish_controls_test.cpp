@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                           1, false},
         FinishControlCase{"ScriptNextAfterTheWin", "until input\nthrow 1\nuntil win 30\nnext\nuntil input\n",
                           nullptr, 0, "", 2, true},
+        FinishControlCase{"ScriptUndoBeforeAnyThrow", "until input\nundo\n", nullptr, 1,
+                          "case.txt:2: undo: refused: No throw to take back", 1, false},
+        FinishControlCase{"ScriptContinueMidLevel", "until input\ncontinue\n", nullptr, 1,
+                          "case.txt:2: continue: no continue control is shown", 1, false},
+        FinishControlCase{"ScriptContinueAfterALoss",
+                          "until input\nthrow 1\nuntil win 30\nnext\nuntil input\nthrow 1\nuntil fail 30\ncontinue\n"
+                          "until input\nthrow 1\n",
+                          nullptr, 0, "", 2, true},
         FinishControlCase{"ScriptRestartDuringPlay", "until input\nrestart\nuntil input\n", nullptr, 0, "", 1, false},
         FinishControlCase{"ScriptRestartOnTheFailPanel",
                           "until input\nthrow 1\nuntil win 30\nnext\nuntil input\nthrow 1\nuntil fail 30\nrestart\n"
@@ -113,10 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
         FinishControlCase{"TerminalRestartOnTheWinPanel", nullptr, "1\nr\nq\n", 0,
                           "> This level is won: type n for the next level.\nn = next level", 1, false},
         FinishControlCase{"TerminalNextAfterALoss", nullptr, "1\nn\n1\nn\nq\n", 0,
-                          "> This level was lost: type r to play it again.\nr = restart", 2, true},
+                          "> This level was lost: type r to play it again.\nc = continue, r = restart", 2, true},
         // After a loss nothing is left to lose: `r` retries without asking.
         FinishControlCase{"TerminalRetryAfterALoss", nullptr, "1\nn\n1\nr\nq\n", 0,
-                          "r = restart, q = quit> \nlevel 2  moves 1", 2, true}),
+                          "c = continue, r = restart, q = quit> \nlevel 2  moves 1", 2, true},
+        FinishControlCase{"TerminalContinueAfterALoss", nullptr, "1\nn\n1\nc\nq\n", 0,
+                          "Continue: 5 more moves for 300 coins (you have 650).\nc = continue, r = restart, q = quit> "
+                          "\nlevel 2  moves 5",
+                          2, true},
+        FinishControlCase{"TerminalContinueOnceATry", nullptr, "1\nn\n1\nc\n1\n1\n1\n1\n1\nc\nq\n", 0,
+                          "Out of moves.\nr = restart, q = quit> There is no continue on offer: it comes when the moves "
+                          "run out, once a try.\n",
+                          2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The save's and the events file's warnings go to standard error in every kind of run.

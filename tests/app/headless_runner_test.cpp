@@ -195,6 +195,23 @@ TEST_F(HeadlessRunnerTest, TheTerminalGameThrowsTheTypedLanesAndQuitsAtTheEndOfI
   EXPECT_NE(run.out.find("moves 18"), std::string::npos) << run.out;
 }
 
+// `u` takes the last throw back: the board and the moves before it come back, and the price is paid.
+TEST_F(HeadlessRunnerTest, TheTerminalGameTakesTheLastThrowBackOnU) {
+  RunResult run = Start(With({"--text"}), "1\nu\nu\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::size_t offer = run.out.find("Type u to take the last throw back (100 coins).");
+  ASSERT_NE(offer, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("moves 19", 0), std::string::npos) << run.out;
+  // After the offer, the board is the first one again, and a second u has nothing to take back.
+  const std::size_t first = run.out.find("level 1  moves 20");
+  const std::size_t back = run.out.find("level 1  moves 20", offer);
+  ASSERT_NE(back, std::string::npos) << run.out;
+  const std::size_t end = run.out.find("(lanes)", first);
+  EXPECT_EQ(run.out.substr(back, run.out.find("(lanes)", back) - back), run.out.substr(first, end - first));
+  EXPECT_NE(run.out.find("The last throw is taken back."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No throw to take back.", back), std::string::npos) << run.out;
+}
+
 TEST_F(HeadlessRunnerTest, TheTerminalGameNamesTheOnlyLaneTheFirstThrowMayTake) {
   // A first run: the onboarding takes its scripted throw over lane 3 only.
   RunResult run = Start({"--headless", "--seed", "3", "--save", ":memory:", "--text"}, "0\n3\n");

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ScriptEvent::Input, "shots/win.png"},
                       GoodLine{"next", ScriptCommandKind::Next, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
                       GoodLine{"restart", ScriptCommandKind::Restart, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"undo", ScriptCommandKind::Undo, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
+                      GoodLine{"continue", ScriptCommandKind::Continue, 0, 0, 0, false, 0, ScriptEvent::Input, ""},
                       GoodLine{"  throw\t0   # the left lane", ScriptCommandKind::Throw, 0, 0, 0, false, 0,
                                ScriptEvent::Input, ""}));
 
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLineTest,
                                            BadLine{"dump a b", "dump FILE"},
                                            BadLine{"screenshot", "screenshot FILE"},
                                            BadLine{"next level", "next"},
-                                           BadLine{"restart now", "restart"}));
+                                           BadLine{"restart now", "restart"}, BadLine{"undo 2", "undo"},
+                                           BadLine{"continue 5", "continue"}));
 
 TEST(InputScriptTest, TheLongestWaitIsADay) {
   ParsedScript script = Parse("wait 86400\nuntil win 86400\n");

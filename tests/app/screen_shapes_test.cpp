@@ -62,7 +62,7 @@ void ExpectTheHudOnScreenAndClearOfTheBoard(const Shape& shape) {
   EXPECT_GE(board->min.y, screen.min.y) << Describe(*board);
   EXPECT_LE(board->max.y, screen.max.y) << Describe(*board);
   const std::vector<ScreenElement> hud = HudOnScreen();
-  EXPECT_EQ(hud.size(), 6u);
+  EXPECT_EQ(hud.size(), 7u);
   for (const ScreenElement& element : hud) {
     SCOPED_TRACE(element.name + " at " + Describe(element.rect));
     EXPECT_GE(element.rect.min.x, screen.min.x);

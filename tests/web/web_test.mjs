@@ -262,6 +262,26 @@ describe('the web page on a phone', () => {
     for (const [type, prevented] of page_.defaults) assert.ok(prevented, `${type} reached the page`);
   });
 
+  test('a tap on the undo control takes the throw back to the same board, for its price', async () => {
+    await waitForInput(page);
+    const before = await state(page);
+    await dragCurrentCellToLane(page, await touchPointer(page));
+    await waitForMoves(page, before.moves - 1);
+    const where = await waitForInput(page);
+    const undo = where.layout.hud.undo;
+    assert.ok(undo, 'the undo control shows');
+    const touch = await touchPointer(page);
+    await touch.down(undo.x + undo.width / 2, undo.y + undo.height / 2);
+    await nextFrame(page);
+    await touch.up(undo.x + undo.width / 2, undo.y + undo.height / 2);
+    await waitForMoves(page, before.moves);
+    await waitForInput(page);
+    const after = await state(page);
+    writeFileSync(path.join(outputDir, 'undone.png'), await page.screenshot());
+    assert.deepEqual([after.grid, after.currentCell, after.goals], [before.grid, before.currentCell, before.goals]);
+    assert.equal(after.currency, before.currency - 100);
+  });
+
   test('a pull down from the top neither scrolls nor reloads the page', async () => {
     const touch = await touchPointer(page);
     await touch.down(195, 40);
@@ -355,7 +375,7 @@ describe('the layout on every screen', () => {
     assert.ok(span >= 0.5 * shortSide, `${label}: the lanes span ${span.toFixed(0)} of ${shortSide}`);
     const { hud, board } = where.layout;
     assert.ok(board, `${label}: the board is on the page`);
-    assert.deepEqual(Object.keys(hud).sort(), ['coins', 'goals', 'level', 'restart', 'settings', 'tip'], label);
+    assert.deepEqual(Object.keys(hud).sort(), ['coins', 'goals', 'level', 'restart', 'settings', 'tip', 'undo'], label);
     for (const [name, rect] of Object.entries(hud)) {
       assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= width + 0.5 && rect.y + rect.height <= height + 0.5,
                 `${label}: ${name} is on the screen: ${JSON.stringify(rect)}`);

@@ -144,6 +144,12 @@ TEST(KeptLevelTest, AKeptLevelThatDoesNotFitTheLevelSaysWhy) {
        "run of first colours holds colour 3"},
       {"an empty stack", [](KeptLevel& k) { k.cells[4][0].InitialStackedUpValue = 0; }, "a stack of 0 disks"},
       {"more moves than the level has", [](KeptLevel& k) { k.movesLeft = 13; }, "13 moves left of the level's 12"},
+      {"more moves than a continue gives",
+       [](KeptLevel& k) {
+         k.continued = true;
+         k.movesLeft = 6;
+       },
+       "6 moves left of the 5 a continue gives"},
       {"a goal too many", [](KeptLevel& k) { k.goalsPending.push_back(1); }, "3 goals, the level 2"},
       {"a goal wanting more than the level asks", [](KeptLevel& k) { k.goalsPending[1] = 3; }, "goal 2 still wants 3 of the level's 2"},
       {"a goal below zero", [](KeptLevel& k) { k.goalsPending[0] = -1; }, "goal 1 still wants -1"},
@@ -188,6 +194,36 @@ TEST(KeptLevelTest, ABoardAtItsBoundsPlaysOn) {
   for (int i = 0; i < 26; ++i) kept.cells[1].push_back(Stack(i % 2 == 0 ? ItemType::Red : ItemType::Blue, 9));
   kept.cells[2] = {Stack(ItemType::Red, 5), Stack(ItemType::Blue, 5), Stack(ItemType::Red, 5)};
   EXPECT_TRUE(CheckKeptLevelFits(kept, SmallLevel(), 4, 9, std::nullopt));
+}
+
+// A level played on after a continue says so in its text; one that was not, by leaving it out, reads as
+// texts from before continues did.
+TEST(KeptLevelTest, AContinueIsKeptOnlyWhenTaken) {
+  KeptLevel kept = KeptSmallLevel();
+  EXPECT_EQ(EncodeKeptLevel(kept).find("continued"), std::string::npos);
+  kept.continued = true;
+  const std::string text = EncodeKeptLevel(kept);
+  engine::Result<KeptLevel> back = DecodeKeptLevel(text);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_TRUE(back->continued);
+  EXPECT_EQ(EncodeKeptLevel(*back), text);
+  EXPECT_EQ(text, nlohmann::json::parse(text).dump()) << "written as the JSON library writes it";
+  // Its moves are the continue's, whatever the level's own count.
+  Level level = SmallLevel();
+  level.movesCount = 3;
+  kept.movesLeft = 5;
+  EXPECT_TRUE(CheckKeptLevelFits(kept, level, 4, 9, std::nullopt));
+  // And a board cell may hold the stacks of the continue's throws besides those of the level's own.
+  const KeptLevelBounds bounds = BoundsOf(SmallLevel());
+  KeptLevel full = KeptSmallLevel();
+  full.continued = true;
+  full.movesLeft = 5;
+  full.cells[1].clear();
+  for (int i = 0; i < bounds.stacksPerBoardCell + 5 * bounds.stacksInCurrentCell; ++i)
+    full.cells[1].push_back(Stack(i % 2 == 0 ? ItemType::Red : ItemType::Blue, 9));
+  EXPECT_TRUE(CheckKeptLevelFits(full, SmallLevel(), 4, 9, std::nullopt));
+  full.cells[1].push_back(Stack(full.cells[1].back().ItemType == ItemType::Red ? ItemType::Blue : ItemType::Red, 9));
+  EXPECT_FALSE(CheckKeptLevelFits(full, SmallLevel(), 4, 9, std::nullopt));
 }
 
 // The first onboarding step lays out stacks of its own colour, which the level itself may not draw.

@@ -111,7 +111,9 @@ TEST(HudControls, NextAndRestartFollowTheLevelRuleAndKeepTheProgress) {
       hud.goals().isLevelCompleted = true;
       EventManager::instance->FinishLevel(c.win);
       hud.StepSeconds(3.5);
-      control = (c.win ? hud.canvas().winPanel : hud.canvas().failPanel)->FindChild(c.control);
+      // The fail panel's controls stand in a row.
+      control = c.win ? hud.canvas().winPanel->FindChild(c.control)
+                      : hud.canvas().failPanel->FindChild("FailButtons")->FindChild(c.control);
     }
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(control->activeInHierarchy());
