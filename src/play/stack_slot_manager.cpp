@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,22 @@ bool HoldsStackNodes(const MultiObjectController& cell) {
 }
 
 bool IsActive(const MultiObjectController* cell) { return cell != nullptr && cell->transform()->activeSelf(); }
+
+// The board's cells say when their stacks are built: the last one opens the board, and the first turn's
+// routine runs on that cell.
+const bool kBoardOpeningSet = [] {
+  MultiObjectController::BoardCellBuilt = [](MultiObjectController& cell) -> std::optional<engine::RoutineHandle> {
+    InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
+    if (input == nullptr || input->IsGridInitialized) return std::nullopt;
+    --input->RemainingGridElement;
+    if (input->RemainingGridElement > 0) return std::nullopt;
+    input->IsGridInitialized = true;
+    StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+    if (turns == nullptr) return std::nullopt;
+    return cell.StartRoutine(turns->CheckTheFirstRow(true));
+  };
+  return true;
+}();
 }  // namespace
 
 void StackSlotManager::Awake() {

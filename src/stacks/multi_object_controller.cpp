@@ -13,8 +13,6 @@
 #include "core/speed_manager.hpp"
 #include "engine/random.hpp"
 #include "movement/movement_manager.hpp"
-#include "play/interaction_controller.hpp"
-#include "play/stack_slot_manager.hpp"
 
 namespace tenstack {
 
@@ -263,13 +261,8 @@ engine::Routine MultiObjectController::InitializeStackUpControllerAsync(std::vec
   UpdateTotalCircleCount();
   IsInitializeStackUpControllerDone = true;
 
-  InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
-  if (input == nullptr || input->IsGridInitialized) co_return;
-  --input->RemainingGridElement;
-  if (input->RemainingGridElement > 0) co_return;
-  input->IsGridInitialized = true;
-  if (StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager"))
-    co_await StartRoutine(turns->CheckTheFirstRow(true));
+  if (BoardCellBuilt == nullptr) co_return;
+  if (const std::optional<engine::RoutineHandle> opening = BoardCellBuilt(*this)) co_await engine::RoutineHandle{*opening};
 }
 
 void MultiObjectController::PlaceOnTop(ObjectStackUpController* stack) {

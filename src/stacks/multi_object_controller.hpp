@@ -3,6 +3,7 @@
 // the bottom one standing on the cell and each further one on the top disk of the stack below, shows
 // the disk count of its top stack, fills itself with stacks of drawn colours and slides to its slot
 // when its column changes.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   int GetStageCount(const StageDefinition& stageDefinition);
   // Builds the stacks bottom first; the last board cell to finish opens the board.
   engine::Routine InitializeStackUpControllerAsync(std::vector<StackObjectDefinition> stackObjects);
+  // Set by the turn controller's file when the program starts (the floor above): a cell's stacks are
+  // built; when it is the board's last, the board opens and the first turn's routine, started on the
+  // cell, is what the cell awaits. None otherwise.
+  static inline std::optional<engine::RoutineHandle> (*BoardCellBuilt)(MultiObjectController& cell) = nullptr;
 
   void AddStackUpControllers(ObjectStackUpController* objectStackUpController);
   // None when the cell holds no stack.
