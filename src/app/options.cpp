@@ -39,12 +39,13 @@ constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
     {"--generate-levels", Only(RunMode::GenerateLevels)},
     {"--out", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
-    {"--jobs", Only(RunMode::GenerateLevels)},
+    {"--jobs", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--first", Only(RunMode::GenerateLevels)},
     {"--force", Only(RunMode::GenerateLevels)},
     {"--level-report", Only(RunMode::LevelReport)},
     {"--seeds", Only(RunMode::LevelReport)},
     {"--json", Only(RunMode::LevelReport)},
+    {"--write-stars", Only(RunMode::LevelReport)},
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
@@ -257,7 +258,7 @@ void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
       ->check(CLI::Range(1, 9999));
   cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
-  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
+  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels or the report's games (default: all cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
   cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
@@ -271,6 +272,8 @@ void AddReportOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--seeds", raw.seeds, "Games per player and level in the level report (default 64)")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--json", o.json, "Also write the level report's figures to FILE, one JSON line per level");
+  cli.add_flag("--write-stars", o.writeStars,
+               "Write each level's star thresholds into its file in DIR, from the casual player's moves left");
 }
 
 // The numbers that stay unset unless given.
@@ -315,8 +318,8 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
   if (!problem && o.mode == RunMode::GenerateLevels && o.out.empty())
     problem = "--generate-levels needs --out DIR, the folder the level files go to";
-  if (!problem && o.mode == RunMode::LevelReport && o.out.empty())
-    problem = "--level-report needs --out FILE.html, the file the report goes to";
+  if (!problem && o.mode == RunMode::LevelReport && o.out.empty() && !o.writeStars)
+    problem = "--level-report needs --out FILE.html, the file the report goes to, or --write-stars";
   if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
   if (problem) {
     err << "tenstack: " << *problem << "\n";

@@ -68,6 +68,7 @@ struct Level {
 
 // The stars of a win with `movesLeft` moves left, 1 to 3: by the level's thresholds when it has them,
 // else two from kFixedTwoStarMovesLeft and three from kFixedThreeStarMovesLeft.
+inline constexpr int kMostStars = 3;
 inline constexpr int kFixedTwoStarMovesLeft = 2;
 inline constexpr int kFixedThreeStarMovesLeft = 4;
 int StarsForWin(const Level& level, int movesLeft);

@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoOut", {"--level-report", kFixture}, "--level-report needs --out FILE.html"},
         RefusalCase{"NoSeeds", {"--level-report", kFixture, "--out", "@r.html", "--seeds", "0"}, "--seeds: Value 0 not in range"},
         RefusalCase{"OutElsewhere", {"--out", "@r.html", "--soak", "1"}, "--out does nothing with --soak"},
+        RefusalCase{"WriteStarsElsewhere", {"--write-stars", "--soak", "1"}, "--write-stars does nothing with --soak"},
         RefusalCase{"BadFolder", {"--level-report", "/nonexistent/levels", "--out", "@r.html"}, "/nonexistent/levels"},
         RefusalCase{"UnwritableOut", {"--level-report", kFixture, "--out", "@missing/r.html", "--seeds", "1"},
                     "cannot write"}),
