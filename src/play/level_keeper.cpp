@@ -41,6 +41,7 @@ void LevelKeeper::Awake() {
 }
 
 void LevelKeeper::TakeKeptLevel(const Level& level, int levelIndex, int levelNumber) {
+  if (standingAside_) return;
   engine::KeyValueStore& store = engine::Storage::Current();
   if (!store.HasKey(kKeptLevelKey)) return;
   engine::Result<KeptLevel> kept = engine::Error("it is unreadable: it is a number, not a text");
@@ -79,7 +80,7 @@ void LevelKeeper::ResumeDraws() {
 }
 
 void LevelKeeper::KeepTurn() {
-  if (ended_) return;
+  if (ended_ || standingAside_) return;
   engine::KeyValueStore& store = engine::Storage::Current();
   engine::StoreTransaction keep(store);
   store.SetText(kKeptLevelKey, EncodeKeptLevel(Capture()));
@@ -88,6 +89,7 @@ void LevelKeeper::KeepTurn() {
 void LevelKeeper::Forget() {
   ended_ = true;
   resuming_.reset();
+  if (standingAside_) return;
   engine::Storage::Current().DeleteKey(kKeptLevelKey);
 }
 

@@ -31,6 +31,9 @@ class LevelKeeper : public engine::Component {
   void KeepTurn();
   // Deletes the kept level from the save; nothing is kept again in this scene.
   void Forget();
+  // For a scene that plays another level than the progress one (a replay from the map): nothing is
+  // taken, kept or deleted, so the progress level's kept level waits in the save.
+  void StandAside() { standingAside_ = true; }
 
   // What the save would keep for the game scene as it stands.
   static KeptLevel Capture();
@@ -42,6 +45,7 @@ class LevelKeeper : public engine::Component {
   std::optional<KeptLevel> resuming_;
   // Set once the level has ended (finished, restarted, left) in this scene.
   bool ended_ = false;
+  bool standingAside_ = false;
   engine::StaticSlot<LevelKeeper> slot_{instance, this};
 };
 

@@ -21,11 +21,18 @@ Card MakeCard(engine::Scene& scene, engine::Node* parent, const char* name, Vec2
 
 namespace {
 
+// Where the buttons at the bottom of a finish card go: the level map's on the left, the card's own
+// beside it.
+constexpr Vec2 kMapButtonPlace{-235.0f, 56.0f};
+constexpr Vec2 kMapButtonSize{250.0f, 140.0f};
+constexpr Vec2 kBesideMapPlace{135.0f, 56.0f};
+constexpr Vec2 kBesideMapSize{420.0f, 140.0f};
+
 // A wide button at the bottom of a card, with its word.
 engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char* name, const char* word,
                            engine::Color colour, std::function<void()> onClick) {
   engine::Button* button =
-      MakeButton(scene, card, name, kBottom, {0.0f, 56.0f}, {480.0f, 140.0f}, colour, std::move(onClick));
+      MakeButton(scene, card, name, kBottom, kBesideMapPlace, kBesideMapSize, colour, std::move(onClick));
   engine::Node* text = Element(scene, button->node(), "Label", kFill, {0.0f, 4.0f}, {0.0f, 0.0f});
   Label(text, word, 64.0f);
   // The word rises into place as it fades in whenever the card appears.
@@ -35,6 +42,13 @@ engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char*
   rise.colorStartAlpha = 0.3f;
   text->AddComponent<FadingText>(rise);
   return button;
+}
+
+// Opens the level map from a finish card.
+void AddMapButton(engine::Scene& scene, engine::Node* card, CanvasController& canvas) {
+  engine::Button* map = MakeButton(scene, card, "MapButton", kBottom, kMapButtonPlace, kMapButtonSize, kSky,
+                                   [&canvas] { canvas.OpenLevelMap(); });
+  Caption(scene, map->node(), "Map", 60.0f);
 }
 
 void AddStars(engine::Scene& scene, engine::Node* card, CanvasController& canvas) {
@@ -78,6 +92,7 @@ void AddWinPanel(engine::Scene& scene, engine::Node* finish, CanvasController& c
   canvas.winCurrencyText = Label(Element(scene, reward, "Amount", kFill, {50.0f, 0.0f}, {-120.0f, 0.0f}), "0", 70.0f, kInk);
 
   CardButton(scene, card.node, "NextButton", "Next", kGreen, Raise(&EventManager::ClickNextButton));
+  AddMapButton(scene, card.node, canvas);
   canvas.confetti = MakeConfetti;
 }
 
@@ -91,6 +106,7 @@ void AddFailPanel(engine::Scene& scene, engine::Node* finish, CanvasController& 
   Label(Element(scene, card.node, "Nudge", kBottom, {0.0f, 236.0f}, {780.0f, 70.0f}), "Give it another go", 44.0f,
         kSoftInk);
   CardButton(scene, card.node, "RestartButton", "Retry", kRed, Raise(&EventManager::ClickRestartButton));
+  AddMapButton(scene, card.node, canvas);
 }
 
 // A card on a tutorial screen: what to do, and the touch that starts the level.
