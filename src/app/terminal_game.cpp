@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_queries.hpp"
+#include "app/terminal_level_list.hpp"
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
@@ -28,23 +29,22 @@ struct Prompt {
   const char* help;
 };
 
-// What the finish panel offers: next after a win, restart after a loss.
+// What the finish panel offers: next after a win (back to the levels after a level played again), restart
+// after a loss.
 Prompt FinishPrompt() {
-  if (NextControlShown()) return {"n = next level, q = quit> ", "Type n for the next level, q to quit.\n"};
-  return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  const CanvasController* canvas = CanvasController::instance;
+  if (NextControlShown() && canvas != nullptr && canvas->Replaying())
+    return {"n = back to the levels, q = quit> ", "Type n for the levels, q to quit.\n"};
+  if (NextControlShown())
+    return {"n = next level, m = levels, q = quit> ", "Type n for the next level, m for the levels, q to quit.\n"};
+  return {"r = restart, m = levels, q = quit> ", "Type r to restart, m for the levels, q to quit.\n"};
 }
 }  // namespace
 
 void TerminalGame::ShowBoard() {
   std::string level;
   if (const CanvasController* canvas = CanvasController::instance)
-    level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
+    level = "level " + std::to_string(canvas->ShownLevelNumber()) + (canvas->Replaying() ? " (played again)  " : "  ");
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
   if (!stackOrderShown_) {
     out_ << "A cell lists its stacks bottom first: R3:B2 is 3 red disks under 2 blue ones.\n";
@@ -67,7 +67,7 @@ bool TerminalGame::ConfirmRestart() {
   std::string text;
   if (ReadLine(in_, text) == LineRead::TooLong) in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   ++line_;
-  if (Trimmed(text) == "y") return true;
+  if (TrimmedLine(text) == "y") return true;
   out_ << "Playing on.\n";
   return false;
 }
@@ -86,8 +86,12 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     out_ << "That line is too long.\n";
     return Answer::Retry;
   }
-  text = Trimmed(text);
+  text = TrimmedLine(text);
   if (text == "q" || text == "quit") return Answer::Quit;
+  // The level list; next after a level played again from it leads back to it.
+  const CanvasController* canvas = CanvasController::instance;
+  if (text == "m" || (text == "n" && levelOver && canvas != nullptr && canvas->Replaying()))
+    return TerminalLevelList(session_, in_, out_).Run() ? Answer::Listed : Answer::Quit;
   command = {};
   command.line = line_;
   // The command player says when the control is not there (next before a win, say).
@@ -141,9 +145,10 @@ RunStatus TerminalGame::Play() {
     ScriptCommand command;
     Answer answer = Answer::Retry;
     const std::string prompt =
-        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
+        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (m levels, q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
+    if (answer == Answer::Listed) continue;
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;

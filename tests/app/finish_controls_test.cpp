@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr, 0, "", 2, true},
         FinishControlCase{"TerminalNextMidLevel", nullptr, "n\nq\n", 0,
                           "next: no next control is shown (it is on the win panel, once the level is won)", 1, false},
-        FinishControlCase{"TerminalNextAfterTheWin", nullptr, "1\nn\nq\n", 0, "n = next level, q = quit> ", 2, true},
+        FinishControlCase{"TerminalNextAfterTheWin", nullptr, "1\nn\nq\n", 0, "n = next level, m = levels, q = quit> ", 2, true},
         FinishControlCase{"TerminalRestartOnTheWinPanel", nullptr, "1\nr\nq\n", 0,
                           "restart: no restart control is shown", 1, false},
         // After a loss nothing is left to lose: `r` retries without asking.
         FinishControlCase{"TerminalRetryAfterALoss", nullptr, "1\nn\n1\nr\nq\n", 0,
-                          "r = restart, q = quit> \nlevel 2  moves 1", 2, true}),
+                          "r = restart, m = levels, q = quit> \nlevel 2  moves 1", 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The save's and the events file's warnings go to standard error in every kind of run.
