@@ -112,7 +112,8 @@ nlohmann::json FiguresJson(const LevelFigures& figures) {
           {"unfinished", figures.unfinished},
           {"meanThrows", figures.meanThrows},
           {"meanMovesLeft", figures.meanMovesLeft},
-          {"longestInputClosedSeconds", figures.longestInputClosedSeconds}};
+          {"longestInputClosedSeconds", figures.longestInputClosedSeconds},
+          {"winsByMovesLeft", figures.winsByMovesLeft}};
 }
 
 nlohmann::json StarsJson(const std::optional<StarThresholds>& stars) {

@@ -52,6 +52,7 @@ void ExpectFigures(const nlohmann::json& line, const LevelFigures& figures) {
   EXPECT_DOUBLE_EQ(line["meanThrows"].get<double>(), figures.meanThrows);
   EXPECT_DOUBLE_EQ(line["meanMovesLeft"].get<double>(), figures.meanMovesLeft);
   EXPECT_DOUBLE_EQ(line["longestInputClosedSeconds"].get<double>(), figures.longestInputClosedSeconds);
+  EXPECT_EQ(line["winsByMovesLeft"].get<std::vector<int>>(), figures.winsByMovesLeft);
 }
 
 TEST_F(LevelReportTest, FiguresAreThoseOfAnEvaluationOfTheSameLevelsAndSeeds) {
