@@ -8,8 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_test_support.hpp"
+#include "app/command_player.hpp"
 #include "app/terminal_level_list.hpp"
+#include "core/kept_level.hpp"
 #include "engine/key_value_store.hpp"
+#include "engine/storage.hpp"
+#include "play/level_keeper.hpp"
+#include "ui/canvas_controller.hpp"
 
 namespace tenstack::app {
 namespace {
@@ -94,6 +99,37 @@ TEST_F(ReplayFrontEndTest, ALockedLevelIsNotPlayed) {
   EXPECT_NE(run.out.find("Level 2 is locked: win level 1 first."), std::string::npos) << run.out;
   EXPECT_EQ(state["replayLevel"], nullptr);
   EXPECT_EQ(state["levelNumber"], 1);
+}
+
+// A level in play, left for the map and a won level played again, goes on afterwards exactly where it was.
+TEST(ReplayKeptLevelTest, TheProgressLevelResumesAsItWasAfterAReplay) {
+  SessionSettings settings = testing_support::QuietSettings(5);
+  settings.sets.push_back({"level", "1"});
+  testing_support::HeadlessGame game(testing_support::SmallContent(), settings);
+  ASSERT_TRUE(game.StepUntilInput());
+  CanvasController* canvas = CanvasController::instance;
+  canvas->keptStars.Record(engine::Storage::Current(), 0, 2);
+  ScriptCommand throwing;
+  throwing.kind = ScriptCommandKind::Throw;
+  throwing.lane = 1;
+  ASSERT_TRUE(CommandPlayer(*game.session).Execute(throwing).ok()) << game.session->status().message;
+  ASSERT_TRUE(game.StepUntilInput());
+  const std::string kept = EncodeKeptLevel(LevelKeeper::Capture());
+  ASSERT_EQ(engine::Storage::Current().GetText(kKeptLevelKey), kept);
+
+  ASSERT_TRUE(canvas->ReplayLevel(0));
+  game.session->Step();
+  ASSERT_TRUE(game.StepUntilInput());
+  ASSERT_EQ(CanvasController::instance->PlayedLevel(), 0);
+  ASSERT_TRUE(CommandPlayer(*game.session).Execute(throwing).ok()) << game.session->status().message;
+  ASSERT_TRUE(game.StepUntilInput());
+  EXPECT_EQ(engine::Storage::Current().GetText(kKeptLevelKey), kept) << "the replay's turns are not kept";
+
+  CanvasController::instance->PlayProgressLevel();
+  game.session->Step();
+  ASSERT_TRUE(game.StepUntilInput());
+  EXPECT_EQ(CanvasController::instance->PlayedLevel(), 1);
+  EXPECT_EQ(EncodeKeptLevel(LevelKeeper::Capture()), kept) << "the level goes on from its kept turn";
 }
 
 }  // namespace
