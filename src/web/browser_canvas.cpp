@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/page_input.hpp"
 #include "engine/input.hpp"
@@ -77,6 +78,13 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* user) {
   return EM_TRUE;
 }
 
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
+  app::PageInput* input = InputOf(user);
+  if (input == nullptr || event->repeat || std::strcmp(event->key, "Escape") != 0) return EM_FALSE;
+  input->Back();
+  return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   if (app::PageInput* input = InputOf(user)) input->CancelAll();
   return EM_FALSE;
@@ -131,6 +139,7 @@ void BrowserCanvas::RegisterCallbacks() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
   emscripten_set_wheel_callback(kCanvas, user, EM_TRUE, OnWheel);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(user, EM_TRUE, OnVisibility);
 }
