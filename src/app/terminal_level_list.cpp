@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/input_script.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "ui/canvas_controller.hpp"
 
 namespace tenstack::app {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/feedback.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/storage.hpp"
 #include "engine/interface/canvas.hpp"
 #include "engine/publisher.hpp"

@@ -1,6 +1,6 @@
 // The level map of the canvas controller: opened from the header's level pill and from the finish
 // panels, closed by its back control; its levels are the progress and the kept stars as they stand.
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/level_map.hpp"
 

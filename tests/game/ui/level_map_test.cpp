@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/event_manager.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/log.hpp"
 #include "game/ui/hud_test_support.hpp"
 #include "ui/kept_stars.hpp"
