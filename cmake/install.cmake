@@ -32,9 +32,10 @@ if(TENSTACK_HELP2MAN)
   add_custom_command(OUTPUT ${man_page} ${man_page}.gz
                      COMMAND ${TENSTACK_HELP2MAN} --no-info --section=6 --source=Tenstack
                              "--name=throw stacks of coloured disks and gather groups of ten"
+                             --include=${TENSTACK_DATA_SOURCE}/tenstack.h2m
                              --output=${man_page} $<TARGET_FILE:tenstack>
                      COMMAND gzip -9 -n -k -f ${man_page}
-                     DEPENDS tenstack VERBATIM)
+                     DEPENDS tenstack ${TENSTACK_DATA_SOURCE}/tenstack.h2m VERBATIM)
   set(man_files ${man_page} ${man_page}.gz)
 else()
   message(WARNING "tenstack: no help2man: the man page is not installed")
@@ -42,18 +43,33 @@ endif()
 
 configure_file(${TENSTACK_DATA_SOURCE}/${TENSTACK_APP_ID}.metainfo.xml.in
                ${TENSTACK_MADE}/${TENSTACK_APP_ID}.metainfo.xml @ONLY)
-configure_file(${TENSTACK_DATA_SOURCE}/debian/changelog.in ${TENSTACK_MADE}/changelog @ONLY)
+# debian/ (the Debian source package) holds the changelog and the copyright; the version it names is the
+# project's.
+set(TENSTACK_DEBIAN_SOURCE ${CMAKE_SOURCE_DIR}/debian)
+file(STRINGS ${TENSTACK_DEBIAN_SOURCE}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^tenstack \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "tenstack: debian/changelog's first entry (${changelog_head}) is not version ${PROJECT_VERSION}")
+endif()
 set(changelog ${TENSTACK_MADE}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
-                   COMMAND gzip -9 -n -k -f ${TENSTACK_MADE}/changelog
-                   DEPENDS ${TENSTACK_MADE}/changelog VERBATIM)
+                   COMMAND gzip -9 -n -c ${TENSTACK_DEBIAN_SOURCE}/changelog > ${changelog}
+                   DEPENDS ${TENSTACK_DEBIAN_SOURCE}/changelog)
+# Debian's package carries no copy of the bundled font: a link to fonts-dejavu-core's file stands in its
+# place (/usr/share/fonts from /usr/share/games/tenstack/fonts).
+file(MAKE_DIRECTORY ${TENSTACK_MADE}/font-link)
+file(CREATE_LINK ../../../fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${TENSTACK_MADE}/font-link/DejaVuSans-Bold.ttf SYMBOLIC)
 add_custom_target(tenstack_install_files ALL DEPENDS ${icon_files} ${man_files} ${changelog})
 
 # tenstack_install_layout(<component> <program folder> <content folder> [EXCLUDE_FROM_ALL])
 function(tenstack_install_layout component bindir datadir)
   set(rule COMPONENT ${component} ${ARGN})
   install(TARGETS tenstack RUNTIME DESTINATION ${bindir} ${rule})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${datadir} ${rule})
+  if(component STREQUAL "debian")
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${datadir} ${rule} PATTERN fonts EXCLUDE)
+    install(FILES ${TENSTACK_MADE}/font-link/DejaVuSans-Bold.ttf DESTINATION ${datadir}/fonts ${rule})
+  else()
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${datadir} ${rule})
+  endif()
   install(FILES ${TENSTACK_DATA_SOURCE}/${TENSTACK_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${rule})
   install(FILES ${TENSTACK_MADE}/${TENSTACK_APP_ID}.metainfo.xml
@@ -75,11 +91,11 @@ if(TENSTACK_HELP2MAN)
   install(FILES ${TENSTACK_MADE}/tenstack.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
           COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
-install(FILES ${TENSTACK_DATA_SOURCE}/debian/copyright ${changelog}
+install(FILES ${TENSTACK_DEBIAN_SOURCE}/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
-# cpack -G DEB: one package of the "debian" component. Its Depends are those dpkg-shlibdeps finds for the
-# linked libraries, and the font, which the game opens by its path without linking anything.
+# cpack -G DEB, the quick package (debian/ is the source package): one package of the "debian" component.
+# Its Depends are those dpkg-shlibdeps finds for the linked libraries, and the font its link names.
 set(CPACK_PACKAGE_NAME tenstack)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tenstack developers")

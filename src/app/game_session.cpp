@@ -75,8 +75,8 @@ engine::Result<scenes::GameContent> LoadContent(const std::string& levelsFolder)
   ThemeLoadResult theme = LoadThemeFile(DefaultThemePath());
   if (!levelSet.ok() || !theme.ok()) {
     std::string problems;
-    for (const std::string& problem : levelSet.problems) problems += problem + "\n";
-    for (const std::string& problem : theme.problems) problems += problem + "\n";
+    for (const std::string& problem : levelSet.problems) problems += "tenstack: " + problem + "\n";
+    for (const std::string& problem : theme.problems) problems += "tenstack: " + problem + "\n";
     return engine::Error(std::move(problems));
   }
   content.levels = std::move(levelSet.levels);
@@ -89,7 +89,7 @@ GameSession::GameSession(const scenes::GameContent& content, const SessionSettin
   engine::Log::SetEcho(settings.echoLog);
   engine::Log::SetSink([warnings = settings.warnings](std::string_view line) {
     if (!warnings || !IsSaveWarning(line)) return false;
-    *warnings << line << "\n" << std::flush;
+    *warnings << "tenstack: " << line << "\n" << std::flush;
     return true;
   });
   const engine::Result<engine::StoreEntries> sets = ReadSets(settings.sets);
@@ -123,7 +123,7 @@ bool GameSession::StartAudio(const SessionSettings& settings) {
       return false;
     }
   }
-  if (settings.audioDevice) audio_->OpenDevice();
+  if (settings.audioDevice) audio_->OpenDevice(settings.verboseAudio);
   return true;
 }
 

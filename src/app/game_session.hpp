@@ -58,6 +58,7 @@ struct SessionSettings {
   // recorded (`recordAudio`, a WAV file of the mixed frames).
   bool audio = false;
   bool audioDevice = false;
+  bool verboseAudio = false;  // the audio libraries' own lines as the device opens (--verbose)
   std::string recordAudio;
 };
 

@@ -13,6 +13,7 @@
 #include "app/level_report.hpp"
 #include "app/soak_runner.hpp"
 #include "app/state_dump.hpp"
+#include "app/terminal_abilities.hpp"
 #include "app/terminal_game.hpp"
 #include "play/board_snapshot.hpp"
 
@@ -35,6 +36,7 @@ SessionSettings SettingsFrom(const Options& options, bool printsItsOwnOutput, st
   settings.echoLog = !printsItsOwnOutput;
   settings.warnings = &warnings;
   settings.audioDevice = options.audible;
+  settings.verboseAudio = options.verbose;
   settings.recordAudio = options.recordAudio;
   return settings;
 }
@@ -151,7 +153,7 @@ int RunSession(const Options& options, const ParsedScript& script, FrameHost* ho
   }
   if (host) session.SetHost(&shown.emplace(*host, options));
   // Colours only for a terminal: files and pipes get plain text.
-  const BoardTextStyle style{&out == &std::cout && isatty(STDOUT_FILENO) == 1};
+  const BoardTextStyle style{&out == &std::cout && TerminalAbilitiesOf(STDOUT_FILENO).colours};
   if (options.text && options.mode != RunMode::TerminalGame)
     session.onInputOpened = [style, &out] { out << RenderBoardText(BoardSnapshot::Read(), style) << std::flush; };
   const RunStatus status = Drive(session, options, script, in, out, style);
@@ -186,7 +188,7 @@ int RunHeadless(const Options& options) { return RunHeadless(options, std::cin, 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
   // Frame times are the window's; the run itself goes on.
   if (options.stats) err << "tenstack: --stats measures the window; a run without one has no frame times to print\n";
-  const bool errIsATerminal = &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+  const bool errIsATerminal = &err == &std::cerr && TerminalAbilitiesOf(STDERR_FILENO).cursorEscapes;
   if (options.mode == RunMode::Soak) return RunSoak(options, out, err, errIsATerminal);
   if (options.mode == RunMode::LevelReport) return RunLevelReport(options, out, err, errIsATerminal);
   std::optional<ParsedScript> script = ReadScript(options, err);

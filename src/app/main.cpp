@@ -9,8 +9,10 @@
 #include "app/headless_runner.hpp"
 #include "app/levelgen/generate_levels_command.hpp"
 #include "app/options.hpp"
+#include "app/terminal_abilities.hpp"
 #include "core/content_location.hpp"
 #include "core/level_loader.hpp"
+#include "engine/log.hpp"
 #ifdef TENSTACK_HAS_WINDOW
 #include "app/window_runner.hpp"
 #endif
@@ -35,9 +37,9 @@ int Run(const tenstack::app::Options& options) {
   switch (options.mode) {
     case app::RunMode::CheckLevels:
       return RunCheckLevels(options.checkLevels.empty() ? DefaultLevelDirectory() : std::filesystem::path(options.checkLevels),
-                            std::cout);
+                            std::cout, std::cerr);
     case app::RunMode::GenerateLevels:
-      return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+      return app::levelgen::RunGenerateLevels(options, std::cout, std::cerr, app::TerminalAbilitiesOf(STDERR_FILENO).cursorEscapes);
     case app::RunMode::Demo: return app::RunEngineDemo(std::cout);
     case app::RunMode::LevelReport:
     case app::RunMode::Soak:
@@ -65,6 +67,8 @@ int WithStandardOutputWritten(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The log's lines on standard error are the program's messages, named like the rest.
+  engine::Log::SetEchoPrefix("tenstack: ");
   tenstack::app::ParseResult parsed = tenstack::app::ParseOptions(argc, argv);
   if (parsed.exitCode) return WithStandardOutputWritten(*parsed.exitCode);
   return WithStandardOutputWritten(Run(parsed.options));

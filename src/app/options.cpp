@@ -72,6 +72,37 @@ constexpr OptionUse kOptionUses[] = {
     {"--stall-seconds", kChecked},
     {"--check-reads", kBot | Only(RunMode::Window), true},
     {"--record-audio", kGame},
+    // Only the window's runs open the sound device.
+    {"--verbose", kBot | Only(RunMode::Window), true},
+};
+
+// What --help and the man page show for each option's value (CLI11's own names, such as
+// FLOAT:FINITE:FLOAT in [0 - 86400], tell the reader nothing); one line per option that takes one.
+constexpr std::pair<const char*, const char*> kValueNames[] = {
+    {"--check-levels", "[DIR]"},
+    {"--screenshot", "FILE"},
+    {"--seed", "N"},
+    {"--save", "FILE"},
+    {"--levels", "DIR"},
+    {"--screen", "WxH"},
+    {"--set", "KEY=VALUE"},
+    {"--frames", "N"},
+    {"--seconds", "SECONDS"},
+    {"--dump-state", "FILE"},
+    {"--events", "FILE"},
+    {"--script", "FILE"},
+    {"--autoplay", "N"},
+    {"--soak", "N"},
+    {"--player", "bot|casual|random"},
+    {"--record-audio", "FILE"},
+    {"--stall-seconds", "SECONDS"},
+    {"--generate-levels", "N"},
+    {"--out", "DIR|FILE"},
+    {"--jobs", "N"},
+    {"--first", "K"},
+    {"--level-report", "[DIR]"},
+    {"--seeds", "N"},
+    {"--json", "FILE"},
 };
 
 // The first of these given chooses the mode; with none, the window.
@@ -86,6 +117,15 @@ const OptionUse* UseOf(std::string_view name) {
   for (const OptionUse& use : kOptionUses)
     if (name == use.name) return &use;
   return nullptr;
+}
+
+void NameTheValues(CLI::App& cli) {
+  for (const auto& [name, value] : kValueNames) cli.get_option(name)->option_text(value);
+}
+
+// CLI11's own refusals start with the program's name like every other message of the game.
+std::string ParserFailure(const CLI::App*, const CLI::Error& error) {
+  return std::string("tenstack: ") + error.what() + "\ntenstack: Run with --help for more information.\n";
 }
 
 bool Given(const CLI::App& cli, const char* name) { return cli.get_option(name)->count() > 0; }
@@ -238,6 +278,7 @@ void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames, --seconds or --script)");
   cli.add_flag("--stats", o.stats, "Print frame times, steps per frame and draw calls of the window at exit");
   cli.add_flag("--demo", raw.demo, "Run the engine demo and print what happened");
+  cli.add_flag("--verbose", o.verbose, "Show the audio libraries' own messages as the sound device opens (hidden otherwise)");
 }
 
 // What it plays and what it writes.
@@ -251,7 +292,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--set", raw.sets, "KEY=VALUE written into the store before the game starts (repeatable)")
       ->allow_extra_args(false);
   cli.add_option("--frames", raw.frames, "Stop after N frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  cli.add_option("--seconds", raw.seconds, "Stop after S seconds of game time")
+  cli.add_option("--seconds", raw.seconds, "Stop after SECONDS of game time")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds));
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
@@ -328,12 +369,14 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   ParseResult result;
   Options& o = result.options;
   RawValues raw;
-  CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten."};
+  CLI::App cli{"Tenstack: throw stacks of disks, gather groups of ten.", "tenstack"};
   AddRunOptions(cli, o, raw);
   AddGameOptions(cli, o, raw);
   AddPlayerOptions(cli, o, raw);
   AddGeneratorOptions(cli, o, raw);
   AddReportOptions(cli, o, raw);
+  NameTheValues(cli);
+  cli.failure_message(ParserFailure);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -56,6 +56,7 @@ struct Options {
   std::optional<double> stallSeconds;  // game time without open input that counts as a stall
   std::string recordAudio;  // WAV file of the game's sound, frame by frame
   bool audible = false;  // heard through the audio device (set for the window's runs)
+  bool verbose = false;  // the audio libraries' own lines as the device opens
   std::optional<int> generateLevels;  // level files to generate
   std::string out;  // the folder the generated levels go to, or the file the level report is written to
   std::optional<int> jobs;  // worker threads; all cores when unset

@@ -17,23 +17,53 @@
 #include "app/window_placement.hpp"
 #include "core/content_location.hpp"
 #include "engine/app_settings.hpp"
+#include "engine/log.hpp"
 #include "engine/screen.hpp"
 #include "engine/storage.hpp"
 #include "render/cpu_clock.hpp"
 #include "render/frame_stats.hpp"
 #include "render/png_file.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/sprite_library.hpp"
+#include "render/system_fonts.hpp"
 #include "render/window.hpp"
 
 namespace tenstack::app {
 
 namespace {
 
-// DejaVu Sans from fonts-dejavu-core; the bold face reads better on a phone-sized screen.
-const std::vector<std::string> kFontPaths{
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
+// Every character the game's labels draw today.
+constexpr std::u32string_view kGameCharacters =
+    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// A bold sans through fontconfig (DejaVu Sans Bold first: the bold face reads better on a phone-sized
+// screen), then the font the game brings along, which holds Latin-1, Latin Extended-A and Cyrillic too.
+std::vector<std::string> FontFiles() {
+  std::vector<std::string> files = render::SystemFontFiles(kGameCharacters);
+  const std::string bundled = (ShippedContentDirectory() / "fonts" / "DejaVuSans-Bold.ttf").string();
+  if (files.empty())
+    engine::Log::Write("render: fontconfig offers no bold sans font with the game's characters; drawing " + bundled);
+  files.push_back(bundled);
+  return files;
+}
+
+// The icon in the sizes the install put into the hicolor theme beside the content (share/icons, from
+// share/tenstack or share/games/tenstack), or that the build rendered for a program in its build folder.
+std::vector<render::Bitmap> WindowIcons() {
+  namespace fs = std::filesystem;
+  const fs::path content = ShippedContentDirectory();
+  std::vector<fs::path> themes{content / ".." / "icons" / "hicolor", content / ".." / ".." / "icons" / "hicolor"};
+  if (const std::optional<fs::path> program = ProgramContentSearch().executable)
+    themes.push_back(program->parent_path() / ".." / "install-files" / "icons");
+  for (const fs::path& theme : themes) {
+    std::vector<render::Bitmap> icons;
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+      if (std::optional<render::Bitmap> icon = render::LoadPng(theme / size / "apps" / "org.tenstack.Tenstack.png"))
+        icons.push_back(std::move(*icon));
+    if (!icons.empty()) return icons;
+  }
+  return {};
+}
 
 // A software GL (a virtual display, a machine without a GPU) allocates and frees scratch memory on every
 // draw; left to itself the heap shrinks and grows again dozens of times a frame, at the cost of page faults
@@ -247,6 +277,7 @@ int RunWindow(const Options& options) {
   const bool placesItself = !driven && !options.screenGiven && !options.fullscreen;
   windowSettings.visible = !placesItself;
   windowSettings.vsync = !recording;
+  windowSettings.icons = WindowIcons();
   engine::Result<std::unique_ptr<render::Window>> opened = render::Window::Open(windowSettings);
   if (!opened) return RunWithoutWindow(options, opened.error());
   std::unique_ptr<render::Window> window = std::move(*opened);
@@ -254,7 +285,7 @@ int RunWindow(const Options& options) {
 
   render::SceneRenderer::Settings renderSettings;
   renderSettings.contentDirectory = ShippedContentDirectory();
-  renderSettings.fontPaths = kFontPaths;
+  renderSettings.fontPaths = FontFiles();
   renderSettings.nameColour = GameColourOf;
   renderSettings.checkReads = options.checkReads;
   engine::Result<std::unique_ptr<render::SceneRenderer>> renderer = render::SceneRenderer::Create(renderSettings);

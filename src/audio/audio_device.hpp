@@ -14,8 +14,9 @@ class AudioDevice {
   virtual void Queue(const std::int16_t* samples, std::size_t count) = 0;
 };
 
-// The default output device; fails when there is no device or no audio at all.
-engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate);
+// The default output device; fails when there is no device or no audio at all. The audio libraries' own
+// diagnostics reach standard error only with `libraryLines` (--verbose).
+engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate, bool libraryLines = false);
 // In a browser, starts an output that the page's autoplay rule held back; natively nothing.
 void ResumeAudioOutput();
 

@@ -14,9 +14,9 @@ GameAudio::GameAudio()
 
 engine::Status GameAudio::RecordTo(const std::string& path) { return wav_.Open(path, kSampleRate); }
 
-void GameAudio::OpenDevice() {
+void GameAudio::OpenDevice(bool libraryLines) {
   if (device_) return;
-  engine::Result<std::unique_ptr<AudioDevice>> device = OpenAudioDevice(kSampleRate);
+  engine::Result<std::unique_ptr<AudioDevice>> device = OpenAudioDevice(kSampleRate, libraryLines);
   if (device)
     device_ = std::move(*device);
   else

@@ -38,8 +38,9 @@ class GameAudio final : public FeedbackService {
   engine::Status RecordTo(const std::string& path);
   // Ends the recording, if any: the file is put in place whole, or the error says why it is not.
   engine::Status EndRecording() { return wav_.Close(); }
-  // Opens the platform's output (none: the game stays silent, with one log line).
-  void OpenDevice();
+  // Opens the platform's output (none: the game stays silent, with one log line); the audio libraries'
+  // own lines are shown with `libraryLines`.
+  void OpenDevice(bool libraryLines = false);
   bool hasDevice() const { return device_ != nullptr; }
 
   void Play(Cue cue, int step) override;

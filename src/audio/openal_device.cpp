@@ -5,8 +5,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,9 +80,43 @@ class OpenAlDevice final : public AudioDevice {
   std::vector<ALuint> free_;
 };
 
+// OpenAL Soft and the ALSA library under it write their own lines to standard error while they look for a
+// device (nine of them on a machine without a sound card), before the game's one line says what came of
+// it. While it lives, standard error goes nowhere; natively only, as the browser's output has none.
+class QuietStandardError {
+ public:
+  explicit QuietStandardError(bool quiet) {
+#ifndef __EMSCRIPTEN__
+    if (!quiet) return;
+    std::fflush(stderr);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ >= 0) dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+#else
+    (void)quiet;
+#endif
+  }
+  ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+#endif
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
-engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate) {
+engine::Result<std::unique_ptr<AudioDevice>> OpenAudioDevice(int sampleRate, bool libraryLines) {
+  QuietStandardError quiet(!libraryLines);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) return engine::Error("No audio device: the game plays without sound");
   ALCcontext* context = alcCreateContext(device, nullptr);

@@ -72,8 +72,8 @@ ContentLookup FindContent(const ContentSearch& search) {
 
 std::string ContentLookup::Explain() const {
   std::string text = "tenstack: the game's content (theme.json and levels/) is in none of these places:\n";
-  for (const std::string& place : tried) text += "  " + place + "\n";
-  text += std::string("Install the game, or set ") + kContentDirVariable + " to the folder that holds it.\n";
+  for (const std::string& place : tried) text += "tenstack:   " + place + "\n";
+  text += std::string("tenstack: install the game, or set ") + kContentDirVariable + " to the folder that holds it.\n";
   return text;
 }
 

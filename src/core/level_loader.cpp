@@ -446,15 +446,15 @@ std::optional<std::string> LongChainWarning(std::string_view fileName, const Lev
          " colours or more, or fewer cells";
 }
 
-int RunCheckLevels(const fs::path& dir, std::ostream& out) {
+int RunCheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
   const LevelSetResult result = LoadLevelSet(dir);
-  for (const std::string& warning : result.warnings) out << warning << '\n';
+  for (const std::string& warning : result.warnings) err << "tenstack: " << warning << '\n';
   if (result.ok()) {
     out << dir.string() << ": " << Counted(result.levels.size(), "level") << ", all valid\n";
     return 0;
   }
-  for (const std::string& problem : result.problems) out << problem << '\n';
-  out << dir.string() << ": level set refused, " << Counted(result.problems.size(), "problem")
+  for (const std::string& problem : result.problems) err << "tenstack: " << problem << '\n';
+  err << "tenstack: " << dir.string() << ": level set refused, " << Counted(result.problems.size(), "problem")
       << "\n";
   return 1;
 }

@@ -77,8 +77,9 @@ std::filesystem::path DefaultLevelDirectory();
 // The warning for a level whose board makes long one-colour chains likely; none for other levels.
 std::optional<std::string> LongChainWarning(std::string_view fileName, const Level& level);
 
-// Writes the problems of the set in `dir`, or a line saying it is valid, after a line for each warning;
-// returns the exit code, 0 when every level is valid (warnings or not) and 1 otherwise.
-int RunCheckLevels(const std::filesystem::path& dir, std::ostream& out);
+// Writes the line saying that the set in `dir` is valid to `out`, or its problems to `err`, after a line
+// to `err` for each warning (a message of the program's, "tenstack: " first); returns the exit code, 0 when
+// every level is valid (warnings or not) and 1 otherwise.
+int RunCheckLevels(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
 
 }  // namespace tenstack

@@ -16,6 +16,11 @@ LogState& State() {
   thread_local LogState state;
   return state;
 }
+// The program's, for every thread: set once at start, before any other thread runs.
+std::string& EchoPrefix() {
+  static std::string prefix;
+  return prefix;
+}
 }  // namespace
 
 void Log::Write(std::string_view line) {
@@ -23,11 +28,13 @@ void Log::Write(std::string_view line) {
   if (!s.enabled) return;
   if (s.lines.size() < kMaxKeptLines) s.lines.emplace_back(line);
   if (s.sink && s.sink(line)) return;
-  if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (s.echo)
+    std::fprintf(stderr, "%s%.*s\n", EchoPrefix().c_str(), static_cast<int>(line.size()), line.data());
 }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled; }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoPrefix(std::string prefix) { EchoPrefix() = std::move(prefix); }
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
 const std::vector<std::string>& Log::Lines() { return State().lines; }
 void Log::ClearLines() { State().lines.clear(); }

@@ -14,6 +14,9 @@ class Log {
   static bool Enabled();
   // Echo to standard error (off in tests and bots that print their own output).
   static void SetEcho(bool echo);
+  // Put before each echoed line (the program's name, as a command-line tool's messages start), on every
+  // thread; the kept lines go without it. None by default; set it before other threads start.
+  static void SetEchoPrefix(std::string prefix);
   // Sees each line first (after it is kept); a line it returns true for is its own to show and is not
   // echoed. None by default.
   using Sink = std::function<bool(std::string_view line)>;

@@ -101,6 +101,10 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
   return glyphs_[codepoint] = Bake(index);
 }
 
+bool Font::HasGlyph(char32_t codepoint) const {
+  return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint)) != 0;
+}
+
 float Font::Kerning(char32_t left, char32_t right) const {
   // Labels are laid out every frame, and the font's kerning tables are searched pair by pair: each pair
   // is looked up once.

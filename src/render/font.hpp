@@ -50,6 +50,7 @@ class Font {
 
   // Characters the font lacks show as a question mark.
   const Glyph& GetGlyph(char32_t codepoint);
+  bool HasGlyph(char32_t codepoint) const;
   // In em units.
   float Kerning(char32_t left, char32_t right) const;
   float ascent() const { return ascent_; }

@@ -29,11 +29,25 @@ GLFWwindow* CreateWindow(const Window::Settings& settings, bool egl) {
   glfwWindowHint(GLFW_STENCIL_BITS, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, settings.windowClass.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, settings.windowClass.c_str());
+#ifdef GLFW_WAYLAND_APP_ID
+  glfwWindowHintString(GLFW_WAYLAND_APP_ID, settings.appId.c_str());
+#endif
   GLFWmonitor* monitor = settings.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   int width = settings.width, height = settings.height;
   if (monitor)
     if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) width = mode->width, height = mode->height;
   return glfwCreateWindow(width, height, settings.title.c_str(), monitor, nullptr);
+}
+
+// Wayland has no window icons: GLFW reports that as an error, which is no reason to stop.
+void SetIcons(GLFWwindow* window, const std::vector<Bitmap>& icons) {
+  if (icons.empty()) return;
+  std::vector<GLFWimage> images;
+  for (const Bitmap& icon : icons)
+    images.push_back({icon.width, icon.height, const_cast<unsigned char*>(&icon.pixels.front().r)});
+  glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
 }  // namespace
@@ -52,6 +66,7 @@ engine::Result<std::unique_ptr<Window>> Window::Open(const Settings& settings) {
   }
   glfwMakeContextCurrent(window);
   glfwSwapInterval(settings.vsync ? 1 : 0);
+  SetIcons(window, settings.icons);
   return std::unique_ptr<Window>(new Window(window));
 }
 

@@ -5,9 +5,11 @@
 // Positions are framebuffer pixels from the lower-left corner, as the engine expects.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.hpp"
 #include "engine/result.hpp"
+#include "render/bitmap.hpp"
 
 struct GLFWwindow;
 
@@ -28,6 +30,14 @@ class Window {
     // A hidden window shows once Show is called (after it has been placed, say).
     bool visible = true;
     std::string title = "Tenstack";
+    // What the desktop matches the window to its launcher by: the X11 WM_CLASS (both its parts), the
+    // desktop entry's StartupWMClass; and the Wayland app id, the desktop entry's name (a GLFW of 3.4 or
+    // later sets it; 3.3 has no way to).
+    std::string windowClass = "tenstack";
+    std::string appId = "org.tenstack.Tenstack";
+    // The window's icon in the sizes there are, for the title bar, the task switcher and the dock
+    // (_NET_WM_ICON on X11; Wayland takes the desktop entry's icon instead).
+    std::vector<Bitmap> icons;
   };
 
   // Fails with the reason when there is no display or no OpenGL ES 3.0 for it.

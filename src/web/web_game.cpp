@@ -21,8 +21,8 @@
 namespace tenstack::web {
 
 namespace {
-// Packed with the build (see CMakeLists.txt).
-const std::vector<std::string> kFontPaths{"/fonts/DejaVuSans-Bold.ttf"};
+// The font the game brings along, packed with the content (see CMakeLists.txt).
+const std::vector<std::string> kFontPaths{"/content/fonts/DejaVuSans-Bold.ttf"};
 
 // A touch device with the Vibration API: a desktop browser has the API but nothing to shake.
 bool DeviceCanVibrate() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +63,43 @@ TEST(PlayerOptionTest, NamesWhoPlaysTheBotByDefault) {
   EXPECT_EQ(parse({"--soak", "2", "--player", "casual"}).options.player, PlayerKind::Casual);
   EXPECT_EQ(parse({"--autoplay", "2", "--player", "random"}).options.player, PlayerKind::Random);
   EXPECT_EQ(parse({"--autoplay", "2", "--player", "Casual"}).exitCode, 1);
+}
+
+// Every line the parser refuses with is the program's message, CLI11's own refusals included.
+TEST(OptionMessagesTest, StartWithTheProgramsName) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--bogus"}, {"--seconds", "abc"}, {"--frames", "0"}, {"--set", "level"}, {"--text", "--frames", "3"},
+      {"--headless", "--verbose"}};
+  for (const std::vector<std::string>& args : refused) {
+    std::ostringstream err;
+    SCOPED_TRACE(args.front());
+    EXPECT_EQ(Parse(args, err).exitCode, 1);
+    std::istringstream lines(err.str());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_EQ(line.rfind("tenstack: ", 0), 0u) << line;
+    EXPECT_GT(count, 0);
+  }
+}
+
+// --help names each value as the reader thinks of it, never as CLI11 types and checks it.
+TEST(OptionMessagesTest, HelpShowsReadableValueNames) {
+  std::ostringstream help, err;
+  std::streambuf* const shown = std::cout.rdbuf(help.rdbuf());
+  const std::optional<int> exitCode = Parse({"--help"}, err).exitCode;
+  std::cout.rdbuf(shown);
+  EXPECT_EQ(exitCode, 0);
+  for (const char* typed : {"TEXT", "INT", "FLOAT", "FINITE", "POSITIVE", " in ["})
+    EXPECT_EQ(help.str().find(typed), std::string::npos) << typed << " in:\n" << help.str();
+  for (const char* named : {"--seconds SECONDS", "--screenshot FILE", "--frames N", "--check-levels [DIR]", "--verbose"})
+    EXPECT_NE(help.str().find(named), std::string::npos) << named << " not in:\n" << help.str();
+}
+
+TEST(OptionMessagesTest, VerboseIsForTheRunsThatOpenTheSoundDevice) {
+  std::ostringstream err;
+  EXPECT_TRUE(Parse({"--verbose"}, err).options.verbose);
+  EXPECT_FALSE(Parse({"--verbose", "--autoplay", "1"}, err).exitCode);
+  EXPECT_EQ(Parse({"--verbose", "--soak", "1"}, err).exitCode, 1);
+  EXPECT_EQ(Parse({"--verbose", "--autoplay", "1", "--headless"}, err).exitCode, 1);
 }
 
 }  // namespace

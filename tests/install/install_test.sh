@@ -21,7 +21,8 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 
 for file in bin/tenstack share/tenstack/theme.json share/tenstack/levels share/applications/$id.desktop \
-  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/man/man6/tenstack.6; do
+  share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/man/man6/tenstack.6 \
+  share/tenstack/fonts/DejaVuSans-Bold.ttf share/tenstack/fonts/LICENSE; do
   [ -e "$prefix/$file" ] || fail "installed files" "no $file"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -35,6 +36,11 @@ done
 [ -e "$prefix/share/games" ] && fail "installed files" "a plain install has the games layout too"
 grep -q '^\.SH OPTIONS' "$prefix/share/man/man6/tenstack.6" && grep -qF -- '\-\-check\-levels' "$prefix/share/man/man6/tenstack.6" \
   || fail "man page" "no options section listing --check-levels"
+for section in CONTROLS FILES ENVIRONMENT "EXIT STATUS"; do
+  grep -qE "^\.SH \"?$section\"?\$" "$prefix/share/man/man6/tenstack.6" || fail "man page" "no $section section"
+done
+# The values are named as a reader thinks of them (FILE, SECONDS), not as the parser types them.
+if grep -nE 'TEXT|INT|FLOAT' "$prefix/share/man/man6/tenstack.6"; then fail "man page" "a parser's type as a value's name"; fi
 
 if command -v desktop-file-validate >/dev/null; then
   expect "desktop entry" 0 "" desktop-file-validate "$prefix/share/applications/$id.desktop"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build (cpack -G DEB), checks its control fields and layout, runs
+# Makes the quick Debian package from the build (cpack -G DEB; debian/ is the source package, checked by
+# source_package_test.sh), checks its control fields and layout, runs
 # lintian where it is installed, and plays from the unpacked tree. As root, also installs it with apt-get,
 # plays it from / and removes it again, unless a tenstack package is installed already.
 # Usage: package_test.sh BUILD_DIR VERSION      (exit 77: skipped, no dpkg here)
@@ -24,7 +25,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "control" "Section $(field Section)"
 depends=$(field Depends)
 echo "Depends: $depends"
-# The font is opened by its path; the libraries come from dpkg-shlibdeps, with their lowest versions.
+# The bundled font is a link to fonts-dejavu-core's file; the libraries come from dpkg-shlibdeps, with
+# their lowest versions.
 for needed in "fonts-dejavu-core" "libc6 (>= " "libsqlite3-0 (>= " "libstdc++6 (>= "; do
   grep -qF -- "$needed" <<<"$depends" || fail "control" "Depends lacks $needed"
 done
@@ -35,6 +37,10 @@ for file in ./usr/games/tenstack ./usr/share/games/tenstack/theme.json ./usr/sha
   grep -qxF "$file" "$work/contents" || fail "contents" "no $file"
 done
 if grep -E '^\./usr/(bin|share/tenstack)/' "$work/contents"; then fail "contents" "files of the plain layout"; fi
+dpkg-deb -c "$deb" >"$work/listing"
+grep -qF -- "./usr/share/games/tenstack/fonts/DejaVuSans-Bold.ttf -> ../../../fonts/truetype/dejavu/DejaVuSans-Bold.ttf" "$work/listing" ||
+  fail "contents" "the bundled font is not a link to fonts-dejavu-core's"
+if grep -qxF "./usr/share/games/tenstack/fonts/LICENSE" "$work/contents"; then fail "contents" "a copy of the font's licence"; fi
 
 if command -v lintian >/dev/null; then
   # Errors and warnings fail; the informational tags are printed.

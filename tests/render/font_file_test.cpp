@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/content_location.hpp"
 #include "render/font.hpp"
 #include "render/texture_atlas.hpp"
 
@@ -93,6 +94,23 @@ TEST(FontFileTest, TheInstalledFontIsTaken) {
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_TRUE(loaded->font->GetGlyph(U'7').visible);
   EXPECT_EQ(loaded->passedOver, "");
+}
+
+// The font the game draws with when the desktop offers none holds the letters of the languages to come.
+TEST(BundledFontTest, HoldsLatin1LatinExtendedAAndCyrillic) {
+  const fs::path bundled = tenstack::ShippedContentDirectory() / "fonts" / "DejaVuSans-Bold.ttf";
+  TextureAtlas atlas{256};
+  const engine::Result<Font::Loaded> loaded = Font::Load({bundled.string()}, atlas);
+  ASSERT_TRUE(loaded) << loaded.error();
+  struct Block {
+    const char* name;
+    char32_t first, last;
+  };
+  for (const Block& block : {Block{"Latin-1", 0xA0, 0xFF}, Block{"Latin Extended-A", 0x100, 0x17F},
+                             Block{"Cyrillic", 0x400, 0x45F}})
+    for (char32_t c = block.first; c <= block.last; ++c)
+      EXPECT_TRUE(loaded->font->HasGlyph(c)) << block.name << ": U+" << std::hex << static_cast<unsigned>(c);
+  EXPECT_FALSE(loaded->font->HasGlyph(0x4E00)) << "a CJK ideograph: the check would see a glyph in anything";
 }
 
 }  // namespace

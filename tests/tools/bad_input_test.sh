@@ -19,7 +19,7 @@ fail() {
 }
 
 # run NAME STATUS TEXT ARGS...: runs the game with ARGS; its exit status must be STATUS and its
-# standard error (or, for --check-levels, its standard output) must hold TEXT.
+# standard error or output must hold TEXT (an empty TEXT: anything).
 run() {
   local name="$1" status="$2" text="$3"
   shift 3
@@ -29,7 +29,7 @@ run() {
     fail "$name" "exit status $got, expected $status; stderr: $(head -c 400 "$work/err")"
     return 1
   fi
-  if ! grep -qF -- "$text" "$work/err" "$work/out"; then
+  if [ -n "$text" ] && ! grep -qF -- "$text" "$work/err" "$work/out"; then
     fail "$name" "no \"$text\" in: $(head -c 400 "$work/err")"
     return 1
   fi
@@ -46,6 +46,8 @@ check() {
 same_bytes() { cmp -s "$1" "$2"; }
 missing() { [ ! -e "$1" ]; }
 empty_store_in_dump() { grep -qF '"store":{}' "$work/out"; }
+# Every line on standard error is one of the program's messages.
+prefixed() { ! grep -v '^tenstack: ' "$work/err"; }
 
 # --- Level files ---
 mkdir "$work/levels" "$work/empty"
@@ -290,9 +292,11 @@ else
 fi
 
 # --- The window's font ---
-# The window runs on a private display, with the font folder replaced, for this run only, by a folder
-# of our own (bind-mounted in a mount namespace of its own: the machine's fonts are not touched).
+# The window runs on a private display, with the system's font folder replaced, for this run only, by a
+# folder of our own (bind-mounted in a mount namespace of its own: the machine's fonts are not touched).
+# fontconfig then offers no bold sans, and the game draws with the font it brings along.
 fonts=/usr/share/fonts/truetype/dejavu
+content="$(dirname "$levels")"
 xvfb="$(cd "$(dirname "$0")/../render" && pwd)/with_xvfb.sh"
 namespace=(unshare -m)
 [ "$(id -u)" -eq 0 ] || namespace=(unshare -rm)
@@ -303,14 +307,16 @@ no_window_reason() {
     echo "Xvfb is not installed"
   elif [ ! -d "$fonts" ]; then
     echo "$fonts is not installed"
+  elif [ "$(fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null)" != "$fonts/DejaVuSans-Bold.ttf" ]; then
+    echo "fontconfig does not offer $fonts/DejaVuSans-Bold.ttf"
   elif ! "${namespace[@]}" true 2>/dev/null; then
     echo "no mount namespace can be made here"
   fi
 }
 reason="$(no_window_reason)"
 if [ -n "$reason" ]; then
-  echo "skipped: a missing font and two bad font files ($reason)"
-  skipped=$((skipped + 3))
+  echo "skipped: the system font hidden, a missing and a bad bundled font, the sound device's lines ($reason)"
+  skipped=$((skipped + 6))
 else
   # with FOLDER: the game is started in a window, with FOLDER in place of the font folder. The GL driver
   # keeps memory that leak detection cannot tell from the game's, as in the window tests.
@@ -319,24 +325,75 @@ else
             env ASAN_OPTIONS=detect_leaks=0 "$xvfb")
   }
   png() { [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = "89504e47" ]; }
-  mkdir "$work/no-fonts" "$work/bad-fonts"
+  differ() { ! cmp -s "$1" "$2"; }
+  shot=(--save "$work/font.db" --set TUTORIAL1=1 --frames 30 --screenshot)
+  mkdir "$work/no-fonts" "$work/bad-fonts" "$work/unbundled" "$work/badly-bundled"
+  prefix=(env ASAN_OPTIONS=detect_leaks=0 "$xvfb")
+  run "the system's font, for comparison" 0 "" "${shot[@]}" "$work/system-font.png" && passed=$((passed + 1))
   with "$work/no-fonts"
-  run "a missing font" 0 \
-    "render: no font file found among $fonts/DejaVuSans-Bold.ttf $fonts/DejaVuSans.ttf; text is not drawn" \
-    --save "$work/font.db" --frames 30 --screenshot "$work/no-font.png" &&
-    check "the game plays on without text" png "$work/no-font.png"
+  run "no system font" 0 \
+    "tenstack: render: fontconfig offers no bold sans font with the game's characters; drawing $content/fonts/DejaVuSans-Bold.ttf" \
+    "${shot[@]}" "$work/bundled-font.png" &&
+    check "the bundled font draws the same text" same_bytes "$work/bundled-font.png" "$work/system-font.png"
   yes "not a font" | head -c 20000 >"$work/bad-fonts/DejaVuSans-Bold.ttf"
   with "$work/bad-fonts"
-  run "a font file that is not a font" 0 "render: $fonts/DejaVuSans-Bold.ttf: not a TrueType font; text is not drawn" \
-    --save "$work/font.db" --frames 30 --screenshot "$work/bad-font.png" &&
-    check "the game plays on without text, bad font" png "$work/bad-font.png"
-  cp "$fonts/DejaVuSans.ttf" "$work/bad-fonts/"
-  with "$work/bad-fonts"
-  run "a bold face that is not a font, beside the regular one" 0 \
-    "render: $fonts/DejaVuSans-Bold.ttf: not a TrueType font; $fonts/DejaVuSans.ttf is drawn instead" \
-    --save "$work/font.db" --frames 30 && passed=$((passed + 1))
+  run "a system font file that is not a font" 0 "drawing $content/fonts/DejaVuSans-Bold.ttf" \
+    "${shot[@]}" "$work/bad-system-font.png" &&
+    check "the bundled font stands in for a bad system font" same_bytes "$work/bad-system-font.png" "$work/system-font.png"
+  # Content without the bundled font, or with a bundled file that is not a font: the game plays on
+  # without text, which the pictures show.
+  cp -r "$content/theme.json" "$content/levels" "$work/unbundled/"
+  cp -r "$content/theme.json" "$content/levels" "$work/badly-bundled/"
+  mkdir "$work/badly-bundled/fonts"
+  cp "$work/bad-fonts/DejaVuSans-Bold.ttf" "$work/badly-bundled/fonts/"
+  with "$work/no-fonts"
+  prefix+=(env TENSTACK_DATA_DIR="$work/unbundled")
+  run "no font at all" 0 "render: no font file found among $work/unbundled/fonts/DejaVuSans-Bold.ttf; text is not drawn" \
+    "${shot[@]}" "$work/no-font.png" &&
+    check "the game plays on without text" png "$work/no-font.png" &&
+    check "a picture without text is another picture" differ "$work/no-font.png" "$work/system-font.png"
+  with "$work/no-fonts"
+  prefix+=(env TENSTACK_DATA_DIR="$work/badly-bundled")
+  run "a bundled font that is not a font" 0 \
+    "render: $work/badly-bundled/fonts/DejaVuSans-Bold.ttf: not a TrueType font; text is not drawn" \
+    "${shot[@]}" "$work/bad-font.png" &&
+    check "the game plays on without text, bad font" same_bytes "$work/bad-font.png" "$work/no-font.png"
+  # A watched game (a script without pictures) opens the sound device: the audio libraries' own lines
+  # (ALSA's nine without a sound card) are hidden unless --verbose asks for them.
+  printf 'until input\n' >"$work/heard.txt"
+  prefix=(env ASAN_OPTIONS=detect_leaks=0 "$xvfb")
+  run "the sound device opened quietly" 0 "" --save :memory: --script "$work/heard.txt" &&
+    check "only the game's own lines" prefixed
+  if grep -qF "No audio device" "$work/err"; then
+    run "the audio libraries' lines with --verbose" 0 "No audio device" --save :memory: --script "$work/heard.txt" --verbose &&
+      check "--verbose shows the libraries' lines" grep -qv '^tenstack: ' "$work/err"
+  else
+    echo "skipped: --verbose with no audio device (this machine has one)"
+    skipped=$((skipped + 1))
+  fi
   prefix=()
 fi
+
+# --- Every message is the program's ---
+# Each line on standard error starts with the program's name: the parser's refusals, the log's lines,
+# the level checker's problems; and the checker's errors are not on standard output.
+run "the parser's own refusal, prefixed" 1 "tenstack: The following argument was not expected: --bogus" --bogus &&
+  check "every line of the parser's refusal is prefixed" prefixed
+run "a value the parser refuses, prefixed" 1 "tenstack: --seconds: Value abc" --headless --seconds abc &&
+  check "every line of a refused value is prefixed" prefixed
+run "a log line, prefixed" 0 "tenstack: Stored currentLevel 2147483647 is above" \
+  --headless --save :memory: --set currentLevel=2147483647 --frames 30 &&
+  check "every log line is prefixed" prefixed
+run "a missing folder checked, on standard error" 1 "tenstack: $work/nowhere: no such folder" \
+  --check-levels "$work/nowhere" &&
+  check "the checker's errors are prefixed" prefixed &&
+  check "nothing of it on standard output" test ! -s "$work/out"
+run "a bad level set, prefixed" 1 "tenstack: level_004.json: levelData.gridRow: 9 is outside 1..7" \
+  --levels "$work/levels" --save :memory: && check "every line of a bad level set is prefixed" prefixed
+prefix=(env TENSTACK_DATA_DIR="$work/nowhere")
+run "no content, prefixed" 1 "tenstack: the game's content" --headless &&
+  check "every line of the content's places is prefixed" prefixed
+prefix=()
 
 echo "bad input: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // A folder tree made for one case: the folders given hold content, a marker names a source tree.
 class ContentLocationTest : public ::testing::Test {
@@ -101,6 +103,9 @@ TEST_F(ContentLocationTest, NothingFoundNamesEveryPlaceTried) {
     EXPECT_THAT(message, HasSubstr(place.string() + "'"));
   EXPECT_THAT(message, HasSubstr(kContentDirVariable));
   EXPECT_EQ(lookup.tried.size(), 3u);
+  // Each of its lines is one of the program's messages.
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);) EXPECT_THAT(line, StartsWith("tenstack: "));
 }
 
 TEST_F(ContentLocationTest, AnOverrideIsTheOnlyPlaceTried) {

@@ -136,37 +136,41 @@ TEST_F(LevelSetTest, RefusesAFileTooLargeToBeALevel) {
 
 TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
   Write("level_001.json", LevelText(1));
-  std::ostringstream valid;
-  EXPECT_EQ(RunCheckLevels(dir_, valid), 0);
+  std::ostringstream valid, quiet;
+  EXPECT_EQ(RunCheckLevels(dir_, valid, quiet), 0);
   EXPECT_EQ(valid.str(), dir_.string() + ": 1 level, all valid\n");
+  EXPECT_EQ(quiet.str(), "");
 
+  // Problems are errors: on standard error, each line the program's message.
   Write("level_002.json", LevelText(-1));
-  std::ostringstream refused;
-  EXPECT_EQ(RunCheckLevels(dir_, refused), 1);
-  EXPECT_EQ(refused.str(), "level_002.json: movesCount: -1 is outside 1..999\n" + dir_.string() +
+  std::ostringstream nothing, refused;
+  EXPECT_EQ(RunCheckLevels(dir_, nothing, refused), 1);
+  EXPECT_EQ(nothing.str(), "");
+  EXPECT_EQ(refused.str(), "tenstack: level_002.json: movesCount: -1 is outside 1..999\ntenstack: " + dir_.string() +
                                ": level set refused, 1 problem\n");
 }
 
-// A board of many cells for each colour is valid, but its chains keep input closed for long: the
-// check warns and still passes the set.
 // An interrupted generation leaves a folder with gaps; the check says so and still passes the set.
 TEST_F(LevelSetTest, CheckCommandWarnsAboutAGapInTheNumbering) {
   for (int number : {1, 2, 5, 6, 8, 9, 10}) Write("level_" + std::string(number < 10 ? "00" : "0") + std::to_string(number) + ".json", LevelText(number));
   Write("intro.json", LevelText(20));
-  std::ostringstream out;
-  EXPECT_EQ(RunCheckLevels(dir_, out), 0);
-  EXPECT_EQ(out.str(), dir_.string() + ": warning: the numbering has gaps: no file numbered 3, 4, 7 between level_001.json and "
-                                       "level_010.json, and each level after a gap plays at an index below its number (an "
-                                       "interrupted --generate-levels leaves such gaps)\n" +
-                           dir_.string() + ": 8 levels, all valid\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckLevels(dir_, out, err), 0);
+  EXPECT_EQ(err.str(), "tenstack: " + dir_.string() + ": warning: the numbering has gaps: no file numbered 3, 4, 7 between "
+                       "level_001.json and level_010.json, and each level after a gap plays at an index below its number "
+                       "(an interrupted --generate-levels leaves such gaps)\n");
+  EXPECT_EQ(out.str(), dir_.string() + ": 8 levels, all valid\n");
   Write("level_003.json", LevelText(3));
   Write("level_004.json", LevelText(4));
   Write("level_007.json", LevelText(7));
-  std::ostringstream whole;
-  EXPECT_EQ(RunCheckLevels(dir_, whole), 0);
+  std::ostringstream whole, quiet;
+  EXPECT_EQ(RunCheckLevels(dir_, whole, quiet), 0);
   EXPECT_EQ(whole.str(), dir_.string() + ": 11 levels, all valid\n");
+  EXPECT_EQ(quiet.str(), "");
 }
 
+// A board of many cells for each colour is valid, but its chains keep input closed for long: the
+// check warns and still passes the set.
 TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
   struct Board {
     int lanes;
@@ -192,13 +196,13 @@ TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
     for (const std::string& colour : board.colours) level["gridObjects"].push_back({{"ItemType", colour}});
     Write("level_001.json", LevelText(1));
     Write("level_002.json", level.dump());
-    std::ostringstream out;
+    std::ostringstream out, err;
     SCOPED_TRACE(level.dump());
-    EXPECT_EQ(RunCheckLevels(dir_, out), 0);
-    EXPECT_EQ(out.str().find("level_002.json: warning: a " + std::to_string(board.lanes) + " x " +
+    EXPECT_EQ(RunCheckLevels(dir_, out, err), 0);
+    EXPECT_EQ(err.str().find("tenstack: level_002.json: warning: a " + std::to_string(board.lanes) + " x " +
                              std::to_string(board.depth) + " board of ") == 0,
               board.warned)
-        << out.str();
+        << err.str();
     EXPECT_THAT(out.str(), HasSubstr(": 2 levels, all valid\n"));
   }
   Level twoColours = LoadLevelSet(dir_).levels.at(0);
@@ -233,8 +237,8 @@ TEST(LevelFixtureTest, ReadsTheValidFixtureSet) {
 }
 
 TEST(ShippedLevelsTest, AreAllValid) {
-  std::ostringstream out;
-  EXPECT_EQ(RunCheckLevels(DefaultLevelDirectory(), out), 0) << out.str();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckLevels(DefaultLevelDirectory(), out, err), 0) << err.str();
 }
 
 TEST(ShippedLevelsTest, CoverEveryIndexTheLevelRuleReaches) {
