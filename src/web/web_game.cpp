@@ -91,6 +91,12 @@ nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene
           {"resume", ControlPoint(input, scene->Find("ResumeButton"))}};
 }
 
+// The level map's controls while it shows, for tools that open and leave it by touch.
+nlohmann::json MapControls(const app::PageInput& input, const engine::Scene* scene) {
+  if (!scene) return nullptr;
+  return {{"back", ControlPoint(input, scene->Find("BackButton"))}, {"play", ControlPoint(input, scene->Find("PlayButton"))}};
+}
+
 engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& options) {
   std::unique_ptr<WebGame> game(new WebGame());
   engine::Result<std::unique_ptr<BrowserCanvas>> canvas = BrowserCanvas::Open();
@@ -175,6 +181,7 @@ std::string WebGame::StatsJson() const {
 std::string WebGame::ScreenPointsJson() const {
   nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
   points["controls"] = SettingsControls(*input_, session_->engine().activeScene());
+  points["map"] = MapControls(*input_, session_->engine().activeScene());
   points["layout"] = LayoutOnPage(*input_);
   const MultiObjectController* cell = app::CurrentCell();
   if (!cell || !engine::Camera::main) return points.dump();

@@ -920,3 +920,82 @@ describe('the settings panel', () => {
     await page.close();
   });
 });
+
+// The level map: opened by touch from the header's level pill, its stops follow a finger's drag and the
+// wheel, and its back control returns to the level, which plays on.
+describe('the level map', () => {
+  const shownLevels = async (page) => (await state(page)).labels
+    .filter((label) => label.path.includes('LevelMapPanel/View/Stop/Number') && label.text !== '')
+    .map((label) => Number(label.text));
+  const tapAt = async (page, point) => {
+    const touch = await touchPointer(page);
+    await touch.down(point.x, point.y);
+    await nextFrame(page);
+    await touch.up(point.x, point.y);
+    for (let i = 0; i < 3; ++i) await nextFrame(page);
+  };
+  const mapOpen = (page) => page.waitForFunction(() => window.tenstack.state().panels['Canvas/LevelMapPanel'] === true,
+                                                 null, { timeout: kTurnSeconds * 1000, polling: 100 });
+
+  for (const shape of [{ name: 'phone', options: phone },
+                       { name: 'phone-landscape', options: { ...phone, viewport: { width: 844, height: 390 } } }]) {
+    test(`opens at the current level and scrolls with a finger on ${shape.name}`, async () => {
+      const context = await browser.newContext(shape.options);
+      try {
+        // At level index 40 the levels before it show their numbers, those after it are locked.
+        const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1&set=level=40');
+        const where = await waitForInput(page);
+        const pill = where.layout.hud.level;
+        await tapAt(page, { x: pill.x + pill.width / 2, y: pill.y + pill.height / 2 });
+        await mapOpen(page);
+        const opened = await shownLevels(page);
+        assert.ok(opened.includes(41), `the current level shows: ${opened}`);
+        writeFileSync(path.join(outputDir, `map-${shape.name}.png`), await page.screenshot());
+
+        // Dragging the path back (down a tall screen, right across a wide one) brings earlier levels.
+        const { width, height } = shape.options.viewport;
+        const wide = width > height;
+        const touch = await touchPointer(page);
+        await touch.down(width / 2, height / 2);
+        for (let i = 1; i <= 10; ++i) {
+          await touch.move(width / 2 + (wide ? i * 20 : 0), height / 2 - (wide ? 0 : i * 20));
+          await nextFrame(page);
+        }
+        await touch.up(width / 2 + (wide ? 200 : 0), height / 2 - (wide ? 0 : 200));
+        for (let i = 0; i < 3; ++i) await nextFrame(page);
+        const dragged = await shownLevels(page);
+        assert.ok(Math.min(...dragged) < Math.min(...opened), `earlier levels after the drag: ${opened} then ${dragged}`);
+        assert.equal((await state(page)).replayLevel, null, 'a drag plays no level');
+
+        await tapAt(page, (await points(page)).map.back);
+        await page.waitForFunction(() => window.tenstack.state().panels['Canvas/LevelMapPanel'] === false, null,
+                                   { timeout: kTurnSeconds * 1000, polling: 100 });
+        await waitForInput(page);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('scrolls with the mouse wheel on a desktop', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+    try {
+      const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1&set=level=40');
+      const where = await waitForInput(page);
+      const pill = where.layout.hud.level;
+      await page.mouse.click(pill.x + pill.width / 2, pill.y + pill.height / 2);
+      await mapOpen(page);
+      const opened = await shownLevels(page);
+      await page.mouse.move(640, 400);
+      await page.mouse.wheel(0, 300);
+      for (let i = 0; i < 3; ++i) await nextFrame(page);
+      const wheeled = await shownLevels(page);
+      assert.ok(Math.min(...wheeled) < Math.min(...opened), `earlier levels after the wheel: ${opened} then ${wheeled}`);
+      writeFileSync(path.join(outputDir, 'map-desktop-1280x800.png'), await page.screenshot());
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
