@@ -23,7 +23,8 @@ class TurnTimeScale : public engine::Component {
   float rampSeconds = 3.0f;
   float fastestScale = 8.0f;
   // The pace of the level's opening.
-  float openingScale = 4.0f;
+  static constexpr float kOpeningScale = 4.0f;
+  float openingScale = kOpeningScale;
   // Off, every turn plays at the scale of 1.
   bool scalesTurns = true;
 

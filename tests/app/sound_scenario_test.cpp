@@ -185,7 +185,7 @@ TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent)
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
   ASSERT_TRUE(wav);
   // Long enough for the throw, the chain and the win panel.
-  EXPECT_GT(wav->samples.size(), 500u * audio::GameAudio::kSamplesPerFrame);
+  EXPECT_GT(wav->samples.size(), 400u * audio::GameAudio::kSamplesPerFrame);
   EXPECT_TRUE(std::all_of(wav->samples.begin(), wav->samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 

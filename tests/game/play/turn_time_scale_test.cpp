@@ -87,6 +87,7 @@ Opening OpenTheLevel(bool scaled) {
   game.store.SetInt("TUTORIAL1", 1);
   engine::Random::InitState(7);
   game.Open();
+  TurnTimeScale::instance->openingScale = TurnTimeScale::kOpeningScale;
   TurnTimeScale::instance->scalesTurns = scaled;
   Opening opening;
   opening.openingScale = TurnTimeScale::instance->openingScale;
