@@ -5,6 +5,7 @@
 // scene, timed the same way in the same run: the ratios of the throw's mean, 95th and 99th percentiles
 // against the baseline's mean hold whatever the machine. The heap allocations of the throw's frames are counted too (the goal is none once warm).
 #include "allocation_counter.hpp"
+#include "first_level_reading.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -12,16 +13,11 @@
 #include <vector>
 
 #include "app/command_player.hpp"
-#include "app/game_colours.hpp"
 #include "app/game_queries.hpp"
 #include "app/game_session.hpp"
-#include "core/content_location.hpp"
 #include "engine/screen.hpp"
 #include "render/draw_list.hpp"
-#include "render/font.hpp"
 #include "render/scene_collector.hpp"
-#include "render/sprite_library.hpp"
-#include "render/texture_atlas.hpp"
 
 namespace {
 
@@ -37,18 +33,8 @@ const tenstack::scenes::GameContent& Content() {
 }
 
 // The renderer's pictures: glyphs and sprites baked once, as a page bakes them once for all its games.
-struct Pictures {
-  render::TextureAtlas atlas;
-  std::unique_ptr<render::Font> font = [this] {
-    engine::Result<render::Font::Loaded> loaded =
-        render::Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, atlas);
-    return loaded ? std::move(loaded->font) : nullptr;
-  }();
-  render::SpriteLibrary sprites{atlas, font.get(), tenstack::ShippedContentDirectory(), tenstack::app::GameColourOf};
-};
-
-Pictures& ThePictures() {
-  static Pictures pictures;
+bench_support::RendererPictures& ThePictures() {
+  static bench_support::RendererPictures pictures;
   return pictures;
 }
 
@@ -88,13 +74,7 @@ class ReadingHost : public tenstack::app::FrameHost {
 };
 
 std::unique_ptr<GameSession> NewGame() {
-  tenstack::app::SessionSettings settings;
-  settings.seed = 7;
-  settings.echoLog = false;
-  settings.screenWidth = 540;
-  settings.screenHeight = 1170;
-  settings.sets = {{"TUTORIAL1", "1"}};
-  return std::make_unique<GameSession>(Content(), settings);
+  return std::make_unique<GameSession>(Content(), bench_support::FirstLevelSettings());
 }
 
 double Mean(const std::vector<double>& values) {

@@ -648,25 +648,18 @@ describe('the page as an installable web app', () => {
     const sizes = manifest.icons.map((icon) => icon.sizes);
     assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), JSON.stringify(sizes));
     assert.ok(manifest.icons.some((icon) => icon.purpose.split(' ').includes('maskable')), 'a maskable icon');
-    for (const icon of manifest.icons) {
-      const loaded = await page.evaluate(async (src) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        return `${image.naturalWidth}x${image.naturalHeight}`;
-      }, new URL(icon.src, new URL(href, ownUrl)).href);
-      assert.equal(loaded, icon.sizes, icon.src);
-    }
+    // A picture named by the manifest, loaded by the page: its size as "WxH".
+    const loadedSize = (src) => page.evaluate(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, new URL(src, new URL(href, ownUrl)).href);
+    for (const icon of manifest.icons) assert.equal(await loadedSize(icon.src), icon.sizes, icon.src);
     // Pictures of the game for the install dialogue, narrow and wide, at the sizes named.
     assert.deepEqual(manifest.screenshots.map((shot) => shot.form_factor).sort(), ['narrow', 'wide']);
     for (const shot of manifest.screenshots) {
-      const loaded = await page.evaluate(async (src) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        return `${image.naturalWidth}x${image.naturalHeight}`;
-      }, new URL(shot.src, new URL(href, ownUrl)).href);
-      assert.equal(loaded, shot.sizes, shot.src);
+      assert.equal(await loadedSize(shot.src), shot.sizes, shot.src);
       assert.ok(shot.label, `${shot.src} has a label`);
     }
     // The tab's icon, a description for search results and link previews, and zooming left to the browser.
