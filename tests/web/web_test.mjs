@@ -55,7 +55,9 @@ async function openGame(context, query = '') {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`${message.text()} (${message.location().url})`);
+  });
   page.problems = problems;
   await page.goto(siteUrl + query);
   await waitForGame(page);
