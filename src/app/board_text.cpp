@@ -10,7 +10,7 @@ namespace tenstack::app {
 namespace {
 constexpr std::array<char, 11> kLetters = {'R', 'B', 'G', 'C', 'Y', 'P', 'V', 'O', 'L', 'D', 'X'};
 // 256-colour foregrounds close to the disk colours.
-constexpr std::array<int, 11> kAnsiColours = {196, 33, 34, 51, 226, 213, 129, 208, 118, 19, 244};
+constexpr std::array<int, 11> kAnsiColours = {196, 33, 34, 51, 226, 213, 129, 208, 118, 27, 244};
 constexpr const char* kEmptyCell = "()";
 constexpr const char* kNoCell = ".";
 
@@ -19,8 +19,10 @@ struct Field {
   std::string shown;
 };
 
-// A terminal line is this wide; the columns of a lane share what the depth labels leave.
+// A terminal line is this wide; the columns of a lane share what the depth labels leave, each at most
+// kColumnWidth wide (a cell of three stacks of two-digit counts, and the space after it).
 constexpr std::size_t kLineWidth = 80;
+constexpr std::size_t kColumnWidth = 13;
 
 Field StackToken(const StackSnapshot& stack, const BoardTextStyle& style) {
   const std::string token = ColourLetter(stack.colour) + std::to_string(stack.disks);
@@ -54,10 +56,6 @@ std::vector<Field> CellLines(const CellSnapshot& cell, const BoardTextStyle& sty
   if (!cell.present) return {{kNoCell, kNoCell}};
   if (cell.stacks.empty()) return {{kEmptyCell, kEmptyCell}};
   return StackLines(cell.stacks, style, limit);
-}
-
-Field CellField(const CellSnapshot& cell, const BoardTextStyle& style) {
-  return CellLines(cell, style, std::string::npos).front();
 }
 
 std::string Padded(const Field& field, std::size_t width) {
@@ -124,12 +122,11 @@ std::string RenderBoardText(const BoardSnapshot& board, BoardTextStyle style) {
   WriteGoals(out, board);
   const std::string depthLabel = std::to_string(std::max(board.height - 1, 0));
   const std::size_t margin = depthLabel.size();
-  // A lane's column is as wide as its widest cell, unless the lanes would pass the line's width; then a
-  // cell's stacks go on over several lines.
-  std::size_t width = 3;
-  for (const CellSnapshot& cell : board.cells) width = std::max(width, CellField(cell, style).plain.size() + 1);
+  // Every lane's column has the same width, whatever the stacks in it, so the board keeps its shape from
+  // turn to turn; a cell whose stacks do not fit goes on over several lines of its column.
+  std::size_t width = kColumnWidth;
   if (board.width > 0)
-    width = std::min(width, std::max<std::size_t>(3, (kLineWidth - margin - 3) / static_cast<std::size_t>(board.width)));
+    width = std::clamp((kLineWidth - margin - 3) / static_cast<std::size_t>(board.width), std::size_t{3}, kColumnWidth);
   for (int column = board.height - 1; column >= 0; --column) {
     std::vector<std::vector<Field>> cells;
     std::size_t lineCount = 1;

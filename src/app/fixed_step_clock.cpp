@@ -17,4 +17,10 @@ int FixedStepClock::Advance(double elapsedSeconds) {
   return steps;
 }
 
+int FixedStepClock::StepsAt(double nowSeconds) {
+  const int steps = lastFrame_ ? Advance(nowSeconds - *lastFrame_) : 1;
+  lastFrame_ = nowSeconds;
+  return steps;
+}
+
 }  // namespace tenstack::app

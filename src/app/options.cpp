@@ -210,7 +210,7 @@ void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
   cli.add_flag("--fullscreen", o.fullscreen, "Play in full screen on the primary monitor");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE when the run ends (with --frames, --seconds or --script)");
-  cli.add_flag("--stats", o.stats, "Print frame times and draw calls of the window at exit");
+  cli.add_flag("--stats", o.stats, "Print frame times, steps per frame and draw calls of the window at exit");
   cli.add_flag("--demo", raw.demo, "Run the engine demo and print what happened");
 }
 

@@ -24,6 +24,8 @@ class PageInput {
   // The page lost the focus or was hidden: every contact is cancelled where it was, as a phone cancels
   // the touches of an app that goes to the background.
   void CancelAll();
+  // The page's back key (Esc): it pauses, or closes the open panel, as in the window.
+  void Back() { input_.QueueBack(); }
   int contactsDown() const { return static_cast<int>(contacts_.size()); }
 
   engine::Vec2 ToPixels(double cssX, double cssY) const;

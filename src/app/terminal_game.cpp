@@ -7,7 +7,9 @@
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/number_format.hpp"
 #include "ui/onboarding_steps.hpp"
+#include "ui/star.hpp"
 
 namespace tenstack::app {
 
@@ -34,6 +36,32 @@ Prompt FinishPrompt() {
   return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
 }
 
+// Why a finish control cannot be pressed now, in the game's words; empty when it can.
+std::string ControlRefusal(ScriptCommandKind kind, bool levelOver) {
+  if (kind == ScriptCommandKind::Next && !NextControlShown())
+    return levelOver ? "This level was lost: type r to play it again.\n"
+                     : "There is no next level yet: collect every goal first.\n";
+  if (kind == ScriptCommandKind::Restart && !RestartControlShown())
+    return levelOver ? "This level is won: type n for the next level.\n" : "There is nothing to restart yet.\n";
+  return {};
+}
+
+// What a typed script command that failed leaves to say: its reason, without the line and the command
+// ("line 4: dump: cannot write the file" says "That did not work: cannot write the file").
+std::string FailureInGameWords(const std::string& message) {
+  const std::size_t line = message.find(": ");
+  const std::size_t command = line == std::string::npos ? line : message.find(": ", line + 2);
+  const std::string reason = command == std::string::npos ? message : message.substr(command + 2);
+  return "That did not work: " + reason + "\n";
+}
+
+// The stars the win panel lit.
+int StarsLit(const CanvasController& canvas) {
+  int lit = 0;
+  for (const Star* star : canvas.stars) lit += star != nullptr && star->animDone ? 1 : 0;
+  return lit;
+}
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
@@ -57,8 +85,21 @@ void TerminalGame::ShowBoard() {
 }
 
 void TerminalGame::ShowResult() {
-  const std::optional<bool> won = session_.invariants().finishResult();
-  out_ << "\n" << (won.value_or(false) ? "Level complete!" : "Out of moves.") << "\n";
+  const bool won = session_.invariants().finishResult().value_or(false);
+  out_ << "\n" << (won ? "Level complete!" : "Out of moves.");
+  const CanvasController* canvas = CanvasController::instance;
+  if (won && canvas != nullptr) {
+    // As the win panel shows them: the coins this level earned and the stars it lit.
+    out_ << "  +" << FormatNumber(canvas->Currency() - canvas->lastLevelCurreny) << " coins ("
+         << FormatNumber(canvas->Currency()) << " in all)";
+    if (!canvas->stars.empty()) {
+      const int lit = StarsLit(*canvas);
+      out_ << "  " << std::string(static_cast<std::size_t>(lit), '*')
+           << std::string(canvas->stars.size() - static_cast<std::size_t>(lit), '.') << " " << lit << " of "
+           << canvas->stars.size() << " stars";
+    }
+  }
+  out_ << "\n";
 }
 
 // A restart mid-level throws the moves made away, so it asks first; after a loss it retries at once.
@@ -90,10 +131,14 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
   if (text == "q" || text == "quit") return Answer::Quit;
   command = {};
   command.line = line_;
-  // The command player says when the control is not there (next before a win, say).
-  if (text == "r" && !levelOver && !ConfirmRestart()) return Answer::Retry;
   if (text == "n" || text == "r") {
     command.kind = text == "n" ? ScriptCommandKind::Next : ScriptCommandKind::Restart;
+    // A control that is not there is explained (next before a win, say) and nothing is asked.
+    if (const std::string refusal = ControlRefusal(command.kind, levelOver); !refusal.empty()) {
+      out_ << refusal;
+      return Answer::Retry;
+    }
+    if (text == "r" && !levelOver && !ConfirmRestart()) return Answer::Retry;
     return Answer::Command;
   }
   if (!levelOver && IsLane(text)) {
@@ -147,7 +192,7 @@ RunStatus TerminalGame::Play() {
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;
-    if (!status.ok()) out_ << status.message << "\n";
+    if (!status.ok()) out_ << FailureInGameWords(status.message);
   }
 }
 

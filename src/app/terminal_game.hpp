@@ -1,7 +1,8 @@
 #pragma once
 // The game in a terminal: the board is printed as text, the player types the lane to throw into, `r` to
 // restart (confirmed with `y` while the level is in play), and, on the win panel, `n` for the next level. Any script command is taken
-// too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits.
+// too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits. What cannot be done now is told in
+// the game's words, never as a script's error; a win tells the coins it earned and the stars it lit.
 #include <istream>
 #include <ostream>
 

@@ -1,12 +1,15 @@
 #include "app/window_runner.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 #include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "app/fixed_step_clock.hpp"
 #include "app/frame_host.hpp"
 #include "app/game_colours.hpp"
 #include "app/game_session.hpp"
@@ -57,6 +60,20 @@ class FramePacer {
   std::chrono::steady_clock::time_point next_{};
 };
 
+// TENSTACK_FRAME_SLEEP_MS=N holds every frame of the window N milliseconds longer: a slow screen on a fast
+// machine, to watch the game keep its pace at 20 or 30 frames a second.
+std::chrono::milliseconds ExtraFrameTime() {
+  const char* text = std::getenv("TENSTACK_FRAME_SLEEP_MS");
+  if (text == nullptr) return std::chrono::milliseconds(0);
+  char* end = nullptr;
+  const long milliseconds = std::strtol(text, &end, 10);
+  return std::chrono::milliseconds(end != text && milliseconds > 0 ? std::min(milliseconds, 1000L) : 0L);
+}
+
+double SecondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The window around the game's frames: its events and size before each, the picture and the frame's
 // times after. The run ends when the window is closed.
 class WindowFrames final : public FrameHost {
@@ -92,28 +109,39 @@ class WindowFrames final : public FrameHost {
     }
   }
 
-  void AfterFrame() override {
+  void AfterFrame() override { AfterSteps(1); }
+
+  // After a frame of the window that ran `steps` of the game's steps (none: nothing was drawn either).
+  void AfterSteps(int steps) {
     // A frame that showed nothing new leaves the picture on the screen as it is; the pacer still holds
-    // the steps to 1/60 s.
-    if (renderer_.lastFrame().drawn) {
+    // the window to 60 frames a second.
+    if (steps > 0 && renderer_.lastFrame().drawn) {
       renderer_.Present();
       window_.SwapBuffers();
     }
     if (recordStats_)
       stats_.AddFrame(render::CpuClock::ThreadMilliseconds() - frameCpu_, rendererCpu_,
-                      render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame());
+                      render::CpuClock::WallMilliseconds() - frameWall_, renderer_.lastFrame(), steps);
+    if (extraFrameTime_.count() > 0) std::this_thread::sleep_for(extraFrameTime_);
     if (paced_) pacer_.Wait();
   }
+
+  // Whether the step about to run is drawn: of the steps of one frame of the window only the last is, as
+  // the others would be overwritten before the window shows them.
+  void DrawNextStep(bool draw) { drawNextStep_ = draw; }
 
   bool WriteScreenshot(const std::string& path) override { return render::WritePng(path, renderer_.ReadPixels()); }
 
   const render::FrameStats& stats() const { return stats_; }
+  // Held to real time (a watched game), rather than a recording.
+  bool paced() const { return paced_; }
 
  private:
   void Attach(engine::Engine& engine, engine::Input* mouseTarget) {
     engine_ = &engine;
     window_.SetInput(mouseTarget);
     engine.onRender = [this] {
+      if (!drawNextStep_) return;
       const double start = render::CpuClock::ThreadMilliseconds();
       renderer_.Render(*engine_, engine::Screen::width(), engine::Screen::height());
       rendererCpu_ = render::CpuClock::ThreadMilliseconds() - start;
@@ -127,6 +155,8 @@ class WindowFrames final : public FrameHost {
   engine::Engine* engine_ = nullptr;
   FramePacer pacer_;
   render::FrameStats stats_;
+  const std::chrono::milliseconds extraFrameTime_ = ExtraFrameTime();
+  bool drawNextStep_ = true;
   double frameCpu_ = 0, frameWall_ = 0, rendererCpu_ = 0;
 };
 
@@ -154,18 +184,31 @@ class PlayersWindow {
   render::Window* window_;
 };
 
-// The player's game: the mouse is the finger until the window closes. `ownWindow` is the window to place
+bool PlayerStops(const Options& options, engine::Engine& engine) {
+  return RunIsOver(options, engine, std::nullopt) || engine::AppSettings::Current().QuitRequested();
+}
+
+// The player's game: the mouse is the finger until the window closes. Each frame of the window plays as
+// many of the game's fixed steps as real time has passed since the last (FixedStepClock), so a slow screen
+// keeps the game's pace; a run of a set length plays one step a frame. `ownWindow` is the window to place
 // and remember, when the run did not set its size.
 int PlayWithMouse(const Options& options, WindowFrames& frames, render::Window* ownWindow) {
   return RunGame(options, [&](GameSession& session) {
     const PlayersWindow placed(ownWindow);
     engine::Engine& engine = session.engine();
     frames.AttachWithMouse(engine);
-    while (!RunIsOver(options, engine, std::nullopt) && !engine::AppSettings::Current().QuitRequested() &&
-           frames.BeforeFrame()) {
-      engine.Step(engine::Engine::kFixedStep);
-      if (audio::GameAudio* sound = session.audio()) sound->EndFrame();
-      frames.AfterFrame();
+    FixedStepClock clock;
+    while (!PlayerStops(options, engine) && frames.BeforeFrame()) {
+      // A run of a set length is a recording: one step a frame, as fast as the machine goes.
+      const int steps = frames.paced() ? clock.StepsAt(SecondsNow()) : 1;
+      int ran = 0;
+      while (ran < steps && !PlayerStops(options, engine)) {
+        frames.DrawNextStep(++ran == steps);
+        engine.Step(engine::Engine::kFixedStep);
+        if (audio::GameAudio* sound = session.audio()) sound->EndFrame();
+      }
+      frames.DrawNextStep(true);
+      frames.AfterSteps(ran);
     }
     frames.Detach();
     return 0;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <numbers>
 
+#include "audio/synth.hpp"
+
 namespace tenstack::audio {
 
 namespace {
-
-enum class Wave { Sine, Triangle };
 
 // A note: a wave gliding from one frequency to another under an attack and an exponential decay.
 struct Note {
@@ -29,20 +29,6 @@ struct Noise {
   float gain = 0.2f;
   float smoothing = 0.5f;
 };
-
-float Oscillator(Wave wave, double phase) {
-  const double cycle = phase - std::floor(phase);
-  if (wave == Wave::Sine) return static_cast<float>(std::sin(2.0 * std::numbers::pi * cycle));
-  return static_cast<float>(4.0 * std::abs(cycle - 0.5) - 1.0);
-}
-
-float Envelope(float t, float length, float attack) {
-  if (t < attack) return t / attack;
-  // Down to about -50 dB at the end, then a short linear fade so that the last sample is 0.
-  const float decay = std::exp(-6.0f * (t - attack) / std::max(length - attack, 1e-3f));
-  const float tail = std::clamp((length - t) / 0.004f, 0.0f, 1.0f);
-  return decay * tail;
-}
 
 class Builder {
  public:
@@ -89,9 +75,6 @@ class Builder {
   int rate_;
   Samples samples_;
 };
-
-// Equal-tempered semitones above A4.
-float Pitch(float semitones) { return 440.0f * std::pow(2.0f, semitones / 12.0f); }
 
 constexpr float kC5 = 3.0f, kE5 = 7.0f, kG5 = 10.0f, kC6 = 15.0f, kEb5 = 6.0f, kG4 = -2.0f, kC4 = -9.0f;
 

@@ -45,12 +45,19 @@ float Mixer::Limit(float sample) {
   return std::clamp(sample * limiterGain_, -kCeiling, kCeiling);
 }
 
-void Mixer::Render(std::int16_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const float sample = voices_.empty() ? 0.0f : Limit(MixOne());
-    out[i] = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
-  }
+void Mixer::Render(float* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = voices_.empty() ? 0.0f : Limit(MixOne());
   if (voices_.empty()) limiterGain_ = 1.0f;
+}
+
+void Mixer::Render(std::int16_t* out, std::size_t count) {
+  mixed_.resize(count);
+  Render(mixed_.data(), count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = ToPcm(mixed_[i]);
+}
+
+std::int16_t ToPcm(float sample) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 
 }  // namespace tenstack::audio

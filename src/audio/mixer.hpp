@@ -21,6 +21,8 @@ class Mixer {
   void Start(const Samples& sound, float gain = 1.0f);
   // Mixes the next `count` samples into `out` as 16-bit samples.
   void Render(std::int16_t* out, std::size_t count);
+  // The same, as samples of -1 to 1, for more to be added to them.
+  void Render(float* out, std::size_t count);
   std::size_t voices() const { return voices_.size(); }
   // The limiter's gain now (1 when nothing was too loud lately).
   float limiterGain() const { return limiterGain_; }
@@ -35,8 +37,12 @@ class Mixer {
   float Limit(float sample);
 
   std::vector<Voice> voices_;
+  std::vector<float> mixed_;
   float limiterGain_ = 1.0f;
   float release_;
 };
+
+// A sample of -1 to 1 as a 16-bit one.
+std::int16_t ToPcm(float sample);
 
 }  // namespace tenstack::audio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/global_variables.hpp"
 #include "engine/camera.hpp"
 #include "engine/node.hpp"
 #include "engine/screen.hpp"
@@ -14,19 +15,23 @@ constexpr float kAspect3x4 = 0.75f;
 constexpr float kAspect2x3 = 0.66f;
 constexpr float kAspect9x20 = 0.45f;
 
-// The wide framing's boxes around a board of cell size 1, whose rows stand at z = 1 to depth. The rows:
-// half a cell beyond the outer lanes' centres and a little more for the stacks' round edges, from the
-// front row's front edge to the back row's pieces one cell behind the last row, up to the height of a
-// tall stack. In front, the current cell's row: its place at z = -0.4 with its stacks half a cell round
-// it, across every lane it may be dragged to, up to the height of the pile it waits with.
+// The framing's boxes around a board of cell size 1, whose rows stand at z = 1 to depth. The rows: half a
+// cell beyond the outer lanes' centres and a little more for the stacks' round edges, from the front
+// row's front edge to the back row's pieces one cell behind the last row, up to the count over the
+// tallest pile a new cell of the level can stand with. In front, the current cell's row: its place at
+// z = -0.4 with its stacks half a cell round it, across every lane it may be dragged to, up to the height
+// of the pile it waits with.
 constexpr float kCellHalf = 0.5f;
 constexpr float kStackOverhang = 0.15f;
 constexpr float kFrontRowEdge = 0.5f;
 constexpr float kBackRowBehind = 1.0f;
-constexpr float kTallStack = 2.0f;
 constexpr float kCurrentCellFront = -0.9f;
 constexpr float kCurrentCellBack = 0.1f;
 constexpr float kCurrentPile = 1.2f;
+// A stack of a usual height, which the room between a wide screen's HUD columns is filled with.
+constexpr float kUsualPile = 2.0f;
+// A cell's count stands this high over its top disk: its offset and a line of its text.
+constexpr float kCountOverPile = 0.45f;
 
 void AddBox(std::vector<engine::Vec3>& points, float halfWidth, float front, float back, float height) {
   for (float x : {-halfWidth, halfWidth})
@@ -48,7 +53,12 @@ void CameraManager::SetCameraPos(const Level& level) {
     FrameWide(*camera, level);
     return;
   }
-  const float aspect = RoundedAspect(camera->aspect());
+  FrameTall(*camera, level);
+}
+
+void CameraManager::FrameTall(engine::Camera& camera, const Level& level) const {
+  const int lanes = level.levelData.gridRow;
+  const float aspect = RoundedAspect(camera.aspect());
   const auto near = [&](float shape) { return std::fabs(aspect - shape) < TOLERANCE; };
   // Per shape: the positions for seven, six and up to five lanes.
   const engine::Vec3* rows = nullptr;
@@ -66,7 +76,10 @@ void CameraManager::SetCameraPos(const Level& level) {
     rows = defaultRows;
   }
   const int variant = lanes == 7 ? 0 : (lanes == 6 ? 1 : 2);
-  camera->node()->SetPosition(rows[variant]);
+  // The authored place, or as far behind it along the view as the level's tallest piles need.
+  const std::vector<engine::Vec3> points = FramedPoints(level);
+  const CameraLens lens{camera.node()->rotation(), camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
+  camera.node()->SetPosition(BackUntilInSight(points, lens, rows[variant], ScreenArea{}));
 }
 
 void CameraManager::Update() {
@@ -84,18 +97,41 @@ ScreenArea CameraManager::WideBoardArea(int width, int height) const {
   return {{side, edge}, {1.0f - side, 1.0f - edge}};
 }
 
-std::vector<engine::Vec3> CameraManager::WideFramedPoints(int lanes, int depth) {
+float CameraManager::TallestPile(const Level& level) {
+  return static_cast<float>(MostDisksOfANewCell(level)) * GlobalVariables::ObjectHeight + kCountOverPile;
+}
+
+std::vector<engine::Vec3> CameraManager::FramedPoints(int lanes, int depth, float tallestPile) {
   const float halfWidth = static_cast<float>(lanes) * kCellHalf + kStackOverhang;
   std::vector<engine::Vec3> points;
-  AddBox(points, halfWidth, kFrontRowEdge, static_cast<float>(depth) + kBackRowBehind, kTallStack);
+  AddBox(points, halfWidth, kFrontRowEdge, static_cast<float>(depth) + kBackRowBehind, tallestPile);
   AddBox(points, halfWidth, kCurrentCellFront, kCurrentCellBack, kCurrentPile);
   return points;
 }
 
+std::vector<engine::Vec3> CameraManager::BackRowTops(int lanes, int depth, float tallestPile) {
+  const float halfWidth = static_cast<float>(lanes) * kCellHalf + kStackOverhang;
+  return {{-halfWidth, tallestPile, static_cast<float>(depth)}, {halfWidth, tallestPile, static_cast<float>(depth)}};
+}
+
+std::vector<engine::Vec3> CameraManager::FramedPoints(const Level& level) {
+  return FramedPoints(level.levelData.gridRow, level.levelData.gridColoumn, TallestPile(level));
+}
+
 void CameraManager::FrameWide(engine::Camera& camera, const Level& level) const {
-  const std::vector<engine::Vec3> points = WideFramedPoints(level.levelData.gridRow, level.levelData.gridColoumn);
+  // The board with stacks of a usual height fills the room between the HUD's columns; the tallest piles
+  // the level can make may rise above it, but not off the screen.
+  const int lanes = level.levelData.gridRow, depth = level.levelData.gridColoumn;
   const CameraLens lens{camera.node()->rotation(), camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
-  camera.node()->SetPosition(FitPointsInArea(points, lens, WideBoardArea(engine::Screen::width(), engine::Screen::height())));
+  std::vector<engine::Vec3> points = FramedPoints(lanes, depth, kUsualPile);
+  // Seen from above, the back row's tops stand highest on the screen: the tallest piles' tops there may
+  // reach the screen's top edge.
+  const std::vector<engine::Vec3> tops = BackRowTops(lanes, depth, TallestPile(level));
+  ScreenArea area = WideBoardArea(engine::Screen::width(), engine::Screen::height());
+  const engine::Vec3 filling = FitPointsInArea(points, lens, area);
+  points.insert(points.end(), tops.begin(), tops.end());
+  area.max.y = 1.0f;
+  camera.node()->SetPosition(BackUntilInSight(points, lens, filling, area));
 }
 
 }  // namespace tenstack

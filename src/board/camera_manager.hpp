@@ -1,7 +1,8 @@
 #pragma once
 // Frames the board: moves the main camera to the position authored for the screen's shape and the level's
-// number of lanes, or on a screen wider than tall to the position where the board fills the room the HUD
-// leaves it. The camera keeps its authored rotation. A screen that changes size mid-level (a window
+// number of lanes (or farther back along its view, until the tallest piles the level can make are on the
+// screen), or on a screen wider than tall to the position where the board fills the room the HUD leaves
+// it. The camera keeps its authored rotation. A screen that changes size mid-level (a window
 // resized, a phone turned) is framed again.
 #include <vector>
 
@@ -52,15 +53,22 @@ class CameraManager : public engine::Component {
 
   // The part of a wide screen of this size that the board may fill, as fractions of the screen.
   ScreenArea WideBoardArea(int width, int height) const;
-  // What of a board must show on a wide screen: its cells with the stacks they may hold, the current cell
-  // waiting in front, and the back row. The side frame may run on under the HUD.
-  static std::vector<engine::Vec3> WideFramedPoints(int lanes, int depth);
+  // The height of the tallest pile a new cell of the level can stand with, and the count over it.
+  static float TallestPile(const Level& level);
+  // What of a board must show: its cells with piles as tall as `tallestPile`, the current cell waiting in
+  // front, and the back row. The side frame may run on under the HUD.
+  static std::vector<engine::Vec3> FramedPoints(int lanes, int depth, float tallestPile);
+  static std::vector<engine::Vec3> FramedPoints(const Level& level);
+  // The tops of the back row's outer piles, as tall as `tallestPile`.
+  static std::vector<engine::Vec3> BackRowTops(int lanes, int depth, float tallestPile);
 
  protected:
   void Update() override;
 
  private:
   void FrameWide(engine::Camera& camera, const Level& level) const;
+  // The authored position for the shape, moved back along the view when the level's piles need it.
+  void FrameTall(engine::Camera& camera, const Level& level) const;
 
   // The level framed last and the screen it was framed for.
   const Level* framedLevel_ = nullptr;

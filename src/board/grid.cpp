@@ -4,6 +4,7 @@
 #include "board/utils_class.hpp"
 #include "core/global_variables.hpp"
 #include "core/level_manager.hpp"
+#include "engine/rendering/mesh_renderer.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/level_keeper.hpp"
 #include "stacks/multi_object_controller.hpp"
@@ -42,7 +43,10 @@ void Grid::CreateBoard() {
         cell->InitializeStackUpController(level, row, column);
       cell->transform()->SetTag(GlobalVariables::BaseObjectTag);
       SetMultiObjectController(row, column, cell);
-      UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
+      engine::Node* tile =
+          UtilsClass::CreateEnvironmentObject(manager.underPlane, manager.baseContainer, position, unrotated, unscaled);
+      if (auto* floor = tile ? tile->GetComponentInChildren<engine::MeshRenderer>() : nullptr)
+        floor->material->color = (row + column) % 2 == 0 ? manager.lightFloorColor : manager.darkFloorColor;
     }
   }
 }

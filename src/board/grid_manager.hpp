@@ -24,8 +24,11 @@ class GridManager : public engine::Component {
   engine::Prefab obstacleToPlace;
   // Parent of the floor tiles.
   engine::Node* baseContainer = nullptr;
-  // The floor tile placed under every board slot.
+  // The floor tile placed under every board slot, tinted in two colours like a chessboard (the theme's
+  // base shape colours; the front left tile takes the light one).
   engine::Prefab underPlane;
+  engine::Color lightFloorColor{0.86f, 0.82f, 0.76f, 1.0f};
+  engine::Color darkFloorColor{0.86f, 0.82f, 0.76f, 1.0f};
   // Board decorations offered to the scene; no board operation reads them.
   std::vector<BaseHandler*> baseHandlers;
   // Parent of every stack cell on the board and of the current cell; at the world origin.

@@ -92,7 +92,37 @@ Placement PlaceAt(const ViewPoints& view, float distance, const CameraLens& lens
           BalancedShift(view, distance, halfHeight, low.y, high.y, 1, up)};
 }
 
+// Whether every point seen from `position` is in front of the near plane and inside `area`.
+bool AllInside(std::span<const Vec3> points, const CameraLens& lens, const Vec3& position, const ScreenArea& area) {
+  const float halfHeight = std::tan(lens.fieldOfView * engine::mathf::Deg2Rad * 0.5f);
+  const float halfWidth = halfHeight * lens.aspect;
+  const Vec2 low = area.min * 2.0f - 1.0f, high = area.max * 2.0f - 1.0f;
+  const engine::Quat toView = glm::inverse(lens.rotation);
+  for (const Vec3& p : points) {
+    const Vec3 v = toView * (p - position);
+    if (v.z < lens.nearClipPlane) return false;
+    const Vec2 ndc{v.x / (halfWidth * v.z), v.y / (halfHeight * v.z)};
+    if (ndc.x < low.x || ndc.x > high.x || ndc.y < low.y || ndc.y > high.y) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+Vec3 BackUntilInSight(std::span<const Vec3> points, const CameraLens& lens, const Vec3& position, const ScreenArea& area) {
+  if (AllInside(points, lens, position, area)) return position;
+  // Farther back every point comes nearer the middle of the view: halve the gap between a distance that
+  // shows them all and one that does not until it is a thousandth of a unit.
+  const Vec3 back = lens.rotation * Vec3{0.0f, 0.0f, -1.0f};
+  float far = 1.0f;
+  while (!AllInside(points, lens, position + back * far, area) && far < 1e5f) far *= 2.0f;
+  float near = 0.0f;
+  for (int step = 0; step < 60 && far - near > 1e-3f; ++step) {
+    const float mid = (near + far) * 0.5f;
+    (AllInside(points, lens, position + back * mid, area) ? far : near) = mid;
+  }
+  return position + back * far;
+}
 
 Vec3 FitPointsInArea(std::span<const Vec3> points, const CameraLens& lens, const ScreenArea& area) {
   const ViewPoints view = ToView(points, lens.rotation);

@@ -30,4 +30,9 @@ struct CameraLens {
 // not be empty.
 engine::Vec3 FitPointsInArea(std::span<const engine::Vec3> points, const CameraLens& lens, const ScreenArea& area);
 
+// `position` when every point is inside `area` seen from there; otherwise the nearest position behind it,
+// along the lens's view, from which they all are.
+engine::Vec3 BackUntilInSight(std::span<const engine::Vec3> points, const CameraLens& lens, const engine::Vec3& position,
+                              const ScreenArea& area);
+
 }  // namespace tenstack

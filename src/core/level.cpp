@@ -6,6 +6,10 @@
 
 namespace tenstack {
 
+int MostDisksOfANewCell(const Level& level) {
+  return std::max(MaxStackCount(level.stage), MaxStackCount(level.centerStage)) * kMostDisksOfANewStack;
+}
+
 int DrawStackCount(const StageDefinition& stage, int movesCount,
                    const std::function<int(int, int)>& rangeInclusive) {
   // Drawn before the move rule so that the random sequence does not depend on the move counter.

@@ -79,6 +79,11 @@ int DrawStackCount(const StageDefinition& stage, int movesCount,
 // The most stacks the table can ask for: the position, counted from 1, of its last positive entry.
 int MaxStackCount(const StageDefinition& stage);
 
+// A new stack is drawn with 3 to 6 disks, 4 to 7 once the moves run low: never more than this.
+inline constexpr int kMostDisksOfANewStack = 7;
+// The most disks a new cell of the level can stand with: its most stacks, each of the most disks.
+int MostDisksOfANewCell(const Level& level);
+
 // Every colour a new board cell can draw: the goal colours and the level's colour list, each once, in
 // that order.
 std::vector<ItemType> DrawableColours(const Level& level);

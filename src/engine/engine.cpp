@@ -72,6 +72,7 @@ void Engine::AdvanceTime(float unscaled, int steps) {
   time_.deltaTime = dt;
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * kSmoothing;
   time_.time += static_cast<double>(dt);
+  time_.unscaledTime += static_cast<double>(time_.unscaledDeltaTime);
   ++time_.frameCount;
 }
 
@@ -123,6 +124,7 @@ float Time::smoothDeltaTime() { return Engine::Current().time().smoothDeltaTime;
 float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
 float Time::timeScale() { return Engine::Current().time().timeScale; }
 double Time::time() { return Engine::Current().time().time; }
+double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
 int Time::frameCount() { return Engine::Current().time().frameCount; }
 
 }  // namespace engine

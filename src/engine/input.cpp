@@ -123,7 +123,8 @@ bool Input::PressFinger(int fingerId, const Vec2& position) {
   }
   // The pointer this finger would drive was released this frame; it goes down again in the next one.
   if (first && pointerReleasedThisFrame_) return false;
-  touches_.push_back({fingerId, TouchPhase::Began, position, {0, 0}});
+  const double now = Engine::HasCurrent() ? Engine::Current().time().unscaledTime : 0.0;
+  touches_.push_back({fingerId, TouchPhase::Began, position, {0, 0}, position, now});
   if (first) {
     pointerFinger_ = fingerId;
     PressPointer(position);

@@ -34,6 +34,9 @@ struct Touch {
   Vec2 position{0, 0};
   // Movement since the previous frame.
   Vec2 deltaPosition{0, 0};
+  // Where the finger went down, and when (Time::unscaledTime of that frame).
+  Vec2 startPosition{0, 0};
+  double beganAt = 0.0;
 };
 
 class Input {

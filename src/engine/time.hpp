@@ -12,6 +12,8 @@ struct TimeState {
   float timeScale = 1.0f;
   float smoothDeltaTime = 0.0f;
   double time = 0.0;
+  // Real seconds played since the start: the sum of unscaledDeltaTime, whatever the time scale or speed.
+  double unscaledTime = 0.0;
   int frameCount = 0;
 };
 
@@ -22,6 +24,7 @@ class Time {
   static float unscaledDeltaTime();
   static float timeScale();
   static double time();
+  static double unscaledTime();
   static int frameCount();
 };
 

@@ -1,6 +1,7 @@
 #include "play/interaction_controller.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "board/grid_manager.hpp"
 #include "core/feedback.hpp"
@@ -10,6 +11,7 @@
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/time.hpp"
+#include "play/cell_outline.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "ui/canvas_controller.hpp"
@@ -74,10 +76,24 @@ bool InteractionController::InputBlocked() const {
 }
 
 void InteractionController::Update() {
-  if (InputBlocked()) return;
   const engine::Input& input = engine::Input::Current();
-  if (input.touchCount() == 0) return;
+  const bool blocked = InputBlocked();
+  const bool opens = wasBlocked_ && !blocked;
+  wasBlocked_ = blocked;
+  if (blocked) {
+    NoteEarlyTouch(input);
+    return;
+  }
+  if (input.touchCount() == 0) {
+    earlyTouch_.reset();
+    return;
+  }
   const engine::Touch& touch = input.GetTouch(0);
+  if (opens && !isDragging && TakesHeldTouch(input, touch)) {
+    OnTouchBegan(touch.fingerId);
+    return;
+  }
+  earlyTouch_.reset();
   if (touch.phase == engine::TouchPhase::Began) {
     OnTouchBegan(touch.fingerId);
   } else if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
@@ -86,6 +102,50 @@ void InteractionController::Update() {
   } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
     OnTouchLifted();
   }
+}
+
+void InteractionController::NoteEarlyTouch(const engine::Input& input) {
+  if (input.touchCount() == 0) {
+    earlyTouch_.reset();
+    return;
+  }
+  const engine::Touch& touch = input.GetTouch(0);
+  if (touch.phase != engine::TouchPhase::Began) {
+    if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) earlyTouch_.reset();
+    return;
+  }
+  earlyTouch_.reset();
+  if (input.IsFingerOverInterface(touch.fingerId)) {
+    // Only the panel that keeps the board covered while the level opens lets the touch through.
+    CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+    if (canvas == nullptr || !canvas->TouchOnOpening(touch.position)) return;
+  }
+  if (TouchesDrawnCell(touch.position)) earlyTouch_ = EarlyTouch{touch.fingerId, touch.beganAt};
+}
+
+bool InteractionController::TouchesDrawnCell(const engine::Vec2& screen) const {
+  const MultiObjectController* cell = DrawnCell();
+  const std::optional<engine::Rect> outline = cell ? DrawnOutline(*cell) : std::nullopt;
+  return outline && TouchArea(*outline).Contains(screen);
+}
+
+bool InteractionController::TakesHeldTouch(const engine::Input& input, const engine::Touch& touch) {
+  const std::optional<EarlyTouch> early = std::exchange(earlyTouch_, std::nullopt);
+  if (!early || early->fingerId != touch.fingerId) return false;
+  if (touch.phase != engine::TouchPhase::Moved && touch.phase != engine::TouchPhase::Stationary) return false;
+  if (input.IsFingerOverInterface(touch.fingerId)) return false;
+  return engine::Time::unscaledTime() - early->beganAt <= kHeldTouchSeconds + 1e-6;
+}
+
+const MultiObjectController* InteractionController::DrawnCell() const {
+  const LevelController* game = LevelController::instance;
+  if (game != nullptr && game->currentGameState == GameStates::Finish) return nullptr;
+  const StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager");
+  if (turns == nullptr) return nullptr;
+  if (turns->cellBeingMade != nullptr) return turns->cellBeingMade;
+  // During a throw the current cell is the one being thrown.
+  if (isMousedUp || !IsCenterObjectInitialized) return nullptr;
+  return turns->CurrentMultiObjectController;
 }
 
 MultiObjectController* InteractionController::CurrentCell() const {

@@ -4,7 +4,15 @@
 // under the finger; when the finger lifts the cell snaps to that lane (to the nearest one after a tap),
 // a move is spent and the turn controller throws it. The flags below tell it whether
 // input may be accepted: the board must be built, a current cell ready and no throw under way.
+//
+// A finger put on the drawn current cell (or a fifth of its width beside it) in the last half second
+// before input opens, and still down when it opens, takes the cell then, as if it had just touched it: the
+// cell is there to be touched as soon as it shows. A touch that has lifted by then did nothing here (during
+// a turn it played the turn faster: TurnTimeScale).
+#include <optional>
+
 #include "engine/component.hpp"
+#include "engine/input.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/routine.hpp"
@@ -50,6 +58,12 @@ class InteractionController : public engine::Component {
   engine::Node* waveObject = nullptr;
   // The touch has begun and no drag frame has followed yet.
   bool isDown = false;
+  // How long before input opens a finger may have gone down on the drawn cell and still take it (real time).
+  static constexpr double kHeldTouchSeconds = 0.5;
+
+  // Whether a finger at this screen point touches the cell it can see while input is closed (the next
+  // current cell as it builds), a fifth of its width beside it included.
+  bool TouchesDrawnCell(const engine::Vec2& screen) const;
 
   // Starts settling the cell on the nearest lane position; on release (isUp) it is then thrown.
   void StartStackPosition(engine::Node* stackTransform, bool isUp);
@@ -68,6 +82,14 @@ class InteractionController : public engine::Component {
 
  private:
   bool InputBlocked() const;
+  // While input is closed: a first touch that begins on the drawn cell is kept, to be taken when input
+  // opens (and one on the level's opening brings the header in at once).
+  void NoteEarlyTouch(const engine::Input& input);
+  // In the frame input opens: whether the first touch is a kept one, still down and recent enough.
+  bool TakesHeldTouch(const engine::Input& input, const engine::Touch& touch);
+  // The cell a finger can see while input is closed: the next current cell as it builds, or the current
+  // one while only the interface keeps input closed.
+  const MultiObjectController* DrawnCell() const;
   void OnTouchBegan(int fingerId);
   // Every frame of a drag after the first: `moved` when the finger moved in it, not when it rested.
   void OnTouchMoved(bool moved);
@@ -95,6 +117,13 @@ class InteractionController : public engine::Component {
   // Whether the depth of the finger's point is measured (not authored), and the camera position it was
   // measured from.
   bool measuresDepth_ = false;
+  struct EarlyTouch {
+    int fingerId;
+    double beganAt;
+  };
+  std::optional<EarlyTouch> earlyTouch_;
+  // Input was closed in the last frame: the next frame that finds it open is the one it opens in.
+  bool wasBlocked_ = true;
   engine::Vec3 depthMeasuredFrom_{0.0f, 0.0f, 0.0f};
   engine::StaticSlot<InteractionController> slot_{instance, this};
 };

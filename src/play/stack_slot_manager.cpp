@@ -70,6 +70,7 @@ engine::Routine StackSlotManager::CreateStandardController() {
   MultiObjectController* cell = NewCell(-1, -1, targetPos);
   if (!cell) co_return;
   cell->MultiObjectControllerType = MultiObjectControllerType::Default;
+  cellBeingMade = cell;
 
   LevelKeeper* keeper = LevelKeeper::instance;  // optional: a scene without it keeps nothing
   if (const KeptLevel* kept = keeper ? keeper->Resuming() : nullptr) {
@@ -78,6 +79,7 @@ engine::Routine StackSlotManager::CreateStandardController() {
     co_await FillCurrentCell(*cell);
   }
 
+  cellBeingMade = nullptr;
   CurrentMultiObjectController = cell;
   if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController")) {
     input->isMousedUp = false;

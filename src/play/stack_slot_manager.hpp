@@ -28,6 +28,8 @@ class StackSlotManager : public engine::Component {
 
   // The cell the player throws; not in the grid. Replaced each turn.
   MultiObjectController* CurrentMultiObjectController = nullptr;
+  // The next current cell while it builds its stacks at its waiting place, already drawn; null otherwise.
+  MultiObjectController* cellBeingMade = nullptr;
   // Where the current cell waits, as a local position under the board's stack container.
   engine::Vec3 targetPos{0.0f, 0.0f, 0.0f};
   // The board, shared with the chain sequences.

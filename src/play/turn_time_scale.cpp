@@ -55,8 +55,13 @@ bool TurnTimeScale::OpeningOver() {
 
 bool TurnTimeScale::TouchedTheBoard() const {
   const engine::Input& input = engine::Input::Current();
-  for (const engine::Touch& touch : input.touches())
-    if (touch.phase == engine::TouchPhase::Began && !input.IsFingerOverInterface(touch.fingerId)) return true;
+  const InteractionController* play = InteractionController::instance;  // optional: a scene without input
+  for (const engine::Touch& touch : input.touches()) {
+    if (touch.phase != engine::TouchPhase::Began || input.IsFingerOverInterface(touch.fingerId)) continue;
+    // A finger on the next current cell is there to throw it, not to hurry the turn.
+    if (play != nullptr && play->TouchesDrawnCell(touch.position)) continue;
+    return true;
+  }
   return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pace of a turn. A turn (from an accepted release until input opens again) plays at a time scale that
 // rises with its length: 1 for its first second, then rising to the fastest scale, so a long chain does not
-// keep the player waiting. A touch on the board while the turn plays, and every goal having all its groups
+// keep the player waiting. A touch on the board while the turn plays (but not one on the next current cell,
+// which is there to take it), and every goal having all its groups
 // sent, play the rest at the fastest scale; the latter holds until a finish panel shows. Everything the
 // turn does waits in game time (routines' waits, tweens, per-frame moves), so the same throws give the same
 // boards at any scale. The level's opening (from the scene's start until input first opens: the board

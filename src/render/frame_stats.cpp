@@ -21,7 +21,9 @@ double Percentile(std::vector<double> values, double fraction) {
 
 }  // namespace
 
-void FrameStats::AddFrame(double frameCpu, double rendererCpu, double frameWall, const FrameCounters& counters) {
+void FrameStats::AddFrame(double frameCpu, double rendererCpu, double frameWall, const FrameCounters& counters,
+                          int steps) {
+  steps_.push_back(steps);
   frameCpu_.push_back(frameCpu);
   rendererCpu_.push_back(rendererCpu);
   frameWall_.push_back(frameWall);
@@ -46,6 +48,9 @@ void FrameStats::Print(std::ostream& out, int width, int height) const {
       << "\n  frames stepped " << frames() << ", frames that read the scene " << readFrames_ << ", frames drawn "
       << framesDrawn() << " (of the last 60 stepped, "
       << DrawnInLast(60) << " drawn)"
+      << "\n  game steps per frame: mean " << Mean(std::vector<double>(steps_.begin(), steps_.end())) << ", max "
+      << (steps_.empty() ? 0 : *std::max_element(steps_.begin(), steps_.end())) << " ("
+      << std::accumulate(steps_.begin(), steps_.end(), 0L) << " steps)"
       << "\n  CPU per frame: mean " << Mean(frameCpu_) << " ms, 95th percentile " << Percentile(frameCpu_, 0.95)
       << " ms\n  renderer CPU per frame: mean " << Mean(rendererCpu_) << " ms, 95th percentile "
       << Percentile(rendererCpu_, 0.95) << " ms (reading the scene: mean " << Mean(sceneReading_)

@@ -389,14 +389,22 @@ void SceneCollector::AddSprite(const engine::SpriteRenderer& sprite, const World
   key.colour = sprite.material->color;
   key.tint = sprite.color;
   key.size = sprite.size;
+  key.inFront = sprite.inFront;
   if (ReuseFlat(key, name, kNoName)) return;
   const SpriteFrame& frame = sprites_.Get(name);
   Vec3 centre = Vec3(toWorld[3]);
   Vec3 right = Vec3(toWorld[0]) * (sprite.size.x * 0.5f);
   Vec3 up = Vec3(toWorld[1]) * (sprite.size.y * 0.5f);
+  std::array<Vec3, 4> corners = Corners(centre, right, up);
+  if (sprite.inFront) {
+    // Each corner slides along its own line of sight to a fraction of its distance: the picture covers
+    // the same pixels, nearer than anything that stood in front of it.
+    for (Vec3& corner : corners) corner = cameraPosition_ + (corner - cameraPosition_) * kInFrontShare;
+    centre = cameraPosition_ + (centre - cameraPosition_) * kInFrontShare;
+  }
   std::size_t first = scratch_.worldQuads.size() / 4;
   QuadWriter(scratch_, QuadSpace::World, true)
-      .Add(Corners(centre, right, up), RegionUvs(frame.region), Multiply(sprite.material->color, sprite.color));
+      .Add(corners, RegionUvs(frame.region), Multiply(sprite.material->color, sprite.color));
   EndItem(first, centre);
   KeepFlat(key, name, kNoName, first);
 }

@@ -44,6 +44,8 @@ class SceneCollector {
   // How far world labels are drawn in front of where they stand, so that the stack a count stands on
   // does not cut into its digits.
   static constexpr float kWorldTextLift = 0.6f;
+  // A picture drawn in front stands at this share of its distance from the camera.
+  static constexpr float kInFrontShare = 0.25f;
 
   SceneCollector(SpriteLibrary& sprites, Font* font);
 
@@ -144,6 +146,8 @@ class SceneCollector {
     bool faceCamera = false;
     // Drawn behind the meshes in front of it (false: seen through them, faded).
     bool depthTest = true;
+    // A picture drawn in front of everything between it and the camera.
+    bool inFront = false;
     bool operator==(const FlatKey&) const = default;
   };
   // The quads the flat thing met at one place of the walk was made of last, and its depth.

@@ -151,8 +151,10 @@ void AddLaneHint(engine::Scene& scene) {
   marker->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto* star = marker->AddComponent<engine::SpriteRenderer>();
   star->sprite = "hint_star";
-  star->size = {0.8f, 0.8f};
+  star->size = {0.9f, 0.9f};
   star->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  // Seen at once: over the board's stacks and the current cell, whichever stands in front of it.
+  star->inFront = true;
   marker->AddComponent<Rotate>();
   hint->entryMarker = marker;
 }
@@ -220,12 +222,14 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   AddTutorialScreens(scene, canvasNode, canvas);
   AddClearCardsPanel(scene, canvasNode, canvas);
   AddConfirmRestartPanel(scene, canvasNode, canvas);
-  AddPausePanel(scene, canvasNode, canvas);
   AddFinishPanels(scene, canvasNode, canvas);
-  AddSettingsPanel(scene, canvasNode, canvas);
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;
+  // The pause answers at every moment, the level's opening and finish included, and so do the settings
+  // it opens.
+  AddPausePanel(scene, canvasNode, canvas);
+  AddSettingsPanel(scene, canvasNode, canvas);
   AddWideLayout(canvasNode);
 
   AddLaneHint(scene);

@@ -41,16 +41,17 @@ void AddSettingsPanel(engine::Scene& scene, engine::Node* canvasNode, CanvasCont
   engine::Node* panel = Hidden(DimLayer(scene, canvasNode, "SettingsPanel"));
   canvas.settingsPanel = panel;
   // Above the middle, clear of the current cell at the bottom of the board.
-  engine::Node* card = Element(scene, panel, "Card", kCentre, {0.0f, 200.0f}, {860.0f, 860.0f});
+  engine::Node* card = Element(scene, panel, "Card", kCentre, {0.0f, 200.0f}, {860.0f, 1010.0f});
   Picture(card, kPanel, kCard);
   engine::Node* ribbon = Element(scene, card, "Ribbon", kTop, {0.0f, 56.0f}, {740.0f, 132.0f});
   Picture(ribbon, kButton, kNavy);
   Caption(scene, ribbon, "Settings", 66.0f);
 
-  engine::Node* rows = Element(scene, card, "Switches", kTop, {0.0f, -130.0f}, {720.0f, 3 * kRowHeight});
+  engine::Node* rows = Element(scene, card, "Switches", kTop, {0.0f, -130.0f}, {720.0f, 4 * kRowHeight});
   AddSwitchRow(scene, rows, settings::kSound, "Sound", 0, canvas);
-  AddSwitchRow(scene, rows, settings::kVibration, "Vibration", 1, canvas);
-  AddSwitchRow(scene, rows, settings::kColourSymbols, "Colour symbols", 2, canvas);
+  AddSwitchRow(scene, rows, settings::kMusic, "Music", 1, canvas);
+  AddSwitchRow(scene, rows, settings::kVibration, "Vibration", 2, canvas);
+  AddSwitchRow(scene, rows, settings::kColourSymbols, "Colour symbols", 3, canvas);
 
   engine::Button* close = MakeButton(scene, card, "CloseButton", kBottom, {0.0f, 56.0f}, {480.0f, 140.0f}, kGreen,
                                      [&canvas] { canvas.CloseSettingsPanel(); });

@@ -94,6 +94,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   grid->StackContainer = scene.CreateNode("StackContainer");
   grid->baseContainer = scene.CreateNode("BaseContainer");
   AddBoardPieces(scene, *grid);
+  if (!content.theme.colorPresets.empty()) {
+    grid->lightFloorColor = content.theme.colorPresets[0].lightBaseShapeColor;
+    grid->darkFloorColor = content.theme.colorPresets[0].darkBaseShapeColor;
+  }
   scene.CreateNode("GameManager")->AddComponent<GameManager>();
   AddPlay(scene);
 }

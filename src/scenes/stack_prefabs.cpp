@@ -5,6 +5,7 @@
 #include "engine/rendering/sprite_renderer.hpp"
 #include "engine/rendering/world_text.hpp"
 #include "play/stack_slot_sequence_controller.hpp"
+#include "stacks/count_label_layout.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "stacks/object_stack_up_controller.hpp"
 #include "stacks/shadow_handler.hpp"
@@ -94,8 +95,8 @@ engine::Node* MakeChainSequence(engine::Scene& scene, engine::Node* parent) {
 
 engine::Node* MakeFloorTile(engine::Scene& scene, engine::Node* parent) {
   engine::Node* tile = scene.CreateNode("UnderPlane", parent);
-  AddShape(scene, tile, engine::MeshKind::Box, {0.96f, 0.05f, 0.96f}, {0.0f, -0.025f, 0.0f})->material->color = {
-      0.86f, 0.82f, 0.76f, 1.0f};
+  // Its colour is the board's: the grid tints each tile as it places it.
+  AddShape(scene, tile, engine::MeshKind::Box, {0.96f, 0.05f, 0.96f}, {0.0f, -0.025f, 0.0f});
   return tile;
 }
 
@@ -109,6 +110,7 @@ void AddBoardPieces(engine::Scene& scene, GridManager& grid) {
   pools->ObjectStackUpController = MakeStack;
   pools->MultiObjectController = MakeStackCell;
   pools->StackSlotSequenceController = MakeChainSequence;
+  scene.CreateNode("CountLabelLayout")->AddComponent<CountLabelLayout>();
 }
 
 }  // namespace tenstack::scenes

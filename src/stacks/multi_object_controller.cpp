@@ -155,7 +155,7 @@ ItemType MultiObjectController::GetItemTypeWithObjectPossiblity(bool isFirstObje
 
 int MultiObjectController::DrawDiskCount() const {
   int count = engine::Random::Range(3, 6);
-  if (UIController::instance->movesCount <= 4) count = engine::Random::Range(4, 7);
+  if (UIController::instance->movesCount <= 4) count = engine::Random::Range(4, kMostDisksOfANewStack);
   return count;
 }
 
@@ -303,8 +303,11 @@ void MultiObjectController::ShowText() {
   stackedCountLabel->icon = settings::ColourSymbolsOn() ? ColourSymbolSprite(top->ItemType) : std::string();
   engine::Node* label = stackedCountLabel->node();
   label->SetPosition(top->GetLatestItemPosition()->position() + tmpPositionOffset);
+  countRest_ = label->localPosition();
   label->SetActive(true);
 }
+
+engine::Vec3 MultiObjectController::CountRestingPlace() const { return transform()->TransformPoint(countRest_); }
 
 void MultiObjectController::HideeText() {
   if (stackedCountLabel) stackedCountLabel->node()->SetActive(false);

@@ -85,6 +85,9 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   ObjectStackUpController* RemoveTopbjectStackUpControllerStack();
 
   void ShowText();
+  // Where the count stands when nothing covers it: over the top disk, as ShowText put it (the count
+  // layout may lift it higher).
+  engine::Vec3 CountRestingPlace() const;
   void HideeText();
   // Slides the cell to its slot when it owes a move.
   engine::Routine MoveDownward();
@@ -99,6 +102,8 @@ class MultiObjectController : public engine::Component, public IBaseGridObject {
   void ReleaseToPool();
 
  private:
+  // The count's resting place in the cell's own space.
+  engine::Vec3 countRest_{0.0f, 0.0f, 0.0f};
   // Whether the scene has what the draws read (the goals, the level, the grid manager); each missing one
   // is named in the log. Checked where a cell's draws begin, so the draws take them as given.
   static bool DrawsCanRun();

@@ -179,6 +179,10 @@ class CanvasController : public engine::Component {
   // Header (canvas_controller_header.cpp). The canvas comes to the back and the blocking panel goes;
   // a first-time player then gets the first onboarding step.
   void OpenGamePanel();
+  // A touch at this screen point while the level opens: when it lands on the blocking panel the header
+  // comes to rest at once and the game panel opens, so that the board answers from the next frame on;
+  // returns whether it did.
+  bool TouchOnOpening(const engine::Vec2& screen);
   // The theme's hook: the three backgrounds take uiColor, the main camera clears to backgroundColor.
   void SetColorUIObjects(const engine::Color& uiColor, const engine::Color& backgroundColor);
   // The world point under the currency amount, as deep as the point (0, 0, 90) lies from the camera.
@@ -232,7 +236,7 @@ class CanvasController : public engine::Component {
   void OnBackKey();
   void ResumeFromPause();
   void RestartFromPause();
-  // The pause panel gives way to the settings panel; closing that returns to play.
+  // The pause panel gives way to the settings panel, the game still paused; closing that returns to it.
   void SettingsFromPause();
   void QuitFromPause();
   // A release the first onboarding step refused: a short line on its panel for a moment, and the hand
@@ -264,12 +268,16 @@ class CanvasController : public engine::Component {
   static int CountableLevelsPassed(int stored);
   void SetUpHeader();
   void AnimateHeaderIn();
+  // Puts the header where its animation ends and opens the game panel.
+  void FinishHeaderIn();
   engine::Routine ShowWin();
   engine::Routine ShowFail();
   void BringCanvasToFront();
   void RefreshAccuracyLabel();
   void AnimateStar(std::size_t index);
 
+  // The settings panel open now was opened from the pause panel.
+  bool settingsFromPause_ = false;
   // Opening and closing requests of the onboarding panel, so that a close wins over an open still waiting.
   int onboardingRequests_ = 0;
   engine::StaticSlot<CanvasController> slot_{instance, this};

@@ -47,7 +47,7 @@ void CanvasController::ConfirmRestart() {
 
 void CanvasController::CancelRestart() { ActivateObject(confirmRestartPanel, false); }
 
-bool CanvasController::Paused() const { return Shown(pausePanel); }
+bool CanvasController::Paused() const { return Shown(pausePanel) || (settingsFromPause_ && SettingsPanelOpen()); }
 
 void CanvasController::OnBackKey() {
   if (Shown(confirmRestartPanel)) {
@@ -69,7 +69,9 @@ void CanvasController::RestartFromPause() {
 }
 
 void CanvasController::SettingsFromPause() {
+  if (settingsPanel == nullptr) return;
   ActivateObject(pausePanel, false);
+  settingsFromPause_ = true;
   OpenSettingsPanel();
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/camera.hpp"
 #include "engine/interface/canvas.hpp"
+#include "engine/interface/graphic.hpp"
+#include "engine/interface/interface_raycaster.hpp"
 #include "engine/tween.hpp"
 #include "ui/canvas_controller.hpp"
 #include "ui/onboarding_steps.hpp"
@@ -52,6 +54,26 @@ void CanvasController::AnimateHeaderIn() {
             .SetEase(engine::Ease::InOutQuart)
             .OnComplete([this] { OpenGamePanel(); });
       });
+}
+
+bool CanvasController::TouchOnOpening(const engine::Vec2& screen) {
+  if (blockingPanel == nullptr || !blockingPanel->activeSelf() || node()->scene() == nullptr) return false;
+  const engine::Graphic* hit = engine::InterfaceRaycaster::Topmost(*node()->scene(), screen);
+  if (hit == nullptr || hit->node() != blockingPanel) return false;
+  FinishHeaderIn();
+  return true;
+}
+
+void CanvasController::FinishHeaderIn() {
+  if (header != nullptr) {
+    // Completing the scale starts the slide, whose completion opens the game panel.
+    constexpr int kHeaderTweens = 2;
+    for (int i = 0; i < kHeaderTweens; ++i) {
+      engine::Tweens::KillTweensOf(header->node(), true);
+      engine::Tweens::KillTweensOf(&header->anchoredPosition, true);
+    }
+  }
+  if (blockingPanel != nullptr && blockingPanel->activeSelf()) OpenGamePanel();
 }
 
 void CanvasController::OpenGamePanel() {

@@ -1,6 +1,7 @@
 // The settings panel of the canvas controller: opened from the header, it shows a switch for each of the
 // player's settings and keeps every change in the store at once.
 #include <string_view>
+#include <utility>
 
 #include "core/colour_symbols.hpp"
 #include "core/feedback.hpp"
@@ -22,7 +23,11 @@ void CanvasController::OpenSettingsPanel() {
   ActivateObject(settingsPanel, true);
 }
 
-void CanvasController::CloseSettingsPanel() { ActivateObject(settingsPanel, false); }
+void CanvasController::CloseSettingsPanel() {
+  ActivateObject(settingsPanel, false);
+  // Opened from the pause panel: back into it.
+  if (std::exchange(settingsFromPause_, false)) ActivateObject(pausePanel, true);
+}
 
 bool CanvasController::SettingsPanelOpen() const { return settingsPanel != nullptr && settingsPanel->activeSelf(); }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/page_input.hpp"
 #include "engine/input.hpp"
@@ -65,6 +66,13 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* user) {
   }
 }
 
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
+  app::PageInput* input = InputOf(user);
+  if (input == nullptr || event->repeat || std::strcmp(event->key, "Escape") != 0) return EM_FALSE;
+  input->Back();
+  return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   if (app::PageInput* input = InputOf(user)) input->CancelAll();
   return EM_FALSE;
@@ -118,6 +126,7 @@ void BrowserCanvas::RegisterCallbacks() {
   // On the window, so that a drag that leaves the canvas still ends.
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(user, EM_TRUE, OnVisibility);
 }

@@ -79,13 +79,16 @@ nlohmann::json LayoutOnPage(const app::PageInput& input) {
   return {{"hud", std::move(hud)}, {"board", board ? PageRect(input, *board) : nlohmann::json()}};
 }
 
-// The settings controls, for tools that turn them by touch.
+// The settings controls and the pause panel's resume, for tools that turn them by touch.
 nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene* scene) {
   if (!scene) return nullptr;
   const engine::Node* sound = scene->Find(settings::kSound);
+  const engine::Node* music = scene->Find(settings::kMusic);
   return {{"settings", ControlPoint(input, scene->Find("SettingsButton"))},
           {"sound", ControlPoint(input, sound ? sound->FindChild("Switch") : nullptr)},
-          {"close", ControlPoint(input, scene->Find("CloseButton"))}};
+          {"music", ControlPoint(input, music ? music->FindChild("Switch") : nullptr)},
+          {"close", ControlPoint(input, scene->Find("CloseButton"))},
+          {"resume", ControlPoint(input, scene->Find("ResumeButton"))}};
 }
 
 engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& options) {
@@ -138,8 +141,7 @@ WebGame::~WebGame() {
 
 void WebGame::Frame(double nowMilliseconds) {
   const double interval = lastFrame_ ? nowMilliseconds - *lastFrame_ : 0.0;
-  // The first frame runs one step, so that the page shows the game at once.
-  const int steps = lastFrame_ ? clock_.Advance(interval / 1000.0) : 1;
+  const int steps = clock_.StepsAt(nowMilliseconds / 1000.0);
   lastFrame_ = nowMilliseconds;
   if (steps == 0) return;
   canvas_->Fit();

@@ -36,7 +36,7 @@ class WebGame {
   // Where things are on the page, in CSS pixels from the top-left corner, for tools that drag the
   // current cell: the cell, each lane at the cell's height, and the lanes the onboarding accepts; and
   // for tools that turn the settings, the settings control, the sound switch and the panel's close
-  // control while they show.
+  // control while they show, and the pause panel's resume control.
   std::string ScreenPointsJson() const;
 
  private:

@@ -1,6 +1,8 @@
 #pragma once
 // Headless sessions for the runner's tests: the real scenes on a small level list of their own, or on
 // the shipped levels, with a memory store.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
 #include "core/level_loader.hpp"
+#include "engine/interface/rect_transform.hpp"
 #include "game/spine_test_support.hpp"
 #include "play/interaction_controller.hpp"
 
@@ -80,5 +83,18 @@ struct HeadlessGame {
   scenes::GameContent content;
   std::unique_ptr<app::GameSession> session;
 };
+
+// A tap of finger 0 on the middle of a control that shows: down in one frame, up in the next, and a frame
+// for what the click does.
+inline void TapControl(app::GameSession& session, const engine::Node* node) {
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(node->activeInHierarchy()) << node->name();
+  const engine::Vec2 at = node->GetComponent<engine::RectTransform>()->ScreenRect().center();
+  session.engine().input().QueueTouch(0, engine::PointerAction::Down, at.x, at.y);
+  ASSERT_TRUE(session.Step());
+  session.engine().input().QueueTouch(0, engine::PointerAction::Up, at.x, at.y);
+  ASSERT_TRUE(session.Step());
+  ASSERT_TRUE(session.Step());
+}
 
 }  // namespace tenstack::testing_support

@@ -27,10 +27,10 @@ BoardSnapshot SmallBoard() {
 TEST(BoardTextTest, DrawsTheDeepestColumnFirstAndTheCurrentCellBelow) {
   const std::string expected =
       "moves 7  goals:  Blue 2 (1 to send)  Red 0 done\n"
-      "1 | .      G1\n"
-      "0 | R3:B12 ()\n"
-      "  +---------------\n"
-      "    0      1  (lanes)\n"
+      "1 | .            G1\n"
+      "0 | R3:B12       ()\n"
+      "  +---------------------------\n"
+      "    0            1  (lanes)\n"
       "current cell: D2:V4  (V4 lands first)\n"
       "colours: R=Red B=Blue G=Green V=Purple D=DarkBlue\n";
   EXPECT_EQ(RenderBoardText(SmallBoard()), expected);
@@ -38,7 +38,7 @@ TEST(BoardTextTest, DrawsTheDeepestColumnFirstAndTheCurrentCellBelow) {
 
 TEST(BoardTextTest, ColoursEachStackButKeepsTheColumnsAligned) {
   const std::string text = RenderBoardText(SmallBoard(), {true});
-  EXPECT_NE(text.find("\x1b[1;38;5;196mR3\x1b[0m:\x1b[1;38;5;33mB12\x1b[0m ()"), std::string::npos) << text;
+  EXPECT_NE(text.find("\x1b[1;38;5;196mR3\x1b[0m:\x1b[1;38;5;33mB12\x1b[0m       ()"), std::string::npos) << text;
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\x1b') {
@@ -78,6 +78,34 @@ TEST(BoardTextTest, ManyStacksOnFiveLanesKeepToEightyColumns) {
   }
   EXPECT_EQ(lane0, "R10:B11:G12:C13:Y14:P15:V16:O17:L18:D19:X20") << text;
   EXPECT_NE(text.find("colours:"), std::string::npos) << text;
+}
+
+// A column keeps its width whatever its cells hold: one tall pile goes on over more lines of its own
+// column, and every other lane stays where it was.
+TEST(BoardTextTest, ATallPileWrapsInsideItsColumnAndLeavesTheOtherLanesWhereTheyWere) {
+  const BoardSnapshot small = SmallBoard();
+  BoardSnapshot tall = small;
+  for (int colour = 0; colour < 9; ++colour) tall.At(0, 0).stacks.push_back({static_cast<ItemType>(colour), 9});
+  const auto lineOf = [](const std::string& text, const std::string& start) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(start, 0) == 0) return line;
+    return std::string();
+  };
+  const std::string before = RenderBoardText(small), after = RenderBoardText(tall);
+  // Lane 1's cells and the lane numbers stand in the same columns.
+  EXPECT_EQ(lineOf(after, "1 | "), lineOf(before, "1 | ")) << after;
+  EXPECT_EQ(lineOf(after, "    0"), lineOf(before, "    0")) << after;
+  EXPECT_EQ(lineOf(after, "0 | ").find("()"), lineOf(before, "0 | ").find("()")) << after;
+  // The pile goes on under itself, inside its column (13 characters wide on two lanes).
+  std::istringstream lines(after);
+  int wrapped = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  | ", 0) == 0) {
+      ++wrapped;
+      EXPECT_LE(line.size(), 4u + 12u) << line;
+    }
+  EXPECT_GE(wrapped, 2) << after;
 }
 
 }  // namespace

@@ -103,11 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "until input\nthrow 1\nuntil win 30\nnext\nuntil input\nthrow 1\nuntil fail 30\nrestart\n"
                           "until input\n",
                           nullptr, 0, "", 2, true},
+        // The terminal game answers in its own words, never with a script's line and command.
         FinishControlCase{"TerminalNextMidLevel", nullptr, "n\nq\n", 0,
-                          "next: no next control is shown (it is on the win panel, once the level is won)", 1, false},
+                          "> There is no next level yet: collect every goal first.\nlane 0-2", 1, false},
         FinishControlCase{"TerminalNextAfterTheWin", nullptr, "1\nn\nq\n", 0, "n = next level, q = quit> ", 2, true},
+        // The win tells what the panel shows: the coins earned and the stars (two moves were left).
+        FinishControlCase{"TerminalWinShowsTheCoinsAndTheStars", nullptr, "1\nq\n", 0,
+                          "Level complete!  +150 coins (650 in all)  **. 2 of 3 stars\n", 1, false},
         FinishControlCase{"TerminalRestartOnTheWinPanel", nullptr, "1\nr\nq\n", 0,
-                          "restart: no restart control is shown", 1, false},
+                          "> This level is won: type n for the next level.\nn = next level", 1, false},
+        FinishControlCase{"TerminalNextAfterALoss", nullptr, "1\nn\n1\nn\nq\n", 0,
+                          "> This level was lost: type r to play it again.\nr = restart", 2, true},
         // After a loss nothing is left to lose: `r` retries without asking.
         FinishControlCase{"TerminalRetryAfterALoss", nullptr, "1\nn\n1\nr\nq\n", 0,
                           "r = restart, q = quit> \nlevel 2  moves 1", 2, true}),

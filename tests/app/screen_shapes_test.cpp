@@ -40,10 +40,6 @@ constexpr Shape kShapes[] = {{"9:16", 1080, 1920},
                              {"4:3 tablet", 1024, 768, true},
                              {"9:20", 1080, 2400}};
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 std::string Describe(const engine::Rect& r) {
   std::ostringstream text;
   text << "(" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", " << r.max.y << ")";
@@ -73,10 +69,10 @@ void ExpectTheHudOnScreenAndClearOfTheBoard(const Shape& shape) {
     EXPECT_LE(element.rect.max.x, screen.max.x);
     EXPECT_GE(element.rect.min.y, screen.min.y);
     EXPECT_LE(element.rect.max.y, screen.max.y);
-    EXPECT_FALSE(Overlap(element.rect, *board)) << "the board at " << Describe(*board);
+    EXPECT_FALSE(element.rect.Overlaps(*board)) << "the board at " << Describe(*board);
     for (const ScreenElement& other : hud) {
       if (&other != &element) {
-        EXPECT_FALSE(Overlap(element.rect, other.rect)) << other.name;
+        EXPECT_FALSE(element.rect.Overlaps(other.rect)) << other.name;
       }
     }
   }
@@ -153,7 +149,7 @@ TEST(ScreenShapes, ADragGoesOnWhileTheScreenTurnsAndThrowsIntoTheLaneUnderTheFin
     // The drag goes on: the finger still holds the cell, and where it now stands on the turned screen
     // the cell follows it.
     EXPECT_TRUE(InteractionController::instance->isDragging);
-    Play(player, *game.session, "move " + FingerOverLane(c.firstLane) + "\nwait 0.5");
+    Play(player, *game.session, "move " + FingerOverLane(c.firstLane) + "\nwait 0.8");
     EXPECT_NEAR(CurrentCell()->transform()->position().x, LanePosition(c.firstLane)->x, 0.1f);
     Play(player, *game.session, "move " + FingerOverLane(c.lastLane) + "\nwait 0.3\nup\nwait 0.5");
     EXPECT_EQ(StackSlotManager::Instance->currentRowIndex, c.lastLane);

@@ -26,17 +26,7 @@ namespace {
 
 using testing_support::HeadlessGame;
 
-// A tap of finger 0 on the middle of a control: down in one frame, up in the next.
-void Tap(GameSession& session, const engine::Node* node) {
-  ASSERT_NE(node, nullptr);
-  ASSERT_TRUE(node->activeInHierarchy()) << node->name();
-  const engine::Vec2 at = node->GetComponent<engine::RectTransform>()->ScreenRect().center();
-  session.engine().input().QueueTouch(0, engine::PointerAction::Down, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  session.engine().input().QueueTouch(0, engine::PointerAction::Up, at.x, at.y);
-  ASSERT_TRUE(session.Step());
-  ASSERT_TRUE(session.Step());
-}
+void Tap(GameSession& session, const engine::Node* node) { testing_support::TapControl(session, node); }
 void Tap(GameSession& session, const std::string& nodeName) {
   Tap(session, session.engine().activeScene()->Find(nodeName));
 }
@@ -83,7 +73,7 @@ class SettingsPanel : public ::testing::Test {
   std::filesystem::path save_;
 };
 
-TEST_F(SettingsPanel, StartsWithSoundOnSymbolsOffAndNoVibrationSwitchOnADeviceThatCannotVibrate) {
+TEST_F(SettingsPanel, StartsWithSoundAndMusicOnSymbolsOffAndNoVibrationSwitchOnADeviceThatCannotVibrate) {
   HeadlessGame game(testing_support::SmallContent(), OnTheSave());
   ASSERT_TRUE(game.StepUntilInput());
   Tap(*game.session, "SettingsButton");
@@ -92,11 +82,17 @@ TEST_F(SettingsPanel, StartsWithSoundOnSymbolsOffAndNoVibrationSwitchOnADeviceTh
     const char* key;
     bool on;
   };
-  for (const Case c : {Case{settings::kSound, true}, Case{settings::kVibration, true}, Case{settings::kColourSymbols, false}}) {
+  for (const Case c : {Case{settings::kSound, true}, Case{settings::kMusic, true}, Case{settings::kVibration, true},
+                       Case{settings::kColourSymbols, false}}) {
     EXPECT_EQ(settings::Get(c.key), c.on) << c.key;
     EXPECT_EQ(SwitchOf(c.key).knob->anchoredPosition.x > 0.0f, c.on) << c.key;
   }
   EXPECT_TRUE(SwitchOf(settings::kSound).row->activeInHierarchy());
+  EXPECT_TRUE(SwitchOf(settings::kMusic).row->activeInHierarchy());
+  // Music stands right under Sound.
+  const auto height = [](const char* key) { return SwitchOf(key).row->GetComponent<engine::RectTransform>()->anchoredPosition.y; };
+  EXPECT_LT(height(settings::kMusic), height(settings::kSound));
+  EXPECT_GT(height(settings::kMusic), height(settings::kVibration));
   EXPECT_FALSE(SwitchOf(settings::kVibration).row->activeInHierarchy());
 }
 
@@ -106,8 +102,10 @@ TEST_F(SettingsPanel, SwitchesTurnedByTouchAreKeptForTheNextRun) {
     ASSERT_TRUE(game.StepUntilInput());
     Tap(*game.session, "SettingsButton");
     Tap(*game.session, SwitchOf(settings::kSound).row->FindChild("Switch"));
+    Tap(*game.session, SwitchOf(settings::kMusic).row->FindChild("Switch"));
     Tap(*game.session, SwitchOf(settings::kColourSymbols).row->FindChild("Switch"));
     EXPECT_FALSE(settings::SoundOn());
+    EXPECT_FALSE(settings::MusicOn());
     EXPECT_TRUE(settings::ColourSymbolsOn());
     EXPECT_LT(SwitchOf(settings::kSound).knob->anchoredPosition.x, 0.0f) << "shown off at once";
     Tap(*game.session, "CloseButton");
@@ -115,6 +113,7 @@ TEST_F(SettingsPanel, SwitchesTurnedByTouchAreKeptForTheNextRun) {
   }
   HeadlessGame again(testing_support::SmallContent(), OnTheSave());
   EXPECT_EQ(again.session->store().GetInt(settings::kSound, -1), 0);
+  EXPECT_EQ(again.session->store().GetInt(settings::kMusic, -1), 0);
   EXPECT_EQ(again.session->store().GetInt(settings::kColourSymbols, -1), 1);
   ASSERT_TRUE(again.StepUntilInput());
   Tap(*again.session, "SettingsButton");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "app/command_player.hpp"
 #include "app/input_script.hpp"
 #include "audio/game_audio.hpp"
+#include "audio/music_loop.hpp"
 #include "audio/recording_feedback.hpp"
 #include "audio/wav_file.hpp"
 #include "core/level_loader.hpp"
@@ -139,6 +141,8 @@ class SoundRecording : public ::testing::Test {
 
 TEST_F(SoundRecording, AScriptedGameIsSilentUntilTheTouchHearsOnlyTheDragUntilTheReleaseAndSoundsAtTheLanding) {
   SessionSettings settings = testing_support::QuietSettings();
+  // The cues alone: the music is the next test's.
+  settings.sets.emplace_back("Music", "0");
   settings.recordAudio = Path("game.wav");
   std::vector<HeardCue> heard;
   ThrowFrames frames;
@@ -175,18 +179,81 @@ TEST_F(SoundRecording, AScriptedGameIsSilentUntilTheTouchHearsOnlyTheDragUntilTh
   EXPECT_LE(loudest, static_cast<int>(audio::Mixer::kCeiling * 32767.0f) + 1) << "never at full scale";
 }
 
-TEST_F(SoundRecording, WithTheSoundSwitchedOffTheRecordingOfTheSameGameIsSilent) {
+TEST_F(SoundRecording, WithTheSoundAndTheMusicSwitchedOffTheRecordingOfTheSameGameIsSilent) {
   const std::string script = Path("game.script");
   std::ofstream(script) << "until input\nthrow 2\nuntil win 30\nwait 3\n";
   const testing_support::RunResult run = testing_support::RunCommandLine(
       {"--headless", "--save", ":memory:", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1", "--set",
-       "Sound=0", "--script", script, "--record-audio", Path("silent.wav")});
+       "Sound=0", "--set", "Music=0", "--script", script, "--record-audio", Path("silent.wav")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
   ASSERT_TRUE(wav);
   // Long enough for the throw, the chain and the win panel.
   EXPECT_GT(wav->samples.size(), 400u * audio::GameAudio::kSamplesPerFrame);
   EXPECT_TRUE(std::all_of(wav->samples.begin(), wav->samples.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+// The root mean square of frame `frame` (the first is 1) of `samples`.
+double FrameRms(const std::vector<double>& samples, int frame) {
+  const std::size_t first = static_cast<std::size_t>(frame - 1) * audio::GameAudio::kSamplesPerFrame;
+  double sum = 0.0;
+  for (std::size_t i = first; i < first + audio::GameAudio::kSamplesPerFrame; ++i) sum += samples[i] * samples[i];
+  return std::sqrt(sum / audio::GameAudio::kSamplesPerFrame);
+}
+
+TEST_F(SoundRecording, TheMusicPlaysFromTheStartQuietlyAndStepsBackWhileACueSounds) {
+  const std::string script = Path("game.script");
+  std::ofstream(script) << "until input\nthrow 2\nuntil win 30\nwait 3\n";
+  // The same game three times: the music alone, the cues alone, and both, as a player hears it.
+  const auto record = [&](const char* sound, const char* music, const std::string& name) {
+    const testing_support::RunResult run = testing_support::RunCommandLine(
+        {"--headless", "--save", ":memory:", "--levels", kOneThrowLevels, "--seed", "1", "--set", "TUTORIAL1=1",
+         "--set", std::string("Sound=") + sound, "--set", std::string("Music=") + music, "--script", script,
+         "--record-audio", Path(name)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::optional<audio::WavData> wav = audio::ReadWav(Path(name));
+    EXPECT_TRUE(wav);
+    return wav ? std::vector<double>(wav->samples.begin(), wav->samples.end()) : std::vector<double>{};
+  };
+  const std::vector<double> music = record("0", "1", "music.wav");
+  const std::vector<double> cues = record("1", "0", "cues.wav");
+  const std::vector<double> both = record("1", "1", "both.wav");
+  ASSERT_EQ(music.size(), cues.size());
+  ASSERT_EQ(both.size(), cues.size());
+  const int frames = static_cast<int>(music.size() / audio::GameAudio::kSamplesPerFrame);
+  ASSERT_GT(frames, 500);
+
+  const double loudest = std::abs(*std::max_element(music.begin(), music.end(), [](double a, double b) {
+    return std::abs(a) < std::abs(b);
+  }));
+  EXPECT_LE(loudest, audio::MusicLoop::kPeak * 32767.0) << "a quarter of full scale at most";
+  // Heard from the first second on, long before the first touch.
+  EXPECT_GT(FrameRms(music, 60), 300.0);
+  for (int frame = 60; frame <= frames; frame += 30) EXPECT_GT(FrameRms(music, frame), 100.0) << "frame " << frame;
+
+  // The music under the cues is what the cues alone leave of the mix (the cues are mixed on their own).
+  std::vector<double> under(both.size());
+  for (std::size_t i = 0; i < both.size(); ++i) under[i] = both[i] - cues[i];
+  int ducked = 0, clear = 0;
+  for (int frame = 31; frame <= frames; ++frame) {
+    const double full = FrameRms(music, frame);
+    if (full < 200.0) continue;
+    const double ratio = FrameRms(under, frame) / full;
+    // A cue sounding since the frame before: the music is down by 6 dB at least.
+    if (FrameRms(cues, frame) > 0.0 && FrameRms(cues, frame - 1) > 0.0) {
+      EXPECT_LE(ratio, 0.5) << "frame " << frame;
+      ++ducked;
+    }
+    // Three quarters of a second after the last cue it is back in full.
+    bool quiet = true;
+    for (int back = 0; back < 45 && quiet; ++back) quiet = FrameRms(cues, frame - back) == 0.0;
+    if (quiet) {
+      EXPECT_NEAR(ratio, 1.0, 0.02) << "frame " << frame;
+      ++clear;
+    }
+  }
+  EXPECT_GT(ducked, 20) << "the throw, the chain and the win sound for a while";
+  EXPECT_GT(clear, 100);
 }
 
 TEST_F(SoundRecording, ARecordingThatCannotBeWrittenIsRefusedBeforeTheGameStarts) {

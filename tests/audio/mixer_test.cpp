@@ -9,6 +9,9 @@
 #include "audio/cue_bank.hpp"
 #include "audio/game_audio.hpp"
 #include "audio/mixer.hpp"
+#include "audio/music_loop.hpp"
+#include "core/player_settings.hpp"
+#include "engine/storage.hpp"
 #include "audio/wav_file.hpp"
 
 namespace tenstack::audio {
@@ -117,8 +120,13 @@ class GameAudioRecording : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = (std::filesystem::temp_directory_path() / ("tenstack_audio_" + std::to_string(::getpid()) + ".wav")).string();
+    // The cues alone; the music has tests of its own.
+    engine::Storage::Current().SetInt(settings::kMusic, 0);
   }
-  void TearDown() override { std::filesystem::remove(path_); }
+  void TearDown() override {
+    std::filesystem::remove(path_);
+    engine::Storage::Current().DeleteKey(settings::kMusic);
+  }
 
   // The recording of `frames` frames, with the cues of each frame played before it is mixed.
   std::vector<std::int16_t> Record(const std::vector<std::vector<Cue>>& cuesPerFrame) {
@@ -157,6 +165,39 @@ TEST_F(GameAudioRecording, LetsTheCoinsTickOnlyEveryFewFrames) {
   std::vector<std::vector<Cue>> firstOnly(GameAudio::kCoinTickFrames, std::vector<Cue>{});
   firstOnly[0] = {Cue::CoinTick};
   EXPECT_EQ(Record(everyFrame), Record(firstOnly));
+}
+
+TEST(MusicLoop, StaysUnderAQuarterOfFullScaleAndJoinsItsEndToItsStartWithoutAClick) {
+  MusicLoop music(kRate);
+  const auto length = static_cast<std::size_t>(music.length());
+  EXPECT_NEAR(static_cast<double>(length) / kRate, MusicLoop::kBars * MusicLoop::kBarSeconds, 1e-3);
+  // Twice round, in frames of a sixtieth of a second as the game asks for it.
+  std::vector<float> played(2 * length, 0.0f);
+  for (std::size_t at = 0; at < played.size(); at += GameAudio::kSamplesPerFrame)
+    music.Render(played.data() + at, std::min<std::size_t>(GameAudio::kSamplesPerFrame, played.size() - at), 1.0f);
+  float peak = 0.0f, largestStep = 0.0f;
+  for (std::size_t i = 1; i < played.size(); ++i) {
+    peak = std::max(peak, std::abs(played[i]));
+    if (i != length) largestStep = std::max(largestStep, std::abs(played[i] - played[i - 1]));
+  }
+  EXPECT_LE(peak, MusicLoop::kPeak);
+  EXPECT_GT(peak, 0.1f) << "audible";
+  // The second round is the first again, and the seam steps no more than the music does anywhere else.
+  for (std::size_t i = length; i < played.size(); i += 997) ASSERT_NEAR(played[i], played[i - length], 1e-4f) << i;
+  EXPECT_LE(std::abs(played[length] - played[length - 1]), largestStep);
+  EXPECT_EQ(music.position(), 0);
+}
+
+TEST_F(GameAudioRecording, TheMusicSwitchFadesTheMusicInAndOut) {
+  engine::Storage::Current().SetInt(settings::kMusic, 1);
+  GameAudio sound;
+  for (int frame = 0; frame < 60; ++frame) sound.EndFrame();
+  EXPECT_FLOAT_EQ(sound.musicGain(), 1.0f) << "in within a second";
+  engine::Storage::Current().SetInt(settings::kMusic, 0);
+  sound.EndFrame();
+  EXPECT_GT(sound.musicGain(), 0.0f) << "no click: it fades";
+  for (int frame = 0; frame < 60; ++frame) sound.EndFrame();
+  EXPECT_EQ(sound.musicGain(), 0.0f);
 }
 
 }  // namespace

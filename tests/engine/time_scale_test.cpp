@@ -2,6 +2,8 @@
 // waits of a frame and the real frame length do not.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/engine.hpp"
 #include "engine/time.hpp"
 #include "engine/tween.hpp"
@@ -65,6 +67,41 @@ TEST(TimeScale, ANegativeScaleStopsTimeRatherThanRunningItBack) {
   engine.Step();
   EXPECT_EQ(Time::time(), before);
   EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+// Real time (unscaledTime) is the steps' real length summed: a second for sixty frames, whether the clock
+// is stopped, slowed or the frames play several steps; a touch keeps where and at what real time it began.
+TEST(TimeScale, RealTimeRunsOnAtEveryScaleAndSpeedAndStampsTheTouchesThatBegin) {
+  struct Case {
+    float scale;
+    float speed;
+    double gameSeconds;  // game time over those sixty frames
+  };
+  for (const Case c : {Case{1.0f, 1.0f, 1.0}, Case{0.0f, 1.0f, 0.0}, Case{0.5f, 1.0f, 0.5}, Case{1.0f, 8.0f, 8.0}}) {
+    SCOPED_TRACE(std::to_string(c.scale) + " x" + std::to_string(c.speed));
+    Engine engine;
+    engine.RegisterScene(0, [](Scene&) {});
+    engine.LoadSceneImmediately(0);
+    engine.Step();
+    engine.SetTimeScale(c.scale);
+    engine.SetSpeed(c.speed);
+    const double realBefore = Time::unscaledTime(), gameBefore = Time::time();
+    double began = -1.0;
+    for (int frame = 0; frame < 60; ++frame) {
+      if (frame == 30) engine.input().QueueTouch(0, PointerAction::Down, 10.0f, 20.0f);
+      if (frame == 40) engine.input().QueueTouch(0, PointerAction::Move, 30.0f, 25.0f);
+      engine.Step();
+      if (frame == 30) began = Time::unscaledTime();
+    }
+    EXPECT_NEAR(Time::unscaledTime() - realBefore, 1.0, 1e-4);
+    EXPECT_NEAR(Time::time() - gameBefore, c.gameSeconds, 1e-3);
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    const Touch& touch = engine.input().GetTouch(0);
+    EXPECT_EQ(touch.startPosition, Vec2(10.0f, 20.0f));
+    EXPECT_EQ(touch.position, Vec2(30.0f, 25.0f));
+    // At the first step of the frame it went down in.
+    EXPECT_NEAR(touch.beganAt, began - (1.0 - 1.0 / c.speed) / 60.0, 1e-6);
+  }
 }
 
 }  // namespace

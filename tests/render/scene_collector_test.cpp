@@ -365,6 +365,46 @@ TEST_F(SceneChangeTest, ACountShownOverTheMeshesLeavesOnlyItsOwnQuadsOutOfTheDep
   EXPECT_EQ(over.back() - over.front() + 1, over.size()) << "one unbroken run";
 }
 
+// A picture drawn in front (the tip's marker) covers the pixels it would cover where it stands, but
+// nearer the camera than the tall stack that stands in front of it, so the depth test keeps it whole.
+TEST_F(SceneCollectorTest, APictureDrawnInFrontCoversItsOwnPixelsNearerThanTheStackBeforeIt) {
+  std::vector<std::vector<engine::Vec3>> corners;
+  engine::Vec3 eye{0, 0, 0}, stack{0, 0, 0};
+  engine::Mat4 toClip{1.0f};
+  for (const bool inFront : {false, true}) {
+    BoardScene board;
+    board.AddFloor(3);
+    board.AddStack(1, 0, 0, 20);
+    engine::Node* marker = board.scene().CreateNode("Marker");
+    marker->SetPosition(BoardScene::Cell(1, 1) + engine::Vec3{0.0f, 0.1f, 0.0f});
+    auto* sprite = marker->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "marker";
+    sprite->inFront = inFront;
+    const DrawList list = Collect(board);
+    ASSERT_GE(list.worldQuads.size(), 4u);
+    // The marker's quad is the white one (the stack's shadow is black).
+    std::vector<engine::Vec3> quad;
+    for (std::size_t v = 0; v < list.worldQuads.size(); ++v)
+      if (list.worldQuads[v].colour[0] == 255) quad.push_back(list.worldQuads[v].position);
+    ASSERT_EQ(quad.size(), 4u);
+    corners.push_back(quad);
+    eye = engine::Camera::main->node()->position();
+    stack = BoardScene::Cell(1, 0);
+    toClip = list.projection * list.view;
+  }
+  const auto screen = [&toClip](const engine::Vec3& p) {
+    const engine::Vec4 clip = toClip * engine::Vec4(p, 1.0f);
+    return engine::Vec2(clip.x / clip.w, clip.y / clip.w);
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(screen(corners[1][i]).x, screen(corners[0][i]).x, 1e-4f);
+    EXPECT_NEAR(screen(corners[1][i]).y, screen(corners[0][i]).y, 1e-4f);
+    // Nearer than any part of the stack, from its foot to its top.
+    for (const engine::Vec3& part : {stack, stack + engine::Vec3{0.0f, 20 * 0.22f, 0.0f}})
+      EXPECT_LT(glm::distance(corners[1][i], eye), glm::distance(part, eye) - 1.0f) << "drawn nearer than the stack";
+  }
+}
+
 // A camera canvas's plane lies at the depth its own camera's projection gives it, though that camera draws
 // nothing: changing the camera must be seen.
 TEST_F(SceneChangeTest, ACameraCanvasIsReadAgainWhenItsOwnCameraChanges) {

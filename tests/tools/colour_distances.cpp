@@ -4,6 +4,8 @@
 // Usage: colour_distances [THRESHOLD]   (default 10)
 //        colour_distances --search INDEX  the colour near disk colour INDEX (within 8 for normal eyes) that
 //                                         lies farthest from every other colour for every eye
+//        colour_distances --search INDEX LUMINANCE  the same among colours of at least that relative
+//                                         luminance (0.135 keeps 3:1 against the board and the background)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +33,13 @@ double WorstAgainstOthers(const engine::Color& candidate, std::size_t index) {
   return worst;
 }
 
-int Search(std::size_t index) {
+// The relative luminance of an sRGB colour (0 black to 1 white).
+double Luminance(const engine::Color& c) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+int Search(std::size_t index, double leastLuminance) {
   const engine::Color original = tenstack::scenes::kDiskColours[index];
   engine::Color best = original;
   double bestWorst = WorstAgainstOthers(original, index);
@@ -41,7 +49,7 @@ int Search(std::size_t index) {
       for (int db = -48; db <= 48; db += 4) {
         auto channel = [](float c, int d) { return std::clamp(c + static_cast<float>(d) / 255.0f, 0.0f, 1.0f); };
         const engine::Color candidate{channel(original.r, dr), channel(original.g, dg), channel(original.b, db), 1.0f};
-        if (Difference(candidate, original, Vision::Normal) > 8.0) continue;
+        if (Difference(candidate, original, Vision::Normal) > 8.0 || Luminance(candidate) < leastLuminance) continue;
         const double worst = WorstAgainstOthers(candidate, index);
         if (worst > bestWorst) bestWorst = worst, best = candidate;
       }
@@ -53,7 +61,8 @@ int Search(std::size_t index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::string(argv[1]) == "--search") return Search(static_cast<std::size_t>(std::atoi(argv[2])) % 10);
+  if (argc > 2 && std::string(argv[1]) == "--search")
+    return Search(static_cast<std::size_t>(std::atoi(argv[2])) % 10, argc > 3 ? std::atof(argv[3]) : 0.0);
   const double threshold = argc > 1 ? std::atof(argv[1]) : 10.0;
   const auto& colours = tenstack::scenes::kDiskColours;
   for (Vision vision : kVisions) {

@@ -739,7 +739,7 @@ describe('the page as an installable web app', () => {
 });
 
 // The settings panel by touch: the sound switched off there is kept in local storage and is still off
-// after a reload.
+// after a reload. The pause panel of the back key, opened while the level opens, answers a touch.
 describe('the settings panel', () => {
   let context;
 
@@ -784,6 +784,24 @@ describe('the settings panel', () => {
     await waitForGame(page);
     await waitForInput(page);
     assert.equal((await state(page)).store.Sound, 0, 'still off');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('pauses with Esc while the level opens, and Resume answers a touch', async () => {
+    const page = await openGame(context, '?save=:memory:');
+    // The game scene is there (its panels are), input not open yet.
+    await page.waitForFunction(() => (window.tenstack.state().panels || {})['Canvas/GamePanel'], null,
+                               { timeout: kStartSeconds * 1000, polling: 20 });
+    assert.equal((await points(page)).inputOpen, false);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => (window.tenstack.state().panels || {})['Canvas/PausePanel'], null,
+                               { timeout: kStartSeconds * 1000, polling: 50 });
+    writeFileSync(path.join(outputDir, 'paused.png'), await page.screenshot());
+    await tap(page, 'resume');
+    await page.waitForFunction(() => !(window.tenstack.state().panels || {})['Canvas/PausePanel'], null,
+                               { timeout: kTurnSeconds * 1000, polling: 100 });
+    await waitForInput(page);
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -25,6 +25,10 @@ struct Rect {
   Vec2 center() const { return (min + max) * 0.5f; }
   // Edges count as inside; a rectangle without area contains nothing, so a panel scaled to 0 catches nothing.
   bool Contains(const Vec2& point) const;
+  // Whether the two share some area (touching edges do not).
+  bool Overlaps(const Rect& other) const {
+    return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+  }
 };
 
 class RectTransform : public Component {

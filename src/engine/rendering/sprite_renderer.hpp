@@ -14,6 +14,9 @@ class SpriteRenderer : public Renderer {
   std::string sprite;
   Vec2 size{1, 1};
   Color color{1, 1, 1, 1};
+  // On, the picture is drawn in front of whatever stands between it and the camera (a marker that must be
+  // seen at once), where it would show if nothing did.
+  bool inFront = false;
 };
 
 }  // namespace engine

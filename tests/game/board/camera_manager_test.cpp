@@ -46,12 +46,17 @@ class CameraChoiceTest : public ScreenFixture {
                       &manager->PositionOf3x4Row7,     &manager->PositionOf3x4Row6,
                       &manager->PositionOf3x4Row5,     &manager->PositionOf9x20Row7,
                       &manager->PositionOf9x20Row6,    &manager->PositionOf9x20Row5};
-    for (int i = 0; i < 12; ++i) *fields[i] = Vec3(static_cast<float>(i / 3), static_cast<float>(7 - i % 3), 0);
+    // High above and far in front of the board, looking down at it, so that each shows the whole board
+    // and is taken as it is.
+    camera->SetEulerAngles({55, 0, 0});
+    for (int i = 0; i < 12; ++i)
+      *fields[i] = Vec3(static_cast<float>(i / 3), kHigh + static_cast<float>(7 - i % 3), -kHigh);
   }
   // Shape index (0 default, 1 2:3, 2 3:4, 3 9:20) and the row variant's lane count, read off the camera.
   std::pair<int, int> Chosen() const {
-    return {static_cast<int>(camera->position().x), static_cast<int>(camera->position().y)};
+    return {static_cast<int>(std::lround(camera->position().x)), static_cast<int>(std::lround(camera->position().y - kHigh))};
   }
+  static constexpr float kHigh = 100.0f;
 
   engine::Engine engine;
   engine::Node* camera = nullptr;
@@ -79,7 +84,6 @@ TEST_F(CameraChoiceTest, TheShapeIsChosenByTheAspectRoundedToTwoDecimals) {
 
 TEST_F(CameraChoiceTest, TheRowVariantFollowsTheLaneCountAndMoreThanSevenLanesLeaveTheCamera) {
   engine::Screen::SetResolution(1536, 2048);
-  camera->SetEulerAngles({55, 0, 0});
   const engine::Quat authored = camera->rotation();
   for (int lanes = 1; lanes <= 7; ++lanes) {
     manager->SetCameraPos(Board(lanes, 4));
@@ -177,7 +181,7 @@ TEST_F(CameraFramingTest, WideScreensGiveTheBoardTheRoomBetweenTheHudColumns) {
         SCOPED_TRACE(std::string(c.screen.name) + " " + std::to_string(lanes) + "x" + std::to_string(depth));
         framing.SetCameraPos(Board(lanes, depth));
         Vec2 low{1, 1}, high{0, 0};
-        for (const Vec3& world : CameraManager::WideFramedPoints(lanes, depth)) {
+        for (const Vec3& world : CameraManager::FramedPoints(lanes, depth, 2.0f)) {
           const Vec3 p = camera->WorldToScreenPoint(world);
           const Vec2 at{p.x / static_cast<float>(c.screen.width), p.y / static_cast<float>(c.screen.height)};
           EXPECT_GT(p.z, camera->nearClipPlane);
@@ -200,6 +204,43 @@ TEST_F(CameraFramingTest, WideScreensGiveTheBoardTheRoomBetweenTheHudColumns) {
     const float span = camera->WorldToScreenPoint({outer, 0, -0.4f}).x - camera->WorldToScreenPoint({-outer, 0, -0.4f}).x;
     EXPECT_GE(span / shortSide, c.laneSpan) << c.screen.name << ": " << span << " of " << shortSide;
     std::printf("%s: lane span %.0f of %.0f (%.0f%%)\n", c.screen.name, span, shortSide, 100.0f * span / shortSide);
+  }
+}
+
+// The tallest piles a level's new cells can stand with (each of its most stacks of seven disks, the count
+// over them), on every row up to the back one, stay on the screen whatever its shape.
+TEST_F(CameraFramingTest, TheTallestPilesALevelCanMakeStayOnEveryScreenShape) {
+  const ScreenSize screens[] = {{"phone", 540, 1170},  {"small phone", 390, 844}, {"phone turned", 844, 390},
+                                {"9:16", 1080, 1920},  {"9:20", 1080, 2400},      {"3:4", 1536, 2048},
+                                {"16:10", 1280, 800},  {"16:9", 1920, 1080},      {"4:3 tablet", 1024, 768}};
+  engine::Camera* camera = engine::Camera::main;
+  ASSERT_NE(camera, nullptr);
+  for (const ScreenSize& screen : screens) {
+    engine::Screen::SetResolution(screen.width, screen.height);
+    for (int lanes = 1; lanes <= 7; ++lanes) {
+      for (int depth = 3; depth <= 8; ++depth) {
+        for (const std::vector<std::int32_t>& stage : {std::vector<std::int32_t>{100}, {50, 50}, {40, 30, 30}}) {
+          Level level = Board(lanes, depth);
+          level.stage.possibilities = stage;
+          SCOPED_TRACE(std::string(screen.name) + " " + std::to_string(lanes) + "x" + std::to_string(depth) + ", " +
+                       std::to_string(stage.size()) + " stacks");
+          CameraManager::Instance->SetCameraPos(level);
+          const float tallest = CameraManager::TallestPile(level);
+          EXPECT_NEAR(tallest, static_cast<float>(stage.size() * 7) * 0.22f + 0.45f, 1e-4f);
+          // The tops of the back row's piles, at its outer lanes, and the corners of the board's floor.
+          const float half = static_cast<float>(lanes) * 0.5f;
+          for (const Vec3& world : {Vec3{-half, tallest, static_cast<float>(depth)}, Vec3{half, tallest, static_cast<float>(depth)},
+                                    Vec3{-half, 0.0f, 0.5f}, Vec3{half, 0.0f, 0.5f}}) {
+            const Vec3 p = camera->WorldToScreenPoint(world);
+            EXPECT_GT(p.z, camera->nearClipPlane);
+            EXPECT_GE(p.x, 0.0f);
+            EXPECT_LE(p.x, static_cast<float>(screen.width));
+            EXPECT_GE(p.y, 0.0f);
+            EXPECT_LE(p.y, static_cast<float>(screen.height)) << "world y " << world.y;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -41,6 +43,61 @@ TEST(ShippedTheme, LoadsWithoutProblemsAndItsBeadColoursAreTheDiskColours) {
               scenes::kDiskColours[static_cast<std::size_t>(i)])
         << ItemTypeName(static_cast<ItemType>(i));
   EXPECT_FALSE(theme.colorPresets.empty());
+}
+
+// The relative luminance of an sRGB colour, and the contrast ratio of two (1 to 21), as the web's
+// accessibility guidelines reckon them.
+double Luminance(const engine::Color& c) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(const engine::Color& a, const engine::Color& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The hue in degrees, 0 to 360.
+double Hue(const engine::Color& c) {
+  const double high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b}), span = high - low;
+  if (span <= 0.0) return 0.0;
+  double hue = high == c.r ? std::fmod((c.g - c.b) / span, 6.0) : high == c.g ? (c.b - c.r) / span + 2.0 : (c.r - c.g) / span + 4.0;
+  hue *= 60.0;
+  return hue < 0.0 ? hue + 360.0 : hue;
+}
+
+// Every disk colour stands out at least 3:1 against each tile of the board and against the background
+// behind it, in every colour preset, and keeps its character (its hue). `before` is the lowest ratio each
+// had against the board's tile (then #DBD1C2 in every preset) and the two backgrounds (#304C78, #1B2233).
+TEST(ShippedTheme, EveryDiskColourStandsOutThreeToOneAgainstTheBoardAndTheBackgroundOfEveryPreset) {
+  struct Case {
+    ItemType colour;
+    double before;
+    double hueLow, hueHigh;
+  };
+  const Case cases[] = {
+      {ItemType::Red, 2.08, 345, 365},        {ItemType::Blue, 2.08, 205, 225},   {ItemType::Green, 1.53, 115, 135},
+      {ItemType::Cyan, 1.17, 175, 195},       {ItemType::Yellow, 1.06, 40, 60},   {ItemType::Pink, 1.68, 315, 335},
+      {ItemType::Purple, 1.37, 260, 290},     {ItemType::Orange, 1.72, 20, 40},   {ItemType::LightGreen, 1.09, 85, 110},
+      {ItemType::DarkBlue, 1.33, 225, 245},
+  };
+  const ThemeLoadResult result = LoadThemeFile(DefaultThemePath());
+  ASSERT_TRUE(result.theme) << Joined(result.problems);
+  const Theme& theme = *result.theme;
+  ASSERT_EQ(theme.colorPresets.size(), 2u);
+  for (const Case& c : cases) {
+    const engine::Color& disk = theme.themePresets[static_cast<std::size_t>(c.colour)].beadColor;
+    double lowest = 21.0;
+    for (const ColorPreset& preset : theme.colorPresets)
+      for (const engine::Color& behind : {preset.lightBaseShapeColor, preset.darkBaseShapeColor, preset.backgroundColor})
+        lowest = std::min(lowest, Contrast(disk, behind));
+    EXPECT_GE(lowest, 3.0) << ItemTypeName(c.colour);
+    const double hue = Hue(disk) < c.hueLow ? Hue(disk) + 360.0 : Hue(disk);
+    EXPECT_GE(hue, c.hueLow) << ItemTypeName(c.colour);
+    EXPECT_LE(hue, c.hueHigh) << ItemTypeName(c.colour);
+    std::printf("%-10s %4.2f -> %4.2f  hue %3.0f\n", std::string(ItemTypeName(c.colour)).c_str(), c.before, lowest, Hue(disk));
+  }
+  // The dark blue stays the darker of the two blues.
+  EXPECT_LT(Luminance(theme.themePresets[static_cast<std::size_t>(ItemType::DarkBlue)].beadColor),
+            0.7 * Luminance(theme.themePresets[static_cast<std::size_t>(ItemType::Blue)].beadColor));
 }
 
 TEST(ThemeLoader, ReadsColoursKeysAndNamesAsWritten) {

@@ -187,6 +187,8 @@ TEST(InputOnboarding, AcceptsOnlyTheReleaseOverTheLaneAtOne) {
 struct BlockedCase {
   const char* name;
   std::function<void(PlayGame&)> arrange;
+  // Where the finger goes down.
+  float fromX = 0.0f;
 };
 
 engine::Node* FullScreenPanel(PlayGame& play) {
@@ -203,11 +205,13 @@ engine::Node* FullScreenPanel(PlayGame& play) {
 TEST(InputBlocked, TouchesDoNothingWhileInputIsShut) {
   const BlockedCase cases[] = {
       {"DuringAThrow", [](PlayGame& play) { play.Swipe(0.0f, 0.0f, 2); }},
+      // Away from the next current cell: a finger put on that cell as it shows takes it when input opens.
       {"DuringATidyUp",
        [](PlayGame& play) {
          play.Swipe(0.0f, 0.0f, 2);
          ASSERT_GE(play.StepUntil([&] { return play.turns().IsReleasing; }), 0);
-       }},
+       },
+       2.0f},
       {"AfterTheLevelEnded", [](PlayGame&) { LevelController::instance->currentGameState = GameStates::Finish; }},
       {"OverAnInterfaceElement", [](PlayGame& play) { FullScreenPanel(play); }},
   };
@@ -221,7 +225,7 @@ TEST(InputBlocked, TouchesDoNothingWhileInputIsShut) {
     const float x = cell->transform()->position().x;
     const bool dragging = play.input().isDragging;
 
-    play.Swipe(0.0f, 20.0f, 30);
+    play.Swipe(c.fromX, 20.0f, 30);
     play.game.Step(5);
     EXPECT_EQ(play.goals().MovesCount(), moves);
     EXPECT_EQ(play.turns().currentRowIndex, lane);

@@ -127,7 +127,7 @@ TEST(PausePanel, TheBackKeyPausesTheGameClockUntilResumeAndItsControlsRestartAnd
   EXPECT_EQ(hud.game.engine->sceneLoadCount(), loads + 1);
 }
 
-TEST(PausePanel, OffersTheSettingsWhichTheBackKeyClosesAgain) {
+TEST(PausePanel, OffersTheSettingsWhichTheBackKeyClosesBackIntoThePause) {
   HudGame hud;
   ASSERT_NO_FATAL_FAILURE(PauseWithTheBackKey(hud));
   CanvasController& canvas = hud.canvas();
@@ -135,13 +135,13 @@ TEST(PausePanel, OffersTheSettingsWhichTheBackKeyClosesAgain) {
   engine::Node* settings = Child(*canvas.pausePanel, "SettingsButton");
   ASSERT_NE(settings, nullptr);
   hud.Tap(*settings);
-  EXPECT_FALSE(canvas.pausePanel->activeSelf());
   EXPECT_TRUE(canvas.SettingsPanelOpen());
+  EXPECT_TRUE(canvas.Paused()) << "the game stays paused under the settings";
 
   hud.game.engine->input().QueueBack();
   hud.Step();
   EXPECT_FALSE(canvas.SettingsPanelOpen());
-  EXPECT_FALSE(canvas.pausePanel->activeSelf()) << "back to play, not to the pause";
+  EXPECT_TRUE(canvas.Paused()) << "back to the pause, not to play";
 }
 
 TEST(MovesWarning, TheMovesBoxPulsesAtThreeMovesAndBelowWhileAnyAreLeft) {
