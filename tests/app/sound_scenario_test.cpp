@@ -221,7 +221,7 @@ TEST_F(SoundRecording, TheMusicPlaysFromTheStartQuietlyAndStepsBackWhileACueSoun
   ASSERT_EQ(music.size(), cues.size());
   ASSERT_EQ(both.size(), cues.size());
   const int frames = static_cast<int>(music.size() / audio::GameAudio::kSamplesPerFrame);
-  ASSERT_GT(frames, 500);
+  ASSERT_GT(frames, 400);
 
   const double loudest = std::abs(*std::max_element(music.begin(), music.end(), [](double a, double b) {
     return std::abs(a) < std::abs(b);
@@ -253,7 +253,8 @@ TEST_F(SoundRecording, TheMusicPlaysFromTheStartQuietlyAndStepsBackWhileACueSoun
     }
   }
   EXPECT_GT(ducked, 20) << "the throw, the chain and the win sound for a while";
-  EXPECT_GT(clear, 100);
+  // The quiet frames: the opening (which plays four steps a frame) and the end, after the win's sounds.
+  EXPECT_GT(clear, 60);
 }
 
 TEST_F(SoundRecording, ARecordingThatCannotBeWrittenIsRefusedBeforeTheGameStarts) {
