@@ -691,7 +691,7 @@ describe('the page as an installable web app', () => {
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, names[0]);
     for (const file of ['/', '/index.html', '/tenstack.js', '/tenstack.wasm', '/tenstack.data', '/manifest.webmanifest',
-                        '/icon.svg', '/sw.js']) {
+                        '/icon.svg', '/icon-32.png', '/sw.js']) {
       assert.ok(cached.includes(file), `${file} is not cached: ${JSON.stringify(cached)}`);
     }
     // The install dialogue's pictures are fetched by the browser when it shows them.
