@@ -5,8 +5,10 @@
 
 #include "board/grid_manager.hpp"
 #include "engine/camera.hpp"
+#include "engine/engine.hpp"
 #include "engine/node.hpp"
 #include "engine/rendering/world_text.hpp"
+#include "engine/scene_revision.hpp"
 #include "stacks/multi_object_controller.hpp"
 
 namespace tenstack {
@@ -60,33 +62,61 @@ void CountLabelLayout::CollectCellsShowingCounts(std::vector<MultiObjectControll
   }
 }
 
+bool CountLabelLayout::SameAsLastLayout(const engine::Camera& camera) const {
+  return engine::SceneRevision::Current() == laidOut_.revision && camera.fieldOfView == laidOut_.fieldOfView;
+}
+
 void CountLabelLayout::LateUpdate() {
   const engine::Camera* camera = engine::Camera::main;
-  if (camera == nullptr) return;
+  // The counts are placed for a picture: a run that draws nothing (headless, the bot's) leaves them where
+  // their cells put them, and spends nothing on them.
+  if (camera == nullptr || !engine::Engine::Current().onRender) return;
+  // Nothing that places a count (poses, texts, the screen, the camera) changed since the last layout.
+  if (SameAsLastLayout(*camera)) return;
   // The buffers are the component's, so that a frame allocates nothing once they have grown.
   CollectCellsShowingCounts(cells_);
   order_.clear();
   for (MultiObjectController* cell : cells_) order_.push_back({cell, camera->WorldToScreenPoint(cell->CountRestingPlace()).z});
   std::stable_sort(order_.begin(), order_.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
-  std::vector<engine::Rect>& taken = taken_;
-  taken.clear();
+  taken_.clear();
   for (const Placed& placed : order_) {
     const engine::WorldText& label = *placed.cell->stackedCountLabel;
     const engine::Vec3 rest = placed.cell->CountRestingPlace();
-    engine::Vec3 where = rest;
-    engine::Rect rect = ScreenRectAt(label, where, *camera);
-    const auto covers = [&taken](const engine::Rect& r) {
-      return std::any_of(taken.begin(), taken.end(), [&r](const engine::Rect& t) { return t.Overlaps(r); });
-    };
-    for (float lift = kLiftStep; covers(rect) && lift <= kMostLift; lift += kLiftStep) {
-      where = rest + engine::Vec3{0.0f, lift, 0.0f};
-      rect = ScreenRectAt(label, where, *camera);
-    }
+    const auto [where, rect] = ClearPlace(label, rest, *camera);
     // Moved only when it must, so that a still board stays a picture that need not be read again.
     engine::Node* node = label.node();
     if (engine::mathf::Distance(node->position(), where) > kStill) node->SetPosition(where);
-    taken.push_back(rect);
+    taken_.push_back(rect);
   }
+  laidOut_ = {engine::SceneRevision::Current(), camera->fieldOfView};
+}
+
+bool CountLabelLayout::Covers(const engine::Rect& rect) const {
+  return std::any_of(taken_.begin(), taken_.end(), [&rect](const engine::Rect& t) { return t.Overlaps(rect); });
+}
+
+CountLabelLayout::Place CountLabelLayout::ClearPlace(const engine::WorldText& label, const engine::Vec3& rest,
+                                                     const engine::Camera& camera) const {
+  const engine::Rect restRect = ScreenRectAt(label, rest, camera);
+  if (!Covers(restRect)) return {rest, restRect};
+  // Over a lift of a few steps the perspective barely bends the count's path on the screen, so the steps
+  // are tried as shifts of the resting rectangle; the place found is then projected for real, and where
+  // that still covers a count the steps go on projected.
+  const engine::Vec3 step{0.0f, kLiftStep, 0.0f};
+  const engine::Vec3 shift = camera.WorldToScreenPoint(rest + step) - camera.WorldToScreenPoint(rest);
+  float lift = kLiftStep;
+  for (engine::Rect shifted = restRect; lift <= kMostLift; lift += kLiftStep) {
+    shifted.min += engine::Vec2{shift.x, shift.y};
+    shifted.max += engine::Vec2{shift.x, shift.y};
+    if (!Covers(shifted)) break;
+  }
+  engine::Vec3 where = rest + engine::Vec3{0.0f, std::min(lift, kMostLift), 0.0f};
+  engine::Rect rect = ScreenRectAt(label, where, camera);
+  for (; Covers(rect) && lift <= kMostLift; lift += kLiftStep) {
+    where = rest + engine::Vec3{0.0f, lift, 0.0f};
+    rect = ScreenRectAt(label, where, camera);
+  }
+  return {where, rect};
 }
 
 }  // namespace tenstack

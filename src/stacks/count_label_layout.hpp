@@ -1,9 +1,10 @@
 #pragma once
-// The counts over the stack cells never cover each other on the screen. After every frame's updates,
-// nearest the camera first, a count whose rectangle on the screen would overlap one already placed rises
-// over its pile, a step at a time, until it clears them all; a count that overlaps nothing stays where
-// its cell put it. The rectangles are reckoned from each count's text, size and symbol as the window
+// The counts over the stack cells never cover each other on the screen. After the updates of every frame
+// of a game that is drawn, nearest the camera first, a count whose rectangle on the screen would overlap
+// one already placed rises over its pile, a step at a time, until it clears them all; a count that
+// overlaps nothing stays where its cell put it. The rectangles are reckoned from each count's text, size and symbol as the window
 // draws them, a little generously.
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -43,11 +44,25 @@ class CountLabelLayout : public engine::Component {
     MultiObjectController* cell;
     float depth;  // from the camera
   };
+  struct Place {
+    engine::Vec3 where;
+    engine::Rect rect;
+  };
+  // What the last layout was made at: while neither moved, every count is where it was put.
+  struct LaidOut {
+    std::uint64_t revision = 0;
+    float fieldOfView = 0.0f;
+  };
   static void CollectCellsShowingCounts(std::vector<MultiObjectController*>& cells);
+  bool SameAsLastLayout(const engine::Camera& camera) const;
+  bool Covers(const engine::Rect& rect) const;
+  // The lowest place over `rest`, a lift step at a time, whose rectangle covers no count placed yet.
+  Place ClearPlace(const engine::WorldText& label, const engine::Vec3& rest, const engine::Camera& camera) const;
 
   std::vector<MultiObjectController*> cells_;
   std::vector<Placed> order_;
   std::vector<engine::Rect> taken_;
+  LaidOut laidOut_;
   engine::StaticSlot<CountLabelLayout> slot_{instance, this};
 };
 

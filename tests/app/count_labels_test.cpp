@@ -62,6 +62,9 @@ void ExpectNoCountCoversAnother(GameSession& session) {
   }
 }
 
+// The counts are laid out for frames that are drawn: the game is drawn, into nothing.
+void DrawIntoNothing(GameSession& session) { session.engine().onRender = [] {}; }
+
 SessionSettings AtLevel(int level) {
   SessionSettings settings = testing_support::QuietSettings(3);
   settings.sets.push_back({"level", std::to_string(level)});
@@ -74,6 +77,7 @@ TEST(CountLabels, NoCountCoversAnotherOnTheFirstBoardOfAnyShippedLevel) {
   for (int level = 0; level < static_cast<int>(shipped.levels.size()); ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     HeadlessGame game(shipped, AtLevel(level));
+    DrawIntoNothing(*game.session);
     ASSERT_TRUE(game.StepUntilInput());
     ExpectNoCountCoversAnother(*game.session);
     if (::testing::Test::HasFailure()) break;  // one level's report is enough to go on
@@ -86,6 +90,7 @@ TEST(CountLabels, NoCountCoversAnotherOverAPileGrownTall) {
   const engine::Result<scenes::GameContent> content = LoadContent(std::string(TENSTACK_FIXTURES_DIR) + "/levels/tall_stacks");
   ASSERT_TRUE(content) << content.error();
   HeadlessGame game(*content, testing_support::QuietSettings(2));
+  DrawIntoNothing(*game.session);
   CommandPlayer player(*game.session);
   std::istringstream text("until input\nthrow 2\nuntil input\nthrow 2\nuntil input\nthrow 2\nuntil input\n");
   const ParsedScript script = ParseScript(text);
@@ -102,6 +107,7 @@ TEST(CountLabels, NoCountCoversAnotherOverAPileGrownTall) {
 TEST(CountLabels, TheCountsAtTheirRestingPlacesWouldCoverEachOther) {
   const scenes::GameContent shipped = testing_support::ShippedContent();
   HeadlessGame game(shipped, AtLevel(14));
+  DrawIntoNothing(*game.session);
   ASSERT_TRUE(game.StepUntilInput());
   engine::Screen::SetResolution(844, 390);
   ASSERT_TRUE(game.session->Step());
