@@ -204,12 +204,14 @@ RunStatus CommandPlayer::PressFinishControl(const ScriptCommand& command) {
 RunStatus CommandPlayer::Screenshot(const ScriptCommand& command) const {
   FrameHost* host = session_.host();
   if (!host) return RunStatus::BadInput(Context(command) + ": " + kScreenshotNeedsAWindow);
-  if (!host->WriteScreenshot(command.path)) return RunStatus::BadInput(Context(command) + ": cannot write the file");
+  if (engine::Status written = host->WriteScreenshot(command.path); !written)
+    return RunStatus::BadInput(Context(command) + ": " + written.error());
   return RunStatus::Ok();
 }
 
 RunStatus CommandPlayer::Dump(const ScriptCommand& command) const {
-  if (!WriteStateFile(session_.engine(), command.path)) return RunStatus::BadInput(Context(command) + ": cannot write the file");
+  if (engine::Status written = WriteStateFile(session_.engine(), command.path); !written)
+    return RunStatus::BadInput(Context(command) + ": " + written.error());
   return RunStatus::Ok();
 }
 

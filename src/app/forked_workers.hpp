@@ -1,7 +1,7 @@
 #pragma once
-// Runs many independent tasks on all cores. The engine keeps its state in process-wide singletons, so
-// the workers are forked processes, not threads: each runs its share of the tasks (task t goes to worker
-// t mod workers) and sends every result back through a pipe. A worker that crashes or stops early is an
+// Runs many independent tasks in forked processes: each runs its share of the tasks (task t goes to
+// worker t mod workers) and sends every result back through a pipe. Level evaluation runs its games on
+// threads (thread_workers.hpp); this stays to check that processes give the same figures. A worker that crashes or stops early is an
 // error naming the task it was on, never a hang.
 #include <cstddef>
 #include <cstring>

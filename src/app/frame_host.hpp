@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "engine/result.hpp"
 
 namespace tenstack::app {
 
@@ -17,8 +18,8 @@ class FrameHost {
   virtual bool BeforeFrame() = 0;
   // After each frame: shows it.
   virtual void AfterFrame() = 0;
-  // Writes the frame last shown to a PNG file; false when the file cannot be written.
-  virtual bool WriteScreenshot(const std::string& path) = 0;
+  // Writes the frame last shown to a PNG file, whole; the error names the file and the reason.
+  virtual engine::Status WriteScreenshot(const std::string& path) = 0;
 };
 
 }  // namespace tenstack::app

@@ -152,6 +152,13 @@ bool GameSession::EventsLost() const {
   return local && local->FileFailed();
 }
 
+engine::Status GameSession::EndRecording() {
+  if (!audio_) return engine::Ok();
+  engine::Status ended = audio_->EndRecording();
+  if (!ended) return engine::Error("--record-audio: " + ended.error());
+  return ended;
+}
+
 bool GameSession::FinishReported() const {
   const engine::LocalEventsPublisher* local = LocalPublisher();
   if (!local) return false;

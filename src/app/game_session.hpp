@@ -81,6 +81,8 @@ class GameSession {
   const engine::KeyValueStore& store() const { return store_; }
   // Whether the --events file could not take every report (its warning was shown).
   bool EventsLost() const;
+  // Ends the --record-audio recording, if any, and says why its file is not whole.
+  engine::Status EndRecording();
   // Whether the level-finish report has been sent since the scene loaded: the last step of the finish
   // flow, after its reward and its panel.
   bool FinishReported() const;

@@ -64,7 +64,7 @@ class HostForTheLength final : public FrameHost {
   }
   bool BeforeFrame() override { return !RunIsOver(options_, *engine_, std::nullopt) && shown_.BeforeFrame(); }
   void AfterFrame() override { shown_.AfterFrame(); }
-  bool WriteScreenshot(const std::string& path) override { return shown_.WriteScreenshot(path); }
+  engine::Status WriteScreenshot(const std::string& path) override { return shown_.WriteScreenshot(path); }
 
  private:
   FrameHost& shown_;
@@ -87,12 +87,16 @@ const ScriptCommand* FirstScreenshot(const ParsedScript& script) {
   return nullptr;
 }
 
-// What the run was asked to write and could not: the --dump-state file (said here) and the --events file
-// (its warning was shown when it failed). Exit status 1 for a run that went well otherwise.
-int WithTheFilesWritten(const GameSession& session, const Options& options, int exitCode, std::ostream& err) {
+// What the run was asked to write and could not: the --dump-state file and the --record-audio recording
+// (said here) and the --events file (its warning was shown when it failed). Exit status 1 for a run that
+// went well otherwise.
+int WithTheFilesWritten(GameSession& session, const Options& options, int exitCode, std::ostream& err) {
   bool written = true;
-  if (!options.dumpState.empty() && !WriteStateFile(session.engine(), options.dumpState)) {
-    err << "tenstack: cannot write the state to " << options.dumpState << "\n";
+  for (const engine::Status& file : {session.EndRecording(), options.dumpState.empty()
+                                                                ? engine::Status(engine::Ok())
+                                                                : WriteStateFile(session.engine(), options.dumpState)}) {
+    if (file) continue;
+    err << "tenstack: " << file.error() << "\n";
     written = false;
   }
   if (session.EventsLost()) written = false;
@@ -100,7 +104,7 @@ int WithTheFilesWritten(const GameSession& session, const Options& options, int 
 }
 
 // The state at exit goes to the --dump-state file; a broken run with none dumps it to standard error.
-int Finish(const GameSession& session, const RunStatus& status, const Options& options, std::ostream& err) {
+int Finish(GameSession& session, const RunStatus& status, const Options& options, std::ostream& err) {
   if (!status.message.empty()) err << "tenstack: " << status.message << "\n";
   if (options.dumpState.empty() && status.exitCode == RunStatus::kBroken)
     err << JsonText(DumpState(session.engine()), 2) << "\n";

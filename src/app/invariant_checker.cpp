@@ -9,8 +9,11 @@
 #include "board/grid_manager.hpp"
 #include "board/object_pooling.hpp"
 #include "core/event_manager.hpp"
+#include "core/kept_level.hpp"
+#include "core/level_manager.hpp"
 #include "core/global_variables.hpp"
 #include "play/interaction_controller.hpp"
+#include "play/level_keeper.hpp"
 #include "play/stack_slot_manager.hpp"
 #include "stacks/multi_object_controller.hpp"
 #include "stacks/object_stack_up_controller.hpp"
@@ -27,6 +30,7 @@ constexpr const char* kConserved = "disks, stacks and cells are neither lost nor
 constexpr const char* kPoolOrUse = "no object is both stored in its pool and in use";
 constexpr const char* kCountsMatch = "every count matches what it counts";
 constexpr const char* kStacksInPlace = "every stack stands on its cell's column, at its height";
+constexpr const char* kWithinBounds = "the board between turns is one the level can make (a kept level of it plays on)";
 // Positions are compared in the cell's own frame, to this distance.
 constexpr float kPlaceTolerance = 1e-3f;
 constexpr double kFramesPerSecond = 60.0;
@@ -316,6 +320,12 @@ std::optional<std::string> InvariantChecker::CheckStackPositions() {
   return std::nullopt;
 }
 
+std::optional<std::string> InvariantChecker::CheckBoardBounds() {
+  const LevelManager* levels = LevelManager::instance;
+  if (!levels || !levels->CurrentGridLevel) return std::nullopt;
+  return OutOfBounds(LevelKeeper::Capture(), *levels->CurrentGridLevel);
+}
+
 std::optional<Problem> InvariantChecker::CheckInventory(const engine::Scene& scene, bool settled) {
   if (settled) {
     if (const GridManager* gridManager = GridManager::instance; gridManager && gridManager->grid) {
@@ -360,8 +370,9 @@ std::optional<InvariantViolation> InvariantChecker::AtCheckpoint(const engine::E
   if (!scene) return std::nullopt;
   if (auto problem = CheckInventory(*scene, settled)) return Violation(engine, problem->invariant, problem->detail);
   // Stacks stand in place only once nothing is in flight.
-  if (settled)
-    if (auto problem = CheckStackPositions()) return Violation(engine, kStacksInPlace, *problem);
+  if (!settled) return std::nullopt;
+  if (auto problem = CheckStackPositions()) return Violation(engine, kStacksInPlace, *problem);
+  if (auto problem = CheckBoardBounds()) return Violation(engine, kWithinBounds, *problem);
   return std::nullopt;
 }
 

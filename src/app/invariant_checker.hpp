@@ -9,7 +9,7 @@
 // its slot; every handed-out disk stands on exactly one stack or flies in a group of ten, and the disk
 // pool keeps the rest; likewise for stacks in cells, cells in the grid and chain sequences; nothing a
 // pool keeps is in use. At each turn: every stack stands on its cell's column at its height, and every
-// disk on its stack.
+// disk on its stack; the board is within the bounds a kept level is held to.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +62,9 @@ class InvariantChecker {
   // the top disk of the stack below, and each stack's disks rise from it one disk step apart, on the
   // cell's column.
   static std::optional<std::string> CheckStackPositions();
+  // Between turns: the board fits the bounds a kept level of it is held to (BoundsOf), so that a game
+  // closed at any turn plays on when it opens again.
+  static std::optional<std::string> CheckBoardBounds();
 
   const Settings& settings() const { return settings_; }
   // Whether input opened again in the last frame checked: the first current cell, or the end of a turn.

@@ -7,6 +7,7 @@
 
 #include "app/forked_workers.hpp"
 #include "app/pace_meter.hpp"
+#include "app/thread_workers.hpp"
 #include "engine/engine.hpp"
 #include "scenes/scenes.hpp"
 
@@ -80,12 +81,16 @@ LevelFigures FiguresTally::Figures() const {
 }
 
 engine::Result<std::vector<LevelFigures>> EvaluateLevels(const std::vector<EvaluationJob>& jobs, const Theme& theme,
-                                                         int workers, const EvaluationProgressFn& progress) {
+                                                         int workers, const EvaluationProgressFn& progress,
+                                                         Workers kind) {
   const GameList list(jobs);
+  const int count = static_cast<int>(list.games.size());
   // A worker plays its games job by job, so the content is built once per job and worker.
-  std::optional<std::pair<int, scenes::GameContent>> content;
-  auto run = [&](int task) {
+  std::vector<std::optional<std::pair<int, scenes::GameContent>>> contents(
+      static_cast<std::size_t>(ThreadWorkerCount(count, workers)));
+  auto run = [&](int worker, int task) {
     const auto [job, game] = list.games[static_cast<std::size_t>(task)];
+    auto& content = contents[static_cast<std::size_t>(worker)];
     if (!content || content->first != job) content.emplace(job, ContentFor(jobs[static_cast<std::size_t>(job)], theme));
     return Play(jobs[static_cast<std::size_t>(job)], game, content->second);
   };
@@ -111,9 +116,12 @@ engine::Result<std::vector<LevelFigures>> EvaluateLevels(const std::vector<Evalu
     return "the game of level index " + std::to_string(played.levelIndex) + " with seed " +
            std::to_string(EvaluationGameSeed(played, game)) + " (--player " + PlayerKindName(played.player) + ")";
   };
-  if (engine::Status status = RunInWorkers<GameFigures>(static_cast<int>(list.games.size()), workers, run, take, describe);
-      !status)
-    return engine::Error(status.error());
+  const engine::Status status =
+      kind == Workers::kThreads
+          ? RunInThreads<GameFigures>(count, workers, run, take, describe)
+          // A forked worker is one process: its games all run on worker 0's content.
+          : RunInWorkers<GameFigures>(count, workers, [&run](int task) { return run(0, task); }, take, describe);
+  if (!status) return engine::Error(status.error());
 
   std::vector<LevelFigures> figures;
   figures.reserve(tallies.size());

@@ -84,10 +84,15 @@ struct EvaluationProgress {
 };
 using EvaluationProgressFn = std::function<void(const EvaluationProgress&)>;
 
-// Plays every job's games in `workers` forked processes (1: in this process) and returns the figures in
-// job order, the same for any worker count. `progress` is called after each game. A worker that crashes
-// is an error naming the game it was playing.
+// Where the games run: on threads of this process (each game's context is its thread), or in forked
+// processes (kept to check that both give the same figures, and to measure one against the other).
+enum class Workers { kThreads, kProcesses };
+
+// Plays every job's games on `workers` threads (or processes) and returns the figures in job order, the
+// same for any worker count and either kind of worker. `progress` is called after each game, on the
+// calling thread. A game that throws, or a worker process that crashes, is an error naming the game.
 engine::Result<std::vector<LevelFigures>> EvaluateLevels(const std::vector<EvaluationJob>& jobs, const Theme& theme,
-                                                         int workers, const EvaluationProgressFn& progress = {});
+                                                         int workers, const EvaluationProgressFn& progress = {},
+                                                         Workers kind = Workers::kThreads);
 
 }  // namespace tenstack::app

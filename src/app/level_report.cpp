@@ -219,7 +219,7 @@ int RunLevelReport(const Options& options, std::ostream& out, std::ostream& err,
   settings.firstSeed = options.seed.value_or(0);
 
   ReportProgress progress(err, terminal, static_cast<int>(content->levels.size()));
-  auto levels = MeasureReportLevels(*content, settings, AvailableCores(),
+  auto levels = MeasureReportLevels(*content, settings, options.jobs.value_or(AvailableCores()),
                                     [&progress](const EvaluationProgress& done) { progress.Update(done); });
   progress.Finish();
   if (!levels) {

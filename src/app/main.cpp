@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/engine_demo.hpp"
@@ -21,13 +24,9 @@ int RunShown(const tenstack::app::Options& options) {
   return tenstack::app::RunWithoutWindow(options, "this build has none");
 #endif
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(const tenstack::app::Options& options) {
   using namespace tenstack;
-  app::ParseResult parsed = app::ParseOptions(argc, argv);
-  if (parsed.exitCode) return *parsed.exitCode;
-  const app::Options& options = parsed.options;
   const bool checksOwnFolder = options.mode == app::RunMode::CheckLevels && !options.checkLevels.empty();
   if (options.mode != app::RunMode::Demo && !checksOwnFolder && !ShippedContent().directory) {
     std::cerr << ShippedContent().Explain();
@@ -49,4 +48,24 @@ int main(int argc, char** argv) {
     case app::RunMode::Window: return RunShown(options);
   }
   return 1;
+}
+
+// Standard output is an output file like any other: what was printed must have reached it (a full disk
+// behind a redirection, a closed pipe), or the run says so in one line and exits 1.
+int WithStandardOutputWritten(int status) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+  std::cerr << "tenstack: cannot write the standard output (" << (error != 0 ? std::strerror(error) : "a write failed")
+            << ")\n";
+  return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  tenstack::app::ParseResult parsed = tenstack::app::ParseOptions(argc, argv);
+  if (parsed.exitCode) return WithStandardOutputWritten(*parsed.exitCode);
+  return WithStandardOutputWritten(Run(parsed.options));
 }

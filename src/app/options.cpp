@@ -9,6 +9,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/result.hpp"
+
 namespace tenstack::app {
 
 namespace {
@@ -39,7 +41,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--check-levels", Only(RunMode::CheckLevels)},
     {"--generate-levels", Only(RunMode::GenerateLevels)},
     {"--out", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
-    {"--jobs", Only(RunMode::GenerateLevels)},
+    {"--jobs", Only(RunMode::GenerateLevels) | Only(RunMode::LevelReport)},
     {"--first", Only(RunMode::GenerateLevels)},
     {"--force", Only(RunMode::GenerateLevels)},
     {"--level-report", Only(RunMode::LevelReport)},
@@ -93,17 +95,27 @@ RunMode ChooseMode(const CLI::App& cli) {
   return RunMode::Window;
 }
 
-// The message for the first option given that does nothing in the mode; none when all fit.
-std::optional<std::string> UnusedOption(const CLI::App& cli, RunMode mode, bool headless) {
+// Fails on the first option given that does nothing in the mode.
+engine::Status UnusedOption(const CLI::App& cli, RunMode mode, bool headless) {
   for (const CLI::Option* option : cli.get_options()) {
     if (option->count() == 0 || option->get_lnames().empty()) continue;
     const std::string name = "--" + option->get_lnames().front();
     const OptionUse* use = UseOf(name);
     if (!use) continue;
-    if (use->needsWindow && headless) return name + " needs a window (run without --headless or --text)";
-    if ((use->modes & Only(mode)) == 0) return name + " does nothing with " + RunModeName(mode) + "; leave it out";
+    if (use->needsWindow && headless) return engine::Error(name + " needs a window (run without --headless or --text)");
+    if ((use->modes & Only(mode)) == 0)
+      return engine::Error(name + " does nothing with " + RunModeName(mode) + "; leave it out");
   }
-  return std::nullopt;
+  return engine::Ok();
+}
+
+// The file or folder a tool writes to, which it cannot do without.
+engine::Status OutputGiven(const Options& o) {
+  if (o.mode == RunMode::GenerateLevels && o.out.empty())
+    return engine::Error("--generate-levels needs --out DIR, the folder the level files go to");
+  if (o.mode == RunMode::LevelReport && o.out.empty())
+    return engine::Error("--level-report needs --out FILE.html, the file the report goes to");
+  return engine::Ok();
 }
 
 // ----- Values -----
@@ -134,37 +146,50 @@ std::optional<unsigned long long> ReadSeed(const std::string& text) {
   return seed;
 }
 
-bool ParseScreen(const std::string& text, int& width, int& height) {
-  auto x = text.find('x');
-  if (x == std::string::npos) return false;
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+// WIDTHxHEIGHT, each from 1 to 16384.
+engine::Result<ScreenSize> ParseScreen(const std::string& text) {
+  const engine::Error refused("--screen " + text + ": expected WIDTHxHEIGHT, e.g. 1080x1920");
+  const auto x = text.find('x');
+  if (x == std::string::npos) return refused;
+  ScreenSize size;
   try {
     std::size_t used = 0;
-    width = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    height = std::stoi(text.substr(x + 1), &used);
-    if (used != text.size() - x - 1) return false;
+    size.width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return refused;
+    size.height = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return refused;
   } catch (const std::exception&) {
-    return false;
+    return refused;
   }
-  return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+  if (size.width <= 0 || size.height <= 0 || size.width > 16384 || size.height > 16384) return refused;
+  return size;
 }
 
-// The checks of values that CLI11 does not make; the message of the first that fails.
-std::optional<std::string> ReadValues(Options& o, const std::optional<std::string>& seed, const std::string& screen,
-                                      const std::vector<std::string>& sets) {
+// The checks of values that CLI11 does not make; fails on the first that does not hold.
+engine::Status ReadValues(Options& o, const std::optional<std::string>& seed, const std::string& screen,
+                          const std::vector<std::string>& sets) {
   if (seed) {
     o.seed = ReadSeed(*seed);
-    if (!o.seed) return "--seed '" + *seed + "': expected a whole number from 0 to 18446744073709551615";
+    if (!o.seed) return engine::Error("--seed '" + *seed + "': expected a whole number from 0 to 18446744073709551615");
   }
-  if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight))
-    return "--screen " + screen + ": expected WIDTHxHEIGHT, e.g. 1080x1920";
+  if (!screen.empty()) {
+    const engine::Result<ScreenSize> size = ParseScreen(screen);
+    if (!size) return engine::Error(size.error());
+    o.screenWidth = size->width;
+    o.screenHeight = size->height;
+  }
   o.screenGiven = !screen.empty();
   for (const std::string& set : sets) {
     auto eq = set.find('=');
-    if (eq == std::string::npos || eq == 0) return "--set " + set + ": expected KEY=VALUE";
+    if (eq == std::string::npos || eq == 0) return engine::Error("--set " + set + ": expected KEY=VALUE");
     o.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
   }
-  return std::nullopt;
+  return engine::Ok();
 }
 }  // namespace
 
@@ -245,7 +270,9 @@ void AddPlayerOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_flag("--check-every-frame", o.checkEveryFrame, "Check the full invariants after every frame");
   cli.add_flag("--check-reads", o.checkReads,
                "Read the scene every frame, logging each frame the window would have left showing an old picture");
-  cli.add_option("--record-audio", o.recordAudio, "Write the game's sound to the WAV file FILE, in step with its frames");
+  cli.add_option("--record-audio", o.recordAudio,
+                 "Write the game's sound to the WAV file FILE, in step with its frames (at most 12 h 25 min, a WAV "
+                 "file's most)");
   cli.add_option("--stall-seconds", raw.stallSeconds, "Game time without open input that counts as a stall (default 60)")
       ->check(kFinite)
       ->check(CLI::Range(0.0, kMostSeconds))
@@ -257,7 +284,7 @@ void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
       ->check(CLI::Range(1, 9999));
   cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
-  cli.add_option("--jobs", raw.jobs, "Worker processes that play the candidate levels (default: all cores)")
+  cli.add_option("--jobs", raw.jobs, "Worker threads that play the levels' games (default: all cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
   cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
@@ -312,14 +339,11 @@ ParseResult ParseOptions(int argc, char** argv, std::ostream& err) {
   }
   TakeGivenNumbers(cli, raw, o);
   ChooseModeAndClock(cli, o);
-  std::optional<std::string> problem = UnusedOption(cli, o.mode, o.headless);
-  if (!problem && o.mode == RunMode::GenerateLevels && o.out.empty())
-    problem = "--generate-levels needs --out DIR, the folder the level files go to";
-  if (!problem && o.mode == RunMode::LevelReport && o.out.empty())
-    problem = "--level-report needs --out FILE.html, the file the report goes to";
-  if (!problem) problem = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
-  if (problem) {
-    err << "tenstack: " << *problem << "\n";
+  engine::Status checked = UnusedOption(cli, o.mode, o.headless);
+  if (checked) checked = OutputGiven(o);
+  if (checked) checked = ReadValues(o, Given(cli, "--seed") ? std::optional(raw.seed) : std::nullopt, raw.screen, raw.sets);
+  if (!checked) {
+    err << "tenstack: " << checked.error() << "\n";
     result.exitCode = 1;
   }
   return result;

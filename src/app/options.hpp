@@ -58,7 +58,7 @@ struct Options {
   bool audible = false;  // heard through the audio device (set for the window's runs)
   std::optional<int> generateLevels;  // level files to generate
   std::string out;  // the folder the generated levels go to, or the file the level report is written to
-  std::optional<int> jobs;  // worker processes; all cores when unset
+  std::optional<int> jobs;  // worker threads; all cores when unset
   int first = 0;  // the generated levels are numbered first + 1 ..
   bool force = false;  // overwrite level files already in the output folder
   std::string levelReport;  // --level-report folder; empty for the shipped levels

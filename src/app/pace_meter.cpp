@@ -37,7 +37,7 @@ class PaceWatcher : public FrameHost {
     if (settings_.tapIntoTurns > 0 && closed_) TapTheBoard(frame_ - closedSince_);
     return true;
   }
-  bool WriteScreenshot(const std::string&) override { return false; }
+  engine::Status WriteScreenshot(const std::string&) override { return engine::Error("the pace meter draws no frames"); }
 
   void AfterFrame() override {
     ++frame_;

@@ -1,6 +1,5 @@
 #include "app/state_dump.hpp"
 
-#include <fstream>
 #include <variant>
 
 #include "app/game_queries.hpp"
@@ -8,6 +7,7 @@
 #include "engine/interface/text_label.hpp"
 #include "engine/local_events_publisher.hpp"
 #include "engine/log.hpp"
+#include "engine/output_file.hpp"
 #include "engine/storage.hpp"
 #include "play/board_snapshot.hpp"
 #include "ui/canvas_controller.hpp"
@@ -103,12 +103,8 @@ std::string JsonText(const json& value, int indent) {
   return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
-bool WriteStateFile(const engine::Engine& engine, const std::string& path) {
-  std::ofstream file(path);
-  file << JsonText(DumpState(engine), 2) << "\n";
-  // A full disk shows only when the buffer is written out.
-  file.close();
-  return !file.fail();
+engine::Status WriteStateFile(const engine::Engine& engine, const std::string& path) {
+  return engine::WriteWholeFile(path, JsonText(DumpState(engine), 2) + "\n");
 }
 
 json DumpState(const engine::Engine& engine) {

@@ -130,7 +130,7 @@ class WindowFrames final : public FrameHost {
   // the others would be overwritten before the window shows them.
   void DrawNextStep(bool draw) { drawNextStep_ = draw; }
 
-  bool WriteScreenshot(const std::string& path) override { return render::WritePng(path, renderer_.ReadPixels()); }
+  engine::Status WriteScreenshot(const std::string& path) override { return render::WritePng(path, renderer_.ReadPixels()); }
 
   const render::FrameStats& stats() const { return stats_; }
   // Held to real time (a watched game), rather than a recording.
@@ -219,9 +219,11 @@ int Play(const Options& options, const ParsedScript& script, bool driven, render
          render::SceneRenderer& renderer, bool paced, bool placesItself) {
   WindowFrames frames(window, renderer, paced, options.stats);
   int status = driven ? RunDriven(options, script, frames) : PlayWithMouse(options, frames, placesItself ? &window : nullptr);
-  if (!options.screenshot.empty() && !frames.WriteScreenshot(options.screenshot)) {
-    std::cerr << "tenstack: cannot write the screenshot to " << options.screenshot << "\n";
-    if (status == 0) status = 1;
+  if (!options.screenshot.empty()) {
+    if (const engine::Status written = frames.WriteScreenshot(options.screenshot); !written) {
+      std::cerr << "tenstack: --screenshot: " << written.error() << "\n";
+      if (status == 0) status = 1;
+    }
   }
   if (options.stats) frames.stats().Print(std::cout, engine::Screen::width(), engine::Screen::height());
   return status;

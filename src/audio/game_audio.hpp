@@ -36,6 +36,8 @@ class GameAudio final : public FeedbackService {
 
   // Fails when the file cannot be made.
   engine::Status RecordTo(const std::string& path);
+  // Ends the recording, if any: the file is put in place whole, or the error says why it is not.
+  engine::Status EndRecording() { return wav_.Close(); }
   // Opens the platform's output (none: the game stays silent, with one log line).
   void OpenDevice();
   bool hasDevice() const { return device_ != nullptr; }

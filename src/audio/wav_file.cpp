@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 namespace tenstack::audio {
@@ -26,20 +27,22 @@ std::uint16_t Get16(const std::vector<char>& d, std::size_t at) {
 }
 }  // namespace
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() { (void)Close(); }
 
-engine::Status WavWriter::Open(const std::string& path, int sampleRate) {
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!file_) return engine::Error(path + ": cannot be written");
+engine::Status WavWriter::Open(const std::string& path, int sampleRate, std::uint64_t mostDataBytes) {
+  if (engine::Status opened = file_.Open(path); !opened) return opened;
+  path_ = path;
   sampleRate_ = sampleRate;
+  mostSamples_ = mostDataBytes / 2;
   samples_ = 0;
-  WriteHeader();
+  cutShort_ = false;
+  file_.Append(Header());
   return engine::Ok();
 }
 
-void WavWriter::WriteHeader() {
+std::string WavWriter::Header() const {
   std::array<char, kHeaderSize> h{};
-  const std::uint32_t dataBytes = samples_ * 2;
+  const auto dataBytes = static_cast<std::uint32_t>(samples_ * 2);
   std::memcpy(h.data(), "RIFF", 4);
   Put32(h, 4, 36 + dataBytes);
   std::memcpy(h.data() + 8, "WAVEfmt ", 8);
@@ -52,25 +55,35 @@ void WavWriter::WriteHeader() {
   Put16(h, 34, 16);                                            // bits per sample
   std::memcpy(h.data() + 36, "data", 4);
   Put32(h, 40, dataBytes);
-  file_.seekp(0);
-  file_.write(h.data(), static_cast<std::streamsize>(h.size()));
-  file_.seekp(0, std::ios::end);
+  return std::string(h.data(), h.size());
 }
 
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
-  if (!file_.is_open()) return;
+  if (!file_.isOpen()) return;
+  if (samples_ + count > mostSamples_) {
+    cutShort_ = true;
+    count = static_cast<std::size_t>(mostSamples_ - samples_);
+  }
+  std::string bytes(count * 2, '\0');
   for (std::size_t i = 0; i < count; ++i) {
     const auto v = static_cast<std::uint16_t>(samples[i]);
-    const std::array<char, 2> bytes{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    file_.write(bytes.data(), 2);
+    bytes[2 * i] = static_cast<char>(v & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(v >> 8);
   }
-  samples_ += static_cast<std::uint32_t>(count);
+  file_.Append(bytes);
+  samples_ += count;
 }
 
-void WavWriter::Close() {
-  if (!file_.is_open()) return;
-  WriteHeader();
-  file_.close();
+engine::Status WavWriter::Close() {
+  if (!file_.isOpen()) return engine::Ok();
+  file_.WriteAt(0, Header());
+  if (engine::Status finished = file_.Finish(); !finished) return finished;
+  if (cutShort_) {
+    const std::uint64_t minutes = samples_ / static_cast<std::uint64_t>(sampleRate_) / 60;
+    return engine::Error(path_ + ": the recording stops after " + std::to_string(minutes / 60) + " h " +
+                         std::to_string(minutes % 60) + " min, the most sound a WAV file can hold");
+  }
+  return engine::Ok();
 }
 
 std::optional<WavData> ReadWav(const std::string& path) {

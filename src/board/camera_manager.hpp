@@ -20,7 +20,7 @@ namespace tenstack {
 
 class CameraManager : public engine::Component {
  public:
-  static inline CameraManager* Instance = nullptr;  // optional: tested where it is used
+  static inline thread_local CameraManager* Instance = nullptr;  // optional: tested where it is used
 
   // Screens of no listed shape (9:16 among them) take the default positions.
   engine::Vec3 PositionOfDefaultRow7{0, 0, 0};

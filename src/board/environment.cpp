@@ -4,7 +4,7 @@
 
 #include "board/environment_manager.hpp"
 #include "board/utils_class.hpp"
-#include "core/level_manager.hpp"
+#include "core/level_numbers.hpp"
 
 namespace tenstack {
 
@@ -33,8 +33,7 @@ constexpr float kBackdropBehindLastRow = 1.5f;
 
 // The level's stage table decides the look of the back row: single-stack stages get their own.
 const engine::Prefab& BackRowTemplate(const EnvironmentManager& manager) {
-  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
-  const Level* level = levels ? levels->CurrentGridLevel : nullptr;
+  const Level* level = LevelNumbers::Current().level;
   const bool singleStackStage = level && level->stage.possibilities.size() == 1;
   return manager.spawner[singleStackStage ? 0 : 1];
 }

@@ -14,7 +14,7 @@ namespace tenstack {
 
 class EnvironmentManager : public engine::Component {
  public:
-  static inline EnvironmentManager* instance = nullptr;
+  static inline thread_local EnvironmentManager* instance = nullptr;
 
   // 0 side piece, 1 outward ground piece, 3 front-left corner, 4 front-right corner; 2 is not placed.
   std::vector<engine::Prefab> environmentTemplates;

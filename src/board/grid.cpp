@@ -3,9 +3,8 @@
 #include "board/grid_manager.hpp"
 #include "board/utils_class.hpp"
 #include "core/global_variables.hpp"
-#include "core/level_manager.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/rendering/mesh_renderer.hpp"
-#include "play/interaction_controller.hpp"
 #include "play/level_keeper.hpp"
 #include "stacks/multi_object_controller.hpp"
 
@@ -18,13 +17,12 @@ Grid::Grid(int width_, int height_, float cellSize_)
       matrix_(static_cast<std::size_t>(width_ > 0 && height_ > 0 ? width_ * height_ : 0), nullptr) {}
 
 void Grid::CreateBoard() {
-  if (InteractionController* input = engine::Required(InteractionController::instance, "InteractionController"))
-    input->RemainingGridElement = width * height;
+  LevelNumbers::Current().turn.RemainingGridElement = width * height;
   const GridManager* board = engine::Required(GridManager::instance, "GridManager");
-  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
-  if (!board || !levels) return;
+  const Level* current = LevelNumbers::Current().level;
+  if (!board || !current) return;
   const GridManager& manager = *board;
-  const Level& level = *levels->CurrentGridLevel;
+  const Level& level = *current;
   // Optional: a scene without the keeper always draws a fresh board.
   const KeptLevel* kept = LevelKeeper::instance ? LevelKeeper::instance->Resuming() : nullptr;
   const engine::Vec3 unrotated{0.0f, 0.0f, 0.0f};

@@ -17,7 +17,7 @@ class BaseHandler;
 
 class GridManager : public engine::Component {
  public:
-  static inline GridManager* instance = nullptr;
+  static inline thread_local GridManager* instance = nullptr;
 
   // The disk template; the pools take it when the scene starts.
   engine::Prefab objectToPlace;

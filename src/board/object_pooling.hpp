@@ -19,7 +19,7 @@ namespace tenstack {
 
 class ObjectPooling : public engine::Component {
  public:
-  static inline ObjectPooling* instance = nullptr;
+  static inline thread_local ObjectPooling* instance = nullptr;
 
   // Most objects each pool keeps stored; the surplus is destroyed.
   static constexpr std::size_t kMostDisks = 100;

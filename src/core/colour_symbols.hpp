@@ -12,7 +12,4 @@ inline std::string ColourSymbolSprite(ItemType colour) {
   return "colour_symbol_" + std::to_string(static_cast<int>(colour));
 }
 
-// Brings every shown count and goal tile in line with the switch (after it has changed).
-void RefreshColourSymbols();
-
 }  // namespace tenstack

@@ -13,7 +13,7 @@ namespace tenstack {
 
 class DataManager : public engine::Component {
  public:
-  static inline DataManager* instance = nullptr;
+  static inline thread_local DataManager* instance = nullptr;
 
   // At least ten of each, in ItemType order. Textures and sprites are named in the content.
   std::vector<engine::Material> objectMaterials;

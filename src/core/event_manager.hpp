@@ -9,7 +9,7 @@ namespace tenstack {
 
 class EventManager : public engine::Component {
  public:
-  static inline EventManager* instance = nullptr;
+  static inline thread_local EventManager* instance = nullptr;
 
   engine::Event<TutorialTypes> OnStartTutorial;
   engine::Event<> OnStartLevel;

@@ -25,7 +25,7 @@ const char* CueName(Cue cue);
 
 class FeedbackService {
  public:
-  static inline FeedbackService* instance = nullptr;
+  static inline thread_local FeedbackService* instance = nullptr;
 
   virtual ~FeedbackService() = default;
   // `step` tells the jumps of one chain apart (0 for the first); other cues pass 0.

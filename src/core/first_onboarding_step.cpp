@@ -1,7 +1,7 @@
 #include "core/first_onboarding_step.hpp"
 
 #include "core/level.hpp"
-#include "core/level_manager.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/storage.hpp"
 
 namespace tenstack::onboarding {
@@ -20,9 +20,9 @@ bool FirstStepRuns() {
   if (FirstStepDone()) return false;
   // Optional here: the tools ask before the game scene exists, and before a level is chosen there is
   // nothing to judge it by.
-  const LevelManager* levels = LevelManager::instance;
-  if (levels == nullptr || levels->CurrentGridLevel == nullptr) return true;
-  return FirstStepFits(*levels->CurrentGridLevel);
+  const Level* level = LevelNumbers::Current().level;
+  if (level == nullptr) return true;
+  return FirstStepFits(*level);
 }
 
 }  // namespace tenstack::onboarding

@@ -27,7 +27,8 @@ std::map<ItemType, T> ByColour(const std::vector<T>& assets) {
 }
 
 const Registries& TheRegistries() {
-  static const Registries registries = [] {
+  // Each thread's, as the data manager it is read from is.
+  thread_local const Registries registries = [] {
     // Read after the data manager exists; without one the registries stay empty (and the log says why).
     const DataManager* data = engine::Required(DataManager::instance, "DataManager");
     if (!data) return Registries{};

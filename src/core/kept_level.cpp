@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/global_variables.hpp"
+
 namespace tenstack {
 
 namespace {
@@ -154,6 +156,21 @@ std::optional<std::string> StrayStack(const std::vector<StackObjectDefinition>& 
   return std::nullopt;
 }
 
+std::optional<std::string> OutOfBounds(const std::vector<StackObjectDefinition>& stacks, int mostStacks,
+                                       const char* cellName, const KeptLevelBounds& bounds) {
+  if (static_cast<int>(stacks.size()) > mostStacks)
+    return std::string(cellName) + " holds " + std::to_string(stacks.size()) + " stacks, and the level's hold at most " +
+           std::to_string(mostStacks);
+  for (std::size_t i = 0; i < stacks.size(); ++i) {
+    if (stacks[i].InitialStackedUpValue > bounds.disksPerStack)
+      return "it holds a stack of " + std::to_string(stacks[i].InitialStackedUpValue) + " disks, and ten or more leave as groups";
+    if (i > 0 && stacks[i].ItemType == stacks[i - 1].ItemType)
+      return std::string(cellName) + " holds a stack of colour " + std::to_string(static_cast<int>(stacks[i].ItemType)) +
+             " on one of its own colour, which would have merged";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> CountsMisfit(const KeptLevel& kept, const Level& level) {
   if (kept.movesLeft < 0 || kept.movesLeft > level.movesCount)
     return "it has " + std::to_string(kept.movesLeft) + " moves left of the level's " + std::to_string(level.movesCount);
@@ -266,6 +283,24 @@ engine::Result<KeptLevel> DecodeKeptLevel(std::string_view text) {
   return kept;
 }
 
+KeptLevelBounds BoundsOf(const Level& level) {
+  // A table asks for one stack at least; so does the rule of the last moves and the onboarding's opening.
+  const int boardCellStacks = std::max(MaxStackCount(level.stage), 1);
+  const int currentCellStacks = std::max(MaxStackCount(level.centerStage), 1);
+  KeptLevelBounds bounds;
+  bounds.disksPerStack = GlobalVariables::MajorGameValue - 1;
+  bounds.stacksPerBoardCell = boardCellStacks + std::max(level.movesCount, 0) * currentCellStacks;
+  bounds.stacksInCurrentCell = currentCellStacks;
+  return bounds;
+}
+
+std::optional<std::string> OutOfBounds(const KeptLevel& kept, const Level& level) {
+  const KeptLevelBounds bounds = BoundsOf(level);
+  for (const std::vector<StackObjectDefinition>& cell : kept.cells)
+    if (auto misfit = OutOfBounds(cell, bounds.stacksPerBoardCell, "a board cell", bounds)) return misfit;
+  return OutOfBounds(kept.currentCell, bounds.stacksInCurrentCell, "the current cell", bounds);
+}
+
 engine::Status CheckKeptLevelFits(const KeptLevel& kept, const Level& level, int levelIndex, int levelNumber,
                                   std::optional<ItemType> scriptedColour) {
   if (kept.levelIndex != levelIndex || kept.levelNumber != levelNumber) {
@@ -292,6 +327,7 @@ engine::Status CheckKeptLevelFits(const KeptLevel& kept, const Level& level, int
                            ", which the level does not use");
   }
   if (std::optional<std::string> misfit = CountsMisfit(kept, level)) return engine::Error(*misfit);
+  if (std::optional<std::string> misfit = OutOfBounds(kept, level)) return engine::Error(*misfit);
   return engine::Ok();
 }
 

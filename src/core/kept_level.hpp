@@ -51,9 +51,23 @@ std::string EncodeKeptLevel(const KeptLevel& kept);
 // format version.
 engine::Result<KeptLevel> DecodeKeptLevel(std::string_view text);
 
+// What a level can make, at a turn boundary. A stack holds fewer disks than a group (ten or more leave as
+// groups during the turn), and a stack never lies on one of its own colour (a stack thrown onto its own
+// colour merges into it), so the disks of one colour together in a cell are at most one stack's. A board
+// cell receives at most its table's stacks when it is made (the onboarding's scripted cells one) and at
+// most the current cell's stacks with each throw; nothing else adds a stack to a cell.
+struct KeptLevelBounds {
+  int disksPerStack = 0;
+  int stacksPerBoardCell = 0;
+  int stacksInCurrentCell = 0;
+};
+KeptLevelBounds BoundsOf(const Level& level);
+// The first count of the kept board outside the level's bounds, said as the kept level is dropped for it.
+std::optional<std::string> OutOfBounds(const KeptLevel& kept, const Level& level);
+
 // Whether the kept level can be played on as `level`, which the progress has at `levelIndex` with the
 // number `levelNumber`; the error says why not (another level, a changed level file, another board
-// size, a colour the level does not use, counts the level cannot have). `scriptedColour`, if any, is
+// size, a colour the level does not use, counts the level cannot have, a board outside BoundsOf). `scriptedColour`, if any, is
 // allowed beside the level's own: the first onboarding step lays out stacks of its own colour.
 engine::Status CheckKeptLevelFits(const KeptLevel& kept, const Level& level, int levelIndex, int levelNumber,
                                   std::optional<ItemType> scriptedColour);

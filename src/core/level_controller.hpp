@@ -1,6 +1,7 @@
 #pragma once
 // The game state: follows the event hub and starts the level when the scene starts.
 #include "core/enums.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/static_slot.hpp"
 
@@ -8,10 +9,16 @@ namespace tenstack {
 
 class LevelController : public engine::Component {
  public:
-  static inline LevelController* instance = nullptr;
+  static inline thread_local LevelController* instance = nullptr;
 
-  GameStates currentGameState = GameStates::Tutorial;
-  FinishTypes currentFinishType = FinishTypes::Win;
+  LevelController() {
+    currentGameState = GameStates::Tutorial;
+    currentFinishType = FinishTypes::Win;
+  }
+
+  // Views of the level's numbers, where the floors below read them.
+  GameStates& currentGameState = LevelNumbers::Current().currentGameState;
+  FinishTypes& currentFinishType = LevelNumbers::Current().currentFinishType;
   TutorialTypes currentTutorialType = TutorialTypes::Endless;
 
   void StartTutorial(TutorialTypes tutorialType);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -225,15 +226,49 @@ std::vector<fs::path> ListLevelFiles(const fs::path& dir, std::vector<std::strin
     problems.push_back(dir.string() + ": cannot be listed: " + error.message());
     return {};
   }
-  // Byte order of the names, the same everywhere: number the files with leading zeros. (Each name is
-  // taken once: hundreds of levels are sorted at every start.)
+  // By the numbers in the names (level_999.json before level_1000.json), the same everywhere. (Each
+  // name is taken once: hundreds of levels are sorted at every start.)
   std::vector<std::pair<std::string, fs::path>> named;
   named.reserve(files.size());
   for (fs::path& file : files) named.emplace_back(file.filename().string(), std::move(file));
-  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return LevelFileNameBefore(a.first, b.first); });
   for (std::size_t i = 0; i < named.size(); ++i) files[i] = std::move(named[i].second);
   if (files.empty()) problems.push_back(dir.string() + ": holds no level files (*.json)");
   return files;
+}
+
+// The number a level file's name ends in (level_012.json: 12), if it has one that an int holds.
+std::optional<int> NumberOf(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  std::size_t start = stem.size();
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(stem[start - 1]))) --start;
+  const std::size_t digits = stem.size() - start;
+  if (digits == 0 || digits > 9) return std::nullopt;
+  return std::stoi(stem.substr(start));
+}
+
+// A folder whose numbered files skip a number plays the levels after the gap one index early: said, for
+// an interrupted generation leaves such gaps.
+std::optional<std::string> NumberingGapWarning(const fs::path& dir, const std::vector<fs::path>& files) {
+  std::vector<std::pair<int, std::string>> numbered;
+  for (const fs::path& file : files)
+    if (std::optional<int> number = NumberOf(file)) numbered.emplace_back(*number, file.filename().string());
+  if (numbered.size() < 2) return std::nullopt;
+  std::sort(numbered.begin(), numbered.end());
+  constexpr std::size_t kNamedAtMost = 10;
+  std::vector<int> missing;
+  std::size_t missingCount = 0;
+  for (std::size_t i = 1; i < numbered.size(); ++i)
+    for (int number = numbered[i - 1].first + 1; number < numbered[i].first; ++number, ++missingCount)
+      if (missing.size() < kNamedAtMost) missing.push_back(number);
+  if (missingCount == 0) return std::nullopt;
+  std::string list;
+  for (std::size_t i = 0; i < missing.size(); ++i) list += (i == 0 ? "" : ", ") + std::to_string(missing[i]);
+  if (missingCount > missing.size()) list += " and " + std::to_string(missingCount - missing.size()) + " more";
+  return dir.string() + ": warning: the numbering has " + (missingCount == 1 ? "a gap" : "gaps") + ": no file numbered " +
+         list + " between " + numbered.front().second + " and " + numbered.back().second +
+         ", and each level after a gap plays at an index below its number (an interrupted --generate-levels "
+         "leaves such gaps)";
 }
 
 std::string TooLarge(const std::string& name, std::uintmax_t size) {
@@ -293,6 +328,33 @@ std::string Counted(std::size_t count, const std::string& noun) {
 
 }  // namespace
 
+bool LevelFileNameBefore(std::string_view a, std::string_view b) {
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (!isDigit(a[i]) || !isDigit(b[j])) {
+      if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+      ++i, ++j;
+      continue;
+    }
+    // Two runs of digits: compared as numbers, leading zeros aside.
+    std::size_t endA = i, endB = j;
+    while (endA < a.size() && isDigit(a[endA])) ++endA;
+    while (endB < b.size() && isDigit(b[endB])) ++endB;
+    std::size_t fromA = i, fromB = j;
+    while (fromA + 1 < endA && a[fromA] == '0') ++fromA;
+    while (fromB + 1 < endB && b[fromB] == '0') ++fromB;
+    const std::string_view numberA = a.substr(fromA, endA - fromA), numberB = b.substr(fromB, endB - fromB);
+    if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+    if (numberA != numberB) return numberA < numberB;
+    i = endA, j = endB;
+  }
+  // One name is the other's beginning: the shorter first.
+  if (i < a.size() || j < b.size()) return i >= a.size();
+  // Names of equal numbers (level_7, level_007): byte order, so that the order is total.
+  return a < b;
+}
+
 LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
   result.level = ReadPlainLevel(text);
@@ -312,6 +374,7 @@ LevelSetResult LoadLevelSet(const fs::path& dir) {
   LevelSetResult result;
   try {
     const std::vector<fs::path> files = ListLevelFiles(dir, result.problems);
+    if (auto gap = NumberingGapWarning(dir, files)) result.warnings.push_back(std::move(*gap));
     for (std::size_t i = 0; i < files.size(); ++i) {
       const std::string name = files[i].filename().string();
       const std::optional<std::string> text = ReadLevelFile(files[i], result.problems);

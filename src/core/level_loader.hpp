@@ -53,7 +53,13 @@ LevelLoadResult LoadLevelFromText(std::string_view fileName, std::string_view te
 // The JSON reader alone, which reads any text and names its problems; LoadLevelFromText gives the same.
 LevelLoadResult LoadLevelThroughJson(std::string_view fileName, std::string_view text);
 
-// Reads every *.json file of `dir` (hidden files aside), ordered by file name.
+// The play order of level files: by their names, a run of digits counting as its number
+// (level_999.json before level_1000.json, level_2.json before level_10.json), names of the same
+// numbers (level_7.json and level_007.json) in byte order.
+bool LevelFileNameBefore(std::string_view a, std::string_view b);
+
+// Reads every *.json file of `dir` (hidden files aside), ordered by LevelFileNameBefore. A numbering
+// with a gap (level_001, level_002, level_005) is warned about.
 LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
 
 // The levels shipped with the game.

@@ -20,7 +20,7 @@ struct SpeedTunables {
 
 class SpeedManager : public engine::Component, public SpeedTunables {
  public:
-  static inline SpeedManager* Instance = nullptr;
+  static inline thread_local SpeedManager* Instance = nullptr;
 
   // Back to the construction values (tests that count frames by them).
   void UseConstructionValues() { static_cast<SpeedTunables&>(*this) = SpeedTunables{}; }

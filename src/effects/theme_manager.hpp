@@ -14,7 +14,7 @@ class ThemeManager : public engine::Component {
  public:
   using ThemePreset = tenstack::ThemePreset;
   using ColorPreset = tenstack::ColorPreset;
-  static inline ThemeManager* instance = nullptr;
+  static inline thread_local ThemeManager* instance = nullptr;
 
   ThemeManager() = default;
   explicit ThemeManager(Theme theme);

@@ -18,7 +18,7 @@ namespace tenstack {
 
 class VFXController : public engine::Component {
  public:
-  static inline VFXController* instance = nullptr;  // optional: tested where it is used
+  static inline thread_local VFXController* instance = nullptr;  // optional: tested where it is used
 
   // Templates, authored inactive: explosion (ExplosionHandler), trail (StarHandler), plus-explosion, nova
   // (NovaHandler).

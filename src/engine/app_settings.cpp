@@ -7,7 +7,7 @@
 namespace engine {
 
 AppSettings& AppSettings::Current() {
-  static AppSettings settings;
+  thread_local AppSettings settings;
   return settings;
 }
 

@@ -17,7 +17,7 @@ struct Ray {
 class Camera : public Component {
  public:
   // The camera the game draws with and converts touches through: the last one created, until destroyed.
-  static inline Camera* main = nullptr;
+  static inline thread_local Camera* main = nullptr;
 
   // Vertical field of view, in degrees.
   float fieldOfView = 60.0f;

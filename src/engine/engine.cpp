@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-Engine* gEngine = nullptr;
+thread_local Engine* gEngine = nullptr;
 // Weight of the newest frame in the smoothed frame time.
 constexpr float kSmoothing = 0.2f;
 }  // namespace

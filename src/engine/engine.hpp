@@ -35,6 +35,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine last created on this thread and still alive: each thread runs a game of its own.
   static Engine& Current();
   static bool HasCurrent();
 

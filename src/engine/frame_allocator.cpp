@@ -26,7 +26,7 @@ struct Bins {
 };
 
 Bins& TheBins() {
-  static Bins bins;
+  thread_local Bins bins;
   return bins;
 }
 

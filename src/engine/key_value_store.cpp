@@ -93,11 +93,11 @@ StoreValue RoomyCopy(const StoreValue& value) {
   return StoreValue(std::move(copy));
 }
 
-#ifndef __EMSCRIPTEN__
 constexpr const char* kChangesNotSaved = " into a memory store: changes this session will not be saved";
 
 std::string EntryCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
 
+#ifndef __EMSCRIPTEN__
 // SQLite's files beside a database; they belong to it and move with it.
 constexpr const char* kSidecarSuffixes[] = {"-wal", "-journal", "-shm"};
 
@@ -160,19 +160,22 @@ OpenStoreResult MemoryFallback(const std::string& message, std::optional<std::st
   return result;
 }
 
-#ifdef __EMSCRIPTEN__
-// A page has no files that outlive it: its save is the browser's local storage, under the name.
-OpenStoreResult OpenLocalStorage(const std::string& name) {
-  Result<std::unique_ptr<LocalStorageKeyValueBackend>> backend = LocalStorageKeyValueBackend::Open(name);
-  if (!backend) return MemoryFallback(backend.error() + "; " + kMemoryOnly);
-  return OpenStoreResult{KeyValueStore(std::move(*backend)), std::nullopt, std::nullopt};
-}
-#else
 // A save that can be read but not written: play goes on from its values, in memory.
 OpenStoreResult LoadedIntoMemory(const std::string& why, StoreEntries entries) {
   const std::string message = why + "; loaded its " + EntryCount(entries.size()) + kChangesNotSaved;
   return MemoryFallback(message, std::nullopt, std::move(entries));
 }
+
+#ifdef __EMSCRIPTEN__
+// A page has no files that outlive it: its save is the browser's local storage, under the name. A storage
+// that cannot be written but still reads (a full one) plays on from its values, in memory.
+OpenStoreResult OpenLocalStorage(const std::string& name) {
+  LocalStorageKeyValueBackend::Opened opened = LocalStorageKeyValueBackend::Open(name);
+  if (opened.backend) return OpenStoreResult{KeyValueStore(std::move(opened.backend)), std::nullopt, std::nullopt};
+  if (!opened.readable) return MemoryFallback(opened.refused + "; " + kMemoryOnly);
+  return LoadedIntoMemory(opened.refused, std::move(*opened.readable));
+}
+#else
 
 // A save that opened. Values it holds that are not numbers are reported, and left in the file until
 // play writes those keys again.

@@ -28,7 +28,7 @@
 // memory cache for the rest of the session. The store's log lines are valid UTF-8: bytes of a key,
 // a path or a damaged file that are not are shown as \xNN.
 //
-// Not thread-safe: use one store from one thread (the game's main thread).
+// Not thread-safe: use one store from one thread (the thread of the game it belongs to).
 #include <map>
 #include <memory>
 #include <optional>

@@ -13,7 +13,7 @@ struct LogState {
   Log::Sink sink;
 };
 LogState& State() {
-  static LogState state;
+  thread_local LogState state;
   return state;
 }
 }  // namespace

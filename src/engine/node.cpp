@@ -1,7 +1,6 @@
 #include "engine/node.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -21,8 +20,8 @@ struct ActivationScratch {
   std::vector<Node*> subtree;
   std::vector<Node*> stack;
 };
-std::deque<ActivationScratch> gActivationScratch;
-std::size_t gActivationDepth = 0;
+thread_local std::deque<ActivationScratch> gActivationScratch;
+thread_local std::size_t gActivationDepth = 0;
 
 class ScratchLevel {
  public:
@@ -81,9 +80,10 @@ bool OnlyMoves(const Quat& rotation, const Vec3& scale) { return IsPlainIdentity
 }  // namespace
 
 std::uint64_t Node::NextPoseStamp() {
-  // Scenes of different threads (tests, tools) share the count; relaxed is enough for unique values.
-  static std::atomic<std::uint64_t> stamps{0};
-  return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A scene lives on the thread of its game, so the thread's own count keeps its stamps unique (a count
+  // shared by the threads of several games would make every pose change wait for the others).
+  thread_local std::uint64_t stamps = 0;
+  return ++stamps;
 }
 
 Node::Node(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 std::unique_ptr<PublisherPackage>& Slot() {
-  static std::unique_ptr<PublisherPackage> package;
+  thread_local std::unique_ptr<PublisherPackage> package;
   return package;
 }
 }  // namespace

@@ -42,7 +42,7 @@ Pcg32 MakeDefaultGenerator() {
 }
 
 Pcg32& Generator() {
-  static Pcg32 generator = MakeDefaultGenerator();
+  thread_local Pcg32 generator = MakeDefaultGenerator();
   return generator;
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Accumulated frame times carry rounding; a wait that ends within this much of a frame's time ends there.
 constexpr double kTimeTolerance = 1e-6;
-RoutineScheduler* gCurrent = nullptr;
+thread_local RoutineScheduler* gCurrent = nullptr;
 }  // namespace
 
 using detail::RoutineRecord;

@@ -7,9 +7,8 @@
 // What it does not cover (public fields written in place, a particle system's clock) its readers watch
 // themselves.
 //
-// The count is shared by every engine of the process (tests and tools run several): a change anywhere
-// counts everywhere, which only ever makes a reader read again.
-#include <atomic>
+// The count belongs to the thread, as the game it runs does (tools run several games on several threads):
+// a change in any scene of the thread counts for all of them, which only ever makes a reader read again.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -19,11 +18,11 @@ namespace engine {
 
 class SceneRevision {
  public:
-  static std::uint64_t Current() { return count_.load(std::memory_order_relaxed); }
-  static void Mark() { count_.fetch_add(1, std::memory_order_relaxed); }
+  static std::uint64_t Current() { return count_; }
+  static void Mark() { ++count_; }
 
  private:
-  static inline std::atomic<std::uint64_t> count_{1};
+  static inline thread_local std::uint64_t count_ = 1;
 };
 
 // Whether two values are the same bit for bit: what a reader that copies them sees, where -0 and 0 differ.

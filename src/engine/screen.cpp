@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-int gWidth = Screen::kDefaultWidth;
-int gHeight = Screen::kDefaultHeight;
+thread_local int gWidth = Screen::kDefaultWidth;
+thread_local int gHeight = Screen::kDefaultHeight;
 }  // namespace
 
 int Screen::width() { return gWidth; }

@@ -1,7 +1,10 @@
 #pragma once
 // The static slot of a single-instance manager: set when the manager is created, cleared when it goes.
-//   class LevelManager : public Component { public: static inline LevelManager* instance = nullptr;
+//   class LevelManager : public Component { public: static inline thread_local LevelManager* instance = nullptr;
 //                                          private: StaticSlot<LevelManager> slot_{instance, this}; };
+// A slot is the thread's: a game runs on one thread, and the thread is the game's context (its current
+// engine, routines, tweens, store and log are the thread's too), so games on several threads of one
+// process each see their own single instances.
 //
 // Reading a slot: an instance the caller cannot do without is taken once, where it is first needed,
 // through Required, which names the type when the scene lacks it; the few instances that may be absent

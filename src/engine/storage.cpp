@@ -3,11 +3,11 @@
 namespace engine {
 
 namespace {
-KeyValueStore* gCurrent = nullptr;
+thread_local KeyValueStore* gCurrent = nullptr;
 }
 
 KeyValueStore& Storage::Current() {
-  static KeyValueStore fallback;
+  thread_local KeyValueStore fallback;
   return gCurrent ? *gCurrent : fallback;
 }
 

@@ -27,7 +27,7 @@ enum class TweenKind : std::uint8_t {
 namespace {
 // Accumulated frame times carry rounding; a tween that ends within this much of a frame's time ends there.
 constexpr double kTimeTolerance = 1e-6;
-TweenManager* gCurrent = nullptr;
+thread_local TweenManager* gCurrent = nullptr;
 
 TweenManager& Manager() {
   assert(gCurrent && "tweens need a running engine");

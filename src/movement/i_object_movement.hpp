@@ -23,10 +23,10 @@ class IObjectMovement {
                                           float Speed) = 0;
   // Local scale goes to targetScale over duration and is exactly targetScale at the end.
   virtual engine::Routine ScaleObject(engine::Node* objTransform, engine::Vec3 targetScale, float duration) = 0;
-  // After delay, one arc to endPoint in duration, turning over on the way; sets the disk's isMovingDone on landing.
+  // After delay, one arc to endPoint in duration, turning over on the way; ends on landing.
   virtual engine::Routine Jump(engine::Node* objNode, engine::Vec3 startPoint, engine::Vec3 endPoint, float duration,
                                float delay) = 0;
-  // Moves to endPoint in duration, then counts the arrival in the turn controller's MovingItemCount.
+  // Moves to endPoint in duration, then counts the arrival in the level's turn.MovingItemCount.
   virtual engine::Routine MoveObjectDown(engine::Node* objNode, engine::Vec3 startPoint, engine::Vec3 endPoint,
                                          float duration) = 0;
   // Moves to endPoint in duration with the in-flash curve; ends when the move has completed.

@@ -11,7 +11,7 @@ namespace tenstack {
 class MovementManager : public engine::Component {
  public:
   // The movement in use; read it each time a motion is asked for.
-  static inline IObjectMovement* instance = nullptr;
+  static inline thread_local IObjectMovement* instance = nullptr;
 
   // Authored with the scene, so it is given when the component is made: the choice is taken in Awake.
   explicit MovementManager(tenstack::MovementType type = tenstack::MovementType::SimpleInterpolation)

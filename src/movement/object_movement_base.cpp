@@ -1,9 +1,8 @@
 #include "movement/object_movement_base.hpp"
 
+#include "core/level_numbers.hpp"
 #include "engine/tween.hpp"
 #include "movement/movement_steps.hpp"
-#include "play/stack_slot_manager.hpp"
-#include "stacks/sphere_object_controller.hpp"
 
 namespace tenstack {
 
@@ -20,12 +19,11 @@ Routine ObjectMovementBase::Jump(Node* objNode, Vec3 startPoint, Vec3 endPoint, 
   objNode->SetEulerAngles({0.0f, heading, 0.0f});
   engine::Tweens::RotateEuler(objNode, movement::LandingEulerAngles(heading, objNode->eulerAngles()), duration);
   co_await jump;
-  if (auto* disk = objNode->GetComponent<SphereObjectController>()) disk->isMovingDone = true;
 }
 
 Routine ObjectMovementBase::MoveObjectDown(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {
   co_await engine::Tweens::Move(objNode, endPoint, duration);
-  if (StackSlotManager* turns = engine::Required(StackSlotManager::Instance, "StackSlotManager")) ++turns->MovingItemCount;
+  ++LevelNumbers::Current().turn.MovingItemCount;
 }
 
 Routine ObjectMovementBase::MoveObjectToGoal(Node* objNode, Vec3 /*startPoint*/, Vec3 endPoint, float duration) {

@@ -7,7 +7,7 @@
 #include "core/feedback.hpp"
 #include "core/first_onboarding_step.hpp"
 #include "core/level_controller.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/time.hpp"

@@ -11,6 +11,7 @@
 // a turn it played the turn faster: TurnTimeScale).
 #include <optional>
 
+#include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/input.hpp"
 #include "engine/math.hpp"
@@ -24,18 +25,24 @@ class MultiObjectController;
 
 class InteractionController : public engine::Component {
  public:
-  static inline InteractionController* instance = nullptr;
+  static inline thread_local InteractionController* instance = nullptr;
+
+  InteractionController() {
+    isMousedUp = false;
+    RemainingGridElement = 0;
+  }
 
   // A touch began while input was accepted and has not ended.
   bool isDragging = false;
-  // Set while a throw is being carried out; goal arrivals then leave the win check to the turn.
-  bool isMousedUp = false;
+  // Set while a throw is being carried out; goal arrivals then leave the win check to the turn. A view of
+  // the level's numbers, as RemainingGridElement is.
+  bool& isMousedUp = LevelNumbers::Current().turn.isMousedUp;
   // Set once every board cell has built its stacks.
   bool IsGridInitialized = false;
   // A current cell is ready to be thrown.
   bool IsCenterObjectInitialized = false;
   // Board cells whose stacks are still being built; the last one to finish opens the board.
-  int RemainingGridElement = 0;
+  int& RemainingGridElement = LevelNumbers::Current().turn.RemainingGridElement;
   // The finger's world position in the last drag frame.
   engine::Vec3 endPoint{0.0f, 0.0f, 0.0f};
   // How fast the cell follows the finger sideways (per second, as a lerp factor).

@@ -5,7 +5,7 @@
 #include "board/grid_manager.hpp"
 #include "core/event_manager.hpp"
 #include "core/first_onboarding_step.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/static_slot.hpp"

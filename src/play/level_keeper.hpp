@@ -16,7 +16,7 @@ namespace tenstack {
 
 class LevelKeeper : public engine::Component {
  public:
-  static inline LevelKeeper* instance = nullptr;
+  static inline thread_local LevelKeeper* instance = nullptr;
 
   // When the scene starts, before the goals and the board are set up: takes the save's kept level if it
   // fits the level the progress is at, and drops it (one log line, the key deleted) if it does not.

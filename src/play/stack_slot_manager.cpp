@@ -11,7 +11,7 @@
 #include "board/utils_class.hpp"
 #include "core/feedback.hpp"
 #include "core/global_variables.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "core/speed_manager.hpp"
 #include "play/interaction_controller.hpp"
 #include "play/level_keeper.hpp"

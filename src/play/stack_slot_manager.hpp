@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "board/grid.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
@@ -24,7 +25,13 @@ class MultiObjectController;
 
 class StackSlotManager : public engine::Component {
  public:
-  static inline StackSlotManager* Instance = nullptr;
+  static inline thread_local StackSlotManager* Instance = nullptr;
+
+  StackSlotManager() {
+    MovingItemCount = 0;
+    SequenceControllerCount = 0;
+    IsReleasing = false;
+  }
 
   // The cell the player throws; not in the grid. Replaced each turn.
   MultiObjectController* CurrentMultiObjectController = nullptr;
@@ -40,13 +47,14 @@ class StackSlotManager : public engine::Component {
   int currentRowIndex = 0;
   int missingTotalItemCount = 0;
   // Drop target and progress: cells whose column changed, and those that have arrived. The movement's
-  // MoveObjectDown raises MovingItemCount as each cell arrives.
+  // MoveObjectDown raises MovingItemCount as each cell arrives. The last three are views of the level's
+  // numbers.
   int movingTotalItemCount = 0;
-  int MovingItemCount = 0;
+  int& MovingItemCount = LevelNumbers::Current().turn.MovingItemCount;
   // Chain sequences started here and not yet completed.
-  int SequenceControllerCount = 0;
+  int& SequenceControllerCount = LevelNumbers::Current().turn.SequenceControllerCount;
   // From the start of a tidy-up until the next current cell is ready; keeps the tidy-up to one.
-  bool IsReleasing = false;
+  bool& IsReleasing = LevelNumbers::Current().turn.IsReleasing;
 
   // Makes the next current cell; the board's last built cell starts it, and so does every tidy-up.
   engine::Routine CheckTheFirstRow(bool isFirstStart);

@@ -143,9 +143,9 @@ class StackSlotSequenceController : public engine::Component {
 
   std::vector<Hold> holds_;
   // Hold ids rise over every run, so that they tell which of two holds came first.
-  static inline int lastHoldId_ = 0;
+  static inline thread_local int lastHoldId_ = 0;
   // Every chain sequence out of its pool, so that a hold of any of them is seen by all.
-  static inline std::vector<StackSlotSequenceController*> running_;
+  static inline thread_local std::vector<StackSlotSequenceController*> running_;
 };
 
 }  // namespace tenstack

@@ -16,7 +16,7 @@ namespace tenstack {
 
 class TurnTimeScale : public engine::Component {
  public:
-  static inline TurnTimeScale* instance = nullptr;
+  static inline thread_local TurnTimeScale* instance = nullptr;
 
   // Seconds of a turn (real time) played at the scale of 1.
   float unscaledSeconds = 1.0f;

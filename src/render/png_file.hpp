@@ -1,11 +1,12 @@
 #pragma once
 #include <filesystem>
 
+#include "engine/result.hpp"
 #include "render/bitmap.hpp"
 
 namespace render {
 
-// Writes the picture as a PNG file; false when the file cannot be written.
-bool WritePng(const std::filesystem::path& path, const Bitmap& picture);
+// Writes the picture as a PNG file, whole (engine::WriteWholeFile); the error names the file and the reason.
+engine::Status WritePng(const std::filesystem::path& path, const Bitmap& picture);
 
 }  // namespace render

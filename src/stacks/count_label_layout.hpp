@@ -23,7 +23,7 @@ class MultiObjectController;
 
 class CountLabelLayout : public engine::Component {
  public:
-  static inline CountLabelLayout* instance = nullptr;  // optional: a scene without it leaves counts in place
+  static inline thread_local CountLabelLayout* instance = nullptr;  // optional: a scene without it leaves counts in place
 
   // How far a count rises at each step, and at most, in world units.
   static constexpr float kLiftStep = 0.08f;

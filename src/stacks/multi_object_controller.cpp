@@ -8,7 +8,7 @@
 #include "board/object_pooling.hpp"
 #include "core/first_onboarding_step.hpp"
 #include "core/colour_symbols.hpp"
-#include "core/level_manager.hpp"
+#include "core/level_numbers.hpp"
 #include "core/player_settings.hpp"
 #include "core/speed_manager.hpp"
 #include "engine/random.hpp"
@@ -46,7 +46,7 @@ struct GoalWeightedDraw {
   // The goals and the level are there: DrawsCanRun checked them where the cell's draws began.
   static GoalWeightedDraw AsTheGoalsStand() {
     const UIController& ui = *UIController::instance;
-    const Level& level = *LevelManager::instance->CurrentGridLevel;
+    const Level& level = *LevelNumbers::Current().level;
     const int total = ui.GetTotalGoalValues();
     const int k = total < 10 ? 1 : total / 5;
     return {ui.goalImageHandlers, level.gridObjects, k * static_cast<int>(level.gridObjects.size()) + total};
@@ -165,8 +165,7 @@ std::vector<ItemType> MultiObjectController::ColoursTheDrawCanGive() const {
 
 bool MultiObjectController::DrawsCanRun() {
   // The draws read the goal tiles, the move counter, the level's colour list and the run of first colours.
-  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
-  return engine::Required(UIController::instance, "UIController") && levels && levels->CurrentGridLevel &&
+  return engine::Required(UIController::instance, "UIController") && LevelNumbers::Current().level &&
          engine::Required(GridManager::instance, "GridManager");
 }
 
@@ -217,7 +216,7 @@ bool MultiObjectController::CenterDrawCanGiveNewColour(const std::vector<ItemTyp
 
 engine::Routine MultiObjectController::InitializeCenterController(std::vector<ItemType> itemTypes) {
   if (!DrawsCanRun()) co_return;
-  const Level& level = *LevelManager::instance->CurrentGridLevel;
+  const Level& level = *LevelNumbers::Current().level;
   ItemType colour = UniformEntry(itemTypes);
   std::vector<ItemType> colours;
   std::vector<int> counts;

@@ -24,6 +24,14 @@ int DisksDueSince(double start) {
   return 1 + static_cast<int>((engine::Time::time() - start) * kDisksPerGameSecond + kClockTolerance);
 }
 
+// One disk's jump onto a stack: the disk has landed when its jump ends.
+engine::Routine JumpOn(IObjectMovement* movement, SphereObjectController* disk, engine::Vec3 target, float duration,
+                       float delay) {
+  engine::Node* node = disk->transform();
+  co_await movement->Jump(node, node->position(), target, duration, delay);
+  disk->isMovingDone = true;
+}
+
 bool AllLanded(const std::vector<SphereObjectController*>& disks) {
   for (const SphereObjectController* disk : disks)
     if (!disk->isMovingDone) return false;
@@ -80,7 +88,7 @@ engine::Routine ObjectStackUpController::InsertItems(std::shared_ptr<DiskPile> i
     auto* sphere = disk->GetComponent<SphereObjectController>();
     taken.push_back(sphere);
     sphere->isMovingDone = false;
-    StartRoutine(movement->Jump(disk, disk->position(), target, duration, delay));
+    StartRoutine(JumpOn(movement, sphere, target, duration, delay));
     target = target + step;
     delay += delayTime;
     sphere->SetValue(stackedDisks->Count());

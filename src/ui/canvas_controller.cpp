@@ -1,5 +1,6 @@
 #include "ui/canvas_controller.hpp"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,20 @@ constexpr float kFirstCurrency = 500.0f;
 constexpr int kGameScene = 1;
 // The most levels passed that can be counted: the level number shown is one more.
 constexpr int kMostLevelsPassed = std::numeric_limits<int>::max() - 1;
+// The most coins the purse holds: the largest float that a whole number of coins (an int) still holds.
+constexpr float kMostCurrency = 2147483520.0f;
+
+// A stored amount as the purse can hold it: within 0 to kMostCurrency, 0 for a NaN.
+float SoundCurrency(float stored) {
+  if (std::isnan(stored)) return 0.0f;
+  return std::fmin(std::fmax(stored, 0.0f), kMostCurrency);
+}
+
+std::string AmountText(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return FormatNumber(value);
+}
 }  // namespace
 
 void CanvasController::Awake() {
@@ -54,9 +69,21 @@ void CanvasController::LoadProgress() {
   }
   if (store.HasKey(kLevelKey)) Level(PlayableLevelIndex(store.GetInt(kLevelKey)));
   if (store.HasKey(kCurrentLevelKey)) currentLevel = CountableLevelsPassed(store.GetInt(kCurrentLevelKey));
+  if (store.HasKey(kCurrencyKey)) {
+    const float stored = store.GetFloat(kCurrencyKey, 0.0f);
+    const float sound = SoundCurrency(stored);
+    // NaN differs from itself, so compared by its text.
+    if (AmountText(sound) != AmountText(stored))
+      engine::Log::Write("Stored Currency " + AmountText(stored) + " is not an amount the purse can hold (0 to " +
+                         FormatNumber(kMostCurrency) + "); playing with " + FormatNumber(sound) + " instead.");
+  }
 }
 
 int CanvasController::CountableLevelsPassed(int stored) {
+  if (stored < 0) {
+    engine::Log::Write("Stored currentLevel " + std::to_string(stored) + " is below 0; counting from 0 instead.");
+    return 0;
+  }
   if (stored <= kMostLevelsPassed) return stored;
   engine::Log::Write("Stored currentLevel " + std::to_string(stored) + " is above the " +
                      std::to_string(kMostLevelsPassed) + " levels that can be counted; counting from " +
@@ -73,12 +100,13 @@ int CanvasController::PlayableLevelIndex(int stored) const {
   return replacement;
 }
 
-float CanvasController::Currency() const { return engine::Storage::Current().GetFloat(kCurrencyKey, 0.0f); }
+float CanvasController::Currency() const { return SoundCurrency(engine::Storage::Current().GetFloat(kCurrencyKey, 0.0f)); }
 
 void CanvasController::Currency(float value) {
   auto& store = engine::Storage::Current();
   // The very first write seeds the purse, whatever was asked for.
   if (!store.HasKey(kCurrencyKey)) value = kFirstCurrency;
+  value = SoundCurrency(value);
   currency = value;
   store.SetFloat(kCurrencyKey, value);
   std::string shown = FormatNumber(value);

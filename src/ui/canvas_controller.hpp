@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/enums.hpp"
+#include "core/level_numbers.hpp"
 #include "engine/animation_curve.hpp"
 #include "engine/component.hpp"
 #include "engine/interface/image.hpp"
@@ -26,7 +27,7 @@ namespace tenstack {
 class CanvasController : public engine::Component {
  public:
   using OnboardingType = onboarding::OnboardingType;
-  static inline CanvasController* instance = nullptr;
+  static inline thread_local CanvasController* instance = nullptr;
 
   // The scene's authored progress values; the component reads its progress as soon as it is created.
   struct ProgressSettings {
@@ -38,13 +39,16 @@ class CanvasController : public engine::Component {
     // How many level definitions there are, to keep a stored index inside them (0: unchecked).
     int levelCount = 0;
   };
-  CanvasController() = default;
+  CanvasController() : CanvasController(ProgressSettings{}) {}
   explicit CanvasController(const ProgressSettings& settings)
       : maxLevel(settings.maxLevel),
         loopStartLevel(settings.loopStartLevel),
         isFixedLevel(settings.isFixedLevel),
         fixedLevel(settings.fixedLevel),
-        levelCount(settings.levelCount) {}
+        levelCount(settings.levelCount) {
+    level = 0;
+    currentLevel = 0;
+  }
 
   // Header: the level, the reach slider and the currency at the top. It comes in when the scene starts;
   // the blocking panel keeps touches off the board meanwhile.
@@ -123,8 +127,9 @@ class CanvasController : public engine::Component {
   // Currency at the start of the level, for the win panel's earnings.
   float lastLevelCurreny = 0;
   float currency = 0;
-  int level = 0;
-  int currentLevel = 0;
+  // Views of the level's numbers (progress), where the floors below read them.
+  int& level = LevelNumbers::Current().progress.level;
+  int& currentLevel = LevelNumbers::Current().progress.currentLevel;
   float sliderValue = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;
@@ -151,7 +156,9 @@ class CanvasController : public engine::Component {
   // Where the header comes to rest, from its anchors.
   static constexpr engine::Vec2 kHeaderRestPosition{-29.63f, -63.78027f};
 
-  // Progress (canvas_controller.cpp).
+  // Progress (canvas_controller.cpp). The purse holds 0 to 2147483520 coins: a stored amount outside
+  // (an infinity, a NaN, a negative one) reads as the nearest it holds (0 for a NaN), said once as the
+  // progress loads, and a write is kept within it.
   float Currency() const;
   void Currency(float value);
   int Level() const { return level; }
@@ -264,7 +271,8 @@ class CanvasController : public engine::Component {
  private:
   void LoadProgress();
   int PlayableLevelIndex(int stored) const;
-  // The stored count of levels passed, kept low enough that the level number shown, one more, still fits.
+  // The stored count of levels passed, kept low enough that the level number shown, one more, still fits,
+  // and not below 0; a count outside is logged.
   static int CountableLevelsPassed(int stored);
   void SetUpHeader();
   void AnimateHeaderIn();

@@ -37,8 +37,9 @@ engine::Routine CanvasController::CurrencyAnimWithTime(int value, float time) {
 }
 
 void CanvasController::OnClickTipButton() {
-  // The first onboarding step shows the lane to throw into already.
-  if (!onboarding::FirstStepDone()) {
+  // The first onboarding step, where it runs, shows the lane to throw into already; on a level it does not
+  // run on, nothing shows one, whether the step is done or not.
+  if (onboarding::FirstStepRuns()) {
     RefuseTip("The hand shows the lane");
     return;
   }

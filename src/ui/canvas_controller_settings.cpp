@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/colour_symbols.hpp"
 #include "core/feedback.hpp"
 #include "core/player_settings.hpp"
 #include "ui/canvas_controller.hpp"
+#include "ui/colour_symbols.hpp"
 
 namespace tenstack {
 

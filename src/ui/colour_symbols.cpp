@@ -1,4 +1,4 @@
-#include "core/colour_symbols.hpp"
+#include "ui/colour_symbols.hpp"
 
 #include "board/grid_extensions.hpp"
 #include "board/grid_manager.hpp"

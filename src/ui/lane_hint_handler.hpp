@@ -18,7 +18,7 @@ class MultiObjectController;
 
 class LaneHintHandler : public engine::Component {
  public:
-  static inline LaneHintHandler* instance = nullptr;  // optional: tested where it is used
+  static inline thread_local LaneHintHandler* instance = nullptr;  // optional: tested where it is used
 
   engine::SpriteRenderer* laneHighlight = nullptr;
   engine::Node* entryMarker = nullptr;

@@ -9,7 +9,7 @@ namespace tenstack {
 
 class TutorialManager : public engine::Component {
  public:
-  static inline TutorialManager* instance = nullptr;  // optional: tested where it is used
+  static inline thread_local TutorialManager* instance = nullptr;  // optional: tested where it is used
 
   explicit TutorialManager(bool hasTutorial_ = true) : hasTutorial(hasTutorial_) {}
 

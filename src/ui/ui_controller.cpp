@@ -4,7 +4,7 @@
 
 #include "core/event_manager.hpp"
 #include "core/level_controller.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/rect_transform.hpp"
 #include "ui/canvas_controller.hpp"

@@ -386,9 +386,9 @@ class FakeWindow final : public FrameHost {
     // One engine frame per frame shown.
     if (engine_->framesPlayed() != shown) ++framesOutOfStep;
   }
-  bool WriteScreenshot(const std::string& path) override {
+  engine::Status WriteScreenshot(const std::string& path) override {
     shots.emplace_back(path, shown);
-    return writable;
+    return writable ? engine::Status(engine::Ok()) : engine::Error("cannot write " + path + " (No space left on device)");
   }
 
   std::int64_t shown = 0;
@@ -484,7 +484,9 @@ TEST_F(DrivenRunTest, AScreenshotThatCannotBeWrittenStopsTheRunAsBadInput) {
   window.writable = false;
   RunResult run = Show({"--script", File("shot.txt", "wait 0.1\nscreenshot /nowhere/shot.png\nwait 1\n")}, window);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("shot.txt:2: screenshot /nowhere/shot.png: cannot write the file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("shot.txt:2: screenshot /nowhere/shot.png: cannot write /nowhere/shot.png (No space left on device)"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(window.shown, 6);
 }
 

@@ -1,17 +1,22 @@
-// Levels measured by playing them many times: tasks spread over forked workers come back whole and in
-// any worker count the same, a worker that dies is an error, and a level's figures are those that the
-// command line's own games give for the same seeds.
+// Levels measured by playing them many times: tasks spread over threads or forked workers come back
+// whole and in any worker count the same, a worker that dies or a game that throws is an error, and a
+// level's figures are those that the command line's own games give for the same seeds, on threads and
+// in processes alike.
 #include "app/level_evaluation.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <stdexcept>
+#include <tuple>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/app_test_support.hpp"
 #include "app/forked_workers.hpp"
+#include "app/thread_workers.hpp"
 
 namespace tenstack::app {
 namespace {
@@ -23,26 +28,56 @@ struct Square {
 
 std::string TaskName(int task) { return "task " + std::to_string(task); }
 
-class ForkedWorkersTest : public ::testing::TestWithParam<int> {};
+// Tasks on forked processes, or on threads (false, true).
+class WorkersTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
-TEST_P(ForkedWorkersTest, EveryTaskComesBackOnceWithItsOwnResult) {
+TEST_P(WorkersTest, EveryTaskComesBackOnceWithItsOwnResult) {
   static constexpr int kTasks = 7;
+  const auto [workers, threads] = GetParam();
   std::vector<int> seen(kTasks, 0);
-  const engine::Status status = RunInWorkers<Square>(
-      kTasks, GetParam(), [](int task) { return Square{task, 1LL * task * task}; },
-      [&seen](int task, const Square& result) {
-        ASSERT_GE(task, 0);
-        ASSERT_LT(task, kTasks);
-        EXPECT_EQ(result.task, task);
-        EXPECT_EQ(result.square, 1LL * task * task);
-        ++seen[static_cast<std::size_t>(task)];
-      },
-      TaskName);
+  const std::function<Square(int)> square = [](int task) { return Square{task, 1LL * task * task}; };
+  const std::function<void(int, const Square&)> take = [&seen](int task, const Square& result) {
+    ASSERT_GE(task, 0);
+    ASSERT_LT(task, kTasks);
+    EXPECT_EQ(result.task, task);
+    EXPECT_EQ(result.square, 1LL * task * task);
+    ++seen[static_cast<std::size_t>(task)];
+  };
+  const int threadWorkers = ThreadWorkerCount(kTasks, workers);
+  const engine::Status status =
+      threads ? RunInThreads<Square>(
+                    kTasks, workers,
+                    [&](int worker, int task) {
+                      // Task t goes to worker t mod workers.
+                      EXPECT_EQ(worker, task % threadWorkers);
+                      return square(task);
+                    },
+                    take, TaskName)
+              : RunInWorkers<Square>(kTasks, workers, square, take, TaskName);
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(seen, std::vector<int>(kTasks, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkerCounts, ForkedWorkersTest, ::testing::Values(1, 2, 3, 8, 20));
+INSTANTIATE_TEST_SUITE_P(WorkerCounts, WorkersTest,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 8, 20), ::testing::Bool()));
+
+TEST(ThreadWorkersTest, AGameThatThrowsIsAnErrorNamingItAndTheOthersFinish) {
+  std::atomic<int> ran{0};
+  int taken = 0;
+  const engine::Status status = RunInThreads<Square>(
+      9, 3,
+      [&ran](int, int task) {
+        if (task == 4) throw std::runtime_error("a broken level");
+        ++ran;
+        return Square{task, 0};
+      },
+      [&taken](int, const Square&) { ++taken; }, TaskName);
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error(), "a worker thread threw a broken level during task 4");
+  // The worker that threw stops (tasks 4 and 7 are its); the other two finish theirs.
+  EXPECT_EQ(ran.load(), 7);
+  EXPECT_EQ(taken, 7);
+}
 
 struct DeathCase {
   const char* name;
@@ -106,24 +141,26 @@ void ExpectSameFigures(const LevelFigures& a, const LevelFigures& b) {
   EXPECT_DOUBLE_EQ(a.longestInputClosedSeconds, b.longestInputClosedSeconds);
 }
 
-TEST(LevelEvaluationTest, FiguresAreTheSameForAnyNumberOfWorkers) {
+TEST(LevelEvaluationTest, FiguresAreTheSameForAnyNumberOfWorkersOnThreadsAndInProcesses) {
   const scenes::GameContent content = EvaluationFixture();
   ASSERT_EQ(content.levels.size(), 3u);
   const std::vector<EvaluationJob> jobs = FixtureJobs(content, kGamesPerJob);
   std::vector<EvaluationProgress> steps;
-  auto here = EvaluateLevels(jobs, content.theme, 1);
-  auto forked = EvaluateLevels(jobs, content.theme, 4, [&steps](const EvaluationProgress& p) { steps.push_back(p); });
-  ASSERT_TRUE(here) << here.error();
-  ASSERT_TRUE(forked) << forked.error();
-  ASSERT_EQ(here->size(), jobs.size());
-  ASSERT_EQ(forked->size(), jobs.size());
+  auto alone = EvaluateLevels(jobs, content.theme, 1);
+  auto threads = EvaluateLevels(jobs, content.theme, 4, [&steps](const EvaluationProgress& p) { steps.push_back(p); });
+  auto processes = EvaluateLevels(jobs, content.theme, 3, {}, Workers::kProcesses);
+  for (const auto* figures : {&alone, &threads, &processes}) {
+    ASSERT_TRUE(*figures) << figures->error();
+    ASSERT_EQ((*figures)->size(), jobs.size());
+  }
   for (std::size_t job = 0; job < jobs.size(); ++job) {
     SCOPED_TRACE("job " + std::to_string(job));
-    ExpectSameFigures((*here)[job], (*forked)[job]);
-    EXPECT_EQ((*here)[job].games, kGamesPerJob);
-    EXPECT_EQ((*here)[job].unfinished, 0);
-    EXPECT_GT((*here)[job].meanThrows, 0.0);
-    EXPECT_GT((*here)[job].longestInputClosedSeconds, 0.0);
+    ExpectSameFigures((*alone)[job], (*threads)[job]);
+    ExpectSameFigures((*alone)[job], (*processes)[job]);
+    EXPECT_EQ((*alone)[job].games, kGamesPerJob);
+    EXPECT_EQ((*alone)[job].unfinished, 0);
+    EXPECT_GT((*alone)[job].meanThrows, 0.0);
+    EXPECT_GT((*alone)[job].longestInputClosedSeconds, 0.0);
   }
   // One step per game, the last with everything done.
   ASSERT_EQ(steps.size(), jobs.size() * kGamesPerJob);

@@ -262,5 +262,19 @@ TEST_F(LevelFileTest, RefusesToWriteALevelTheLoaderWouldRefuse) {
   EXPECT_FALSE(fs::exists(dir_ / "level_003.json"));
 }
 
+// A level file is whole or missing: a write that fails (here onto a full device behind the file's name)
+// says so, and one that succeeds leaves nothing but the file.
+TEST_F(LevelFileTest, ALevelFileIsWrittenWholeOrTheWriteFails) {
+  ASSERT_TRUE(PrepareOutputFolder(dir_, false).ok());
+  const Level level = BuildLevel(DrawDesign(CurveBand(12), *std::make_unique<DesignRandom>(4)), 8);
+  fs::create_symlink("/dev/full", dir_ / "level_004.json");
+  EXPECT_EQ(WriteLevelFile(dir_, 4, level).error(),
+            "cannot write " + (dir_ / "level_004.json").string() + " (No space left on device)");
+  ASSERT_TRUE(WriteLevelFile(dir_, 5, level).ok());
+  std::ifstream file(dir_ / "level_005.json", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), LevelJsonText(level));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2) << "no temporary file is left beside them";
+}
+
 }  // namespace
 }  // namespace tenstack::app::levelgen

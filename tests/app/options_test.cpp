@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"RandomThrowsAutoplayed", {"--autoplay", "1", "--player", "random"}, RunMode::Autoplay, false},
                       ModeCase{"TheDemo", {"--demo"}, RunMode::Demo, false},
                       ModeCase{"CheckingLevels", {"--check-levels", "dir"}, RunMode::CheckLevels, false},
-                      ModeCase{"GeneratingLevels", {"--generate-levels", "5", "--out", "dir", "--jobs", "2", "--first", "12", "--force", "--seed", "3"}, RunMode::GenerateLevels, false}),
+                      ModeCase{"GeneratingLevels", {"--generate-levels", "5", "--out", "dir", "--jobs", "2", "--first", "12", "--force", "--seed", "3"}, RunMode::GenerateLevels, false},
+                      ModeCase{"AReportOnFourThreads", {"--level-report", "dir", "--out", "r.html", "--jobs", "4"}, RunMode::LevelReport, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerOptionTest, NamesWhoPlaysTheBotByDefault) {

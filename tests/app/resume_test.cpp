@@ -17,7 +17,7 @@
 #include "app/app_test_support.hpp"
 #include "app/command_player.hpp"
 #include "core/kept_level.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
 #include "play/board_snapshot.hpp"
@@ -169,6 +169,17 @@ struct DropCase {
   friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// `count` stacks of 3 disks, of the first two colours found on the kept board, taking turns.
+nlohmann::json TowerOfTwoColours(const nlohmann::json& kept, int count) {
+  std::vector<int> colours;
+  for (const nlohmann::json& cell : kept["cells"])
+    for (const nlohmann::json& stack : cell)
+      if (colours.size() < 2 && (colours.empty() || colours[0] != stack[0].get<int>())) colours.push_back(stack[0].get<int>());
+  nlohmann::json tower = nlohmann::json::array();
+  for (int i = 0; i < count && colours.size() == 2; ++i) tower.push_back({colours[static_cast<std::size_t>(i % 2)], 3});
+  return tower;
+}
+
 class DropKeptLevelTest : public SaveDir, public ::testing::WithParamInterface<DropCase> {};
 
 // A kept level that does not fit is dropped with one log line; the level is drawn afresh, exactly as on
@@ -219,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "colour 9, which the level does not use"},
         DropCase{"BadVersion", [](nlohmann::json& k) { k["v"] = 2; }, 0, "format version 2"},
         DropCase{"Unreadable", [](nlohmann::json& k) { k = "{\"v\":1,\"cells\":"; }, 0, "unreadable"},
-        DropCase{"AFieldMissing", [](nlohmann::json& k) { k.erase("random"); }, 0, "\"random\" is missing"}),
+        DropCase{"AFieldMissing", [](nlohmann::json& k) { k.erase("random"); }, 0, "\"random\" is missing"},
+        DropCase{"AStackThatNeverFinishesBuilding", [](nlohmann::json& k) { k["cells"][0][0][1] = 2147483647; }, 0,
+                 "a stack of 2147483647 disks, and ten or more leave as groups"},
+        DropCase{"ATowerOfStacks", [](nlohmann::json& k) { k["cells"][0] = TowerOfTwoColours(k, 500); }, 0,
+                 "a board cell holds 500 stacks, and the level's hold at most"}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 class KeptLevelEndsTest : public SaveDir {};

@@ -193,6 +193,14 @@ TEST_F(SoundRecording, WithTheSoundAndTheMusicSwitchedOffTheRecordingOfTheSameGa
   EXPECT_TRUE(std::all_of(wav->samples.begin(), wav->samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 
+// A disk that fills during the run: the game plays to its end, then says so in one line and exits 1.
+TEST_F(SoundRecording, ARecordingOntoAFullDiskEndsTheRunWithOneLineAndExit1) {
+  const testing_support::RunResult run = testing_support::RunCommandLine(
+      {"--headless", "--save", ":memory:", "--frames", "5", "--record-audio", "/dev/full"});
+  EXPECT_EQ(run.exitCode, RunStatus::kBadInput);
+  EXPECT_EQ(run.err, "tenstack: --record-audio: cannot write /dev/full (No space left on device)\n");
+}
+
 // The root mean square of frame `frame` (the first is 1) of `samples`.
 double FrameRms(const std::vector<double>& samples, int frame) {
   const std::size_t first = static_cast<std::size_t>(frame - 1) * audio::GameAudio::kSamplesPerFrame;

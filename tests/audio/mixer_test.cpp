@@ -147,6 +147,29 @@ class GameAudioRecording : public ::testing::Test {
   std::string path_;
 };
 
+// A recording is whole or says why not: a full disk, and the most a WAV file can count, which a
+// 12-hour run reaches (its byte count used to wrap around and start again from zero).
+TEST_F(GameAudioRecording, ARecordingIsWholeOrSaysWhyNot) {
+  const std::vector<std::int16_t> second(48000, 1000);
+  {
+    WavWriter full;
+    ASSERT_TRUE(full.Open("/dev/full", 48000));
+    full.Write(second.data(), second.size());
+    EXPECT_EQ(full.Close().error(), "cannot write /dev/full (No space left on device)");
+  }
+  {
+    // Ten seconds of sound into a file that may hold 60000 bytes: 30000 samples kept, and said.
+    WavWriter capped;
+    ASSERT_TRUE(capped.Open(path_, 48000, 60000));
+    for (int i = 0; i < 10; ++i) capped.Write(second.data(), second.size());
+    EXPECT_EQ(capped.Close().error(), path_ + ": the recording stops after 0 h 0 min, the most sound a WAV file can hold");
+  }
+  std::optional<WavData> wav = ReadWav(path_);
+  ASSERT_TRUE(wav) << "what was kept is a sound WAV file";
+  EXPECT_EQ(wav->samples.size(), 30000u);
+  EXPECT_EQ(WavWriter::kMostDataBytes + 36, 0xFFFFFFFEULL) << "the RIFF size fits in 32 bits, on a whole sample";
+}
+
 TEST_F(GameAudioRecording, WritesOneFixedFrameOfSamplesPerFrameAndSilenceWithoutCues) {
   const std::vector<std::int16_t> samples = Record({{}, {}, {}});
   EXPECT_EQ(samples.size(), 3u * GameAudio::kSamplesPerFrame);

@@ -13,7 +13,7 @@
 #include "board/object_pooling.hpp"
 #include "board/utils_class.hpp"
 #include "core/data_manager.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "core/speed_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/key_value_store.hpp"

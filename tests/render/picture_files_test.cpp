@@ -1,6 +1,8 @@
 // PNG files: screenshots written and content pictures read back pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "render/png_file.hpp"
@@ -27,13 +29,30 @@ TEST_F(PictureFilesTest, APngWrittenIsReadBackUnchanged) {
   Bitmap picture(3, 2);
   for (int i = 0; i < 6; ++i)
     picture.pixels[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 40), 7, static_cast<std::uint8_t>(255 - i), 255};
-  ASSERT_TRUE(WritePng(folder / "shot.png", picture));
+  const engine::Status written = WritePng(folder / "shot.png", picture);
+  ASSERT_TRUE(written) << written.error();
   std::optional<Bitmap> back = LoadPng(folder / "shot.png");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 3);
   EXPECT_EQ(back->height, 2);
   EXPECT_EQ(back->pixels, picture.pixels);
-  EXPECT_FALSE(WritePng(folder / "missing" / "shot.png", picture));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "the picture and the sprites, nothing beside";
+}
+
+// A picture that cannot be written whole says why, and leaves no file cut short, nor its temporary one.
+TEST_F(PictureFilesTest, APngThatCannotBeWrittenWholeSaysWhy) {
+  const Bitmap picture(64, 64, {9, 8, 7, 255});
+  const engine::Status missing = WritePng(folder / "missing" / "shot.png", picture);
+  EXPECT_EQ(missing.error(), "cannot write " + (folder / "missing" / "shot.png").string() + " (No such file or directory)");
+  EXPECT_EQ(WritePng("/dev/full", picture).error(), "cannot write /dev/full (No space left on device)");
+  std::filesystem::create_directories(folder / "shut");
+  std::filesystem::permissions(folder / "shut", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool rootWritesAnyway = ::access((folder / "shut").c_str(), W_OK) == 0;
+  if (!rootWritesAnyway) {
+    EXPECT_NE(WritePng(folder / "shut" / "shot.png", picture).error().find("(Permission denied)"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "shut"));
+  }
+  std::filesystem::permissions(folder / "shut", std::filesystem::perms::owner_all);
 }
 
 TEST_F(PictureFilesTest, ASpriteOfTheContentIsPreferredToOneMadeFromItsName) {

@@ -48,7 +48,7 @@ class ComparingHost : public tenstack::app::FrameHost {
       ++stale;
     }
   }
-  bool WriteScreenshot(const std::string&) override { return false; }
+  engine::Status WriteScreenshot(const std::string&) override { return engine::Error("no pictures here"); }
 
   std::int64_t frames = 0;
   std::int64_t reads = 0;

@@ -39,3 +39,22 @@ XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --
 XVFB_SCREEN=800x1000 "$here/with_xvfb.sh" "$tenstack" --save "$save" --seed 1 --frames 40 --screenshot "$out/remembered.png"
 "$check" "$out/remembered.png" --size 720x450
 rm -f "$save"*
+
+# A screenshot that cannot be written, by --screenshot or by a script's line, ends the run with one line
+# and exit 1 (the PNG encoder's own file writing used to report a full disk as a success).
+set +e
+err=$("$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 1 --frames 5 --screenshot /dev/full 2>&1 >/dev/null)
+status=$?
+printf 'wait 0.05\nscreenshot /dev/full\nwait 1\n' >"$out/full.script"
+script_err=$("$here/with_xvfb.sh" "$tenstack" --save :memory: --seed 1 --script "$out/full.script" 2>&1 >/dev/null)
+script_status=$?
+set -e
+if [ "$status" -ne 1 ] || [ "$err" != "tenstack: --screenshot: cannot write /dev/full (No space left on device)" ]; then
+  echo "window_screenshot: --screenshot /dev/full gave exit $status and: $err" >&2
+  exit 1
+fi
+if [ "$script_status" -ne 1 ] ||
+  [ "$script_err" != "tenstack: $out/full.script:2: screenshot /dev/full: cannot write /dev/full (No space left on device)" ]; then
+  echo "window_screenshot: a script's screenshot onto /dev/full gave exit $script_status and: $script_err" >&2
+  exit 1
+fi

@@ -69,6 +69,12 @@ run "bytes after a level's JSON behind a NUL" 1 "level_005.json: line 16, column
 run "a level without moves" 1 "level_006.json: movesCount: 0 is outside 1..999" \
   --headless --levels "$work/nomoves" --save :memory: && passed=$((passed + 1))
 
+mkdir "$work/gaps"
+for n in 001 002 005 006 008 009 010; do cp "$levels/level_$n.json" "$work/gaps/"; done
+run "a numbering with gaps, checked" 0 \
+  "gaps: warning: the numbering has gaps: no file numbered 3, 4, 7 between level_001.json and level_010.json" \
+  --check-levels "$work/gaps" && passed=$((passed + 1))
+
 # --- Command line ---
 run "unknown option" 1 "The following argument was not expected: --bogus" --bogus && passed=$((passed + 1))
 run "--set without a value" 1 "tenstack: --set level: expected KEY=VALUE" --set level && passed=$((passed + 1))
@@ -141,8 +147,23 @@ refuse "a script line too long" "tenstack: $work/wide.txt:1: the line is longer 
 refuse "an endless script" ":100001: a script has at most 100000 lines" --headless --script <(yes "wait 0")
 
 # --- Files the run writes ---
-run "--dump-state on a full disk" 1 "tenstack: cannot write the state to /dev/full" \
+run "--dump-state on a full disk" 1 "tenstack: cannot write /dev/full (No space left on device)" \
   --headless --save :memory: --frames 2 --dump-state /dev/full && passed=$((passed + 1))
+run "--dump-state in a missing folder" 1 "tenstack: cannot write $work/nowhere/state.json (No such file or directory)" \
+  --headless --save :memory: --frames 2 --dump-state "$work/nowhere/state.json" && passed=$((passed + 1))
+run "--record-audio on a full disk" 1 "tenstack: --record-audio: cannot write /dev/full (No space left on device)" \
+  --headless --save :memory: --frames 2 --record-audio /dev/full && passed=$((passed + 1))
+# Standard output is a file like the others: the state line onto a full disk (run by hand: run() keeps it).
+for args in "--headless --save :memory: --frames 2" "--check-levels"; do
+  # shellcheck disable=SC2086
+  "$game" $args >/dev/full 2>"$work/err"
+  got=$?
+  if [ "$got" -eq 1 ] && [ "$(cat "$work/err")" = "tenstack: cannot write the standard output (No space left on device)" ]; then
+    passed=$((passed + 1))
+  else
+    fail "standard output on a full disk ($args)" "exit status $got; stderr: $(head -c 400 "$work/err")"
+  fi
+done
 run "--events in a missing folder" 1 \
   "tenstack: --events $work/nowhere/events.jsonl: cannot open the file to append the events to" \
   --headless --save "$work/events.db" --frames 2 --events "$work/nowhere/events.jsonl" &&
@@ -211,18 +232,28 @@ sqlite3 "$work/values.db" "UPDATE entries SET value = 5.0 WHERE key = 'level'; U
 run "save values that are not numbers" 0 "holds 2 values that are not numbers ('Currency', 'TUTORIAL2'); playing without them" --headless --save "$work/values.db" --frames 1 &&
   check "they are not written over" test "$(sqlite3 "$work/values.db" "SELECT group_concat(quote(value)) FROM entries WHERE key IN ('Currency', 'TUTORIAL2')")" = "'lots',NULL" &&
   check "a whole float is read as an int" grep -qF '"level":5' "$work/out"
+# Stored values out of range: read as the nearest sound value, each said once.
+cp "$work/good.db" "$work/range.db"
+sqlite3 "$work/range.db" "UPDATE entries SET value = 1e999 WHERE key = 'Currency'; UPDATE entries SET value = -7 WHERE key = 'currentLevel';"
+run "an infinite amount of coins in the save" 0 "Stored Currency inf is not an amount the purse can hold (0 to 2147483520); playing with 2147483520 instead." \
+  --headless --save "$work/range.db" --frames 30 &&
+  check "a level count below 0 is said" grep -qF "Stored currentLevel -7 is below 0; counting from 0 instead." "$work/err" &&
+  check "the state holds sound numbers" grep -qF '"currency":2147483520.0' "$work/out" &&
+  check "the level shown is 1" grep -qF '"levelNumber":1,' "$work/out"
 "$game" --headless --save "$work/sets.db" --set Currency=700 --autoplay 1 --dump-state "$work/sets.json" >/dev/null 2>&1
 check "--set Currency=700 is 700 coins" grep -qF '"Currency": 850.0' "$work/sets.json"
 
-# A save held by another running game (its lock taken by flock(1) here).
+# A save held by another running game (its lock taken by flock(1) here). flock becomes the sleep
+# (--no-fork), so that ending the holder ends the sleep, and neither keeps this script's output open.
 cp "$work/good.db" "$work/held.db"
-flock "$work/held.db" sleep 60 &
+flock --no-fork "$work/held.db" sleep 60 >/dev/null 2>&1 &
 holder=$!
 sleep 0.2
 run "a save in use by another game" 0 "is in use by another running game; loaded its 9 entries into a memory store: changes this session will not be saved" \
   --headless --save "$work/held.db" --frames 1 &&
   check "a save in use is not moved aside" missing "$work/held.db.corrupt-1"
 kill "$holder"
+wait "$holder" 2>/dev/null
 
 cp "$fixtures/saves/index-name-damaged.db" "$work/schema.db"
 run "a save with a damaged schema name" 0 "sqlite_autoindex_ent\\xf2ies_1" --headless --save "$work/schema.db" --frames 1 &&
@@ -232,10 +263,23 @@ run "a save with a damaged schema name" 0 "sqlite_autoindex_ent\\xf2ies_1" --hea
 if [ "$(id -u)" -eq 0 ] && mkdir "$work/small" && mount -t tmpfs -o size=256k tmpfs "$work/small"; then
   mounted+=("$work/small")
   cp "$work/good.db" "$work/small/save.db" && cp "$work/good.db" "$work/small.orig"
+  mkdir "$work/small/levels"
   dd if=/dev/zero of="$work/small/filler" bs=4k 2>/dev/null
   run "a save on a full disk" 0 "cannot write to save file $work/small/save.db (disk I/O error); loaded its 9 entries into a memory store" \
     --headless --save "$work/small/save.db" --frames 1 &&
     check "the save on a full disk is kept as it was" same_bytes "$work/small/save.db" "$work/small.orig"
+  # The game's own output files on the same full disk: each failure in one line, exit 1, and no file
+  # cut short (nor a temporary one) left behind.
+  nothing_written() { [ -z "$(find "$work/small" -type f ! -name 'save.db*' ! -name filler)" ]; }
+  run "--dump-state on a full disk" 1 "tenstack: cannot write $work/small/state.json (No space left on device)" \
+    --headless --save :memory: --frames 2 --dump-state "$work/small/state.json" &&
+    check "no state file is left cut short" nothing_written
+  run "--record-audio on a full disk" 1 "tenstack: --record-audio: cannot write $work/small/game.wav (No space left on device)" \
+    --headless --save :memory: --frames 30 --record-audio "$work/small/game.wav" &&
+    check "no recording is left cut short" nothing_written
+  run "--generate-levels on a full disk" 1 "tenstack: cannot write $work/small/levels/level_001.json (No space left on device)" \
+    --generate-levels 2 --out "$work/small/levels" --jobs 2 &&
+    check "no level file is left cut short" nothing_written
   rm -f "$work/small/filler" "$work/small/save.db-wal" "$work/small/save.db-shm"
   mount -o remount,ro "$work/small"
   run "a save on a read-only file system" 0 "cannot write to save file $work/small/save.db (unable to open database file); loaded its 9 entries" \

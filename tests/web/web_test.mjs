@@ -8,10 +8,12 @@
 //
 // TENSTACK_SITE: the folder to serve (default build/web/site); CHROMIUM: the browser (default
 // /usr/bin/chromium); TENSTACK_WEB_OUT: where the screenshots go (default build/web/test-output).
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -51,7 +53,7 @@ function startServer(folder = site, port = 0, bytesLog = null) {
   });
 }
 
-async function openGame(context, query = '') {
+async function openGame(context, query = '', base = siteUrl) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -59,9 +61,46 @@ async function openGame(context, query = '') {
     if (message.type() === 'error') problems.push(`${message.text()} (${message.location().url})`);
   });
   page.problems = problems;
-  await page.goto(siteUrl + query);
+  page.logged = [];
+  page.on('console', (message) => page.logged.push(message.text()));
+  await page.goto(base + query);
   await waitForGame(page);
   return page;
+}
+
+// Waits until the page's origin holds exactly the caches named. (Polled from here: waitForFunction takes
+// the promise an async function returns for a true answer at once.)
+async function waitForCaches(page, names) {
+  const deadline = Date.now() + kStartSeconds * 1000;
+  let held;
+  do {
+    held = await page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('tenstack-')));
+    if (held.join() === names.join()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  } while (Date.now() < deadline);
+  assert.deepEqual(held, names, 'the caches of the page');
+}
+
+// A host that lets every file be cached for a day, as many static hosts do: each answer, index.html and
+// the worker included, carries Cache-Control: max-age=86400. On 127.0.0.1 only.
+function startCachingServer(folder) {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).replace(/^\/$/, '/index.html');
+    const file = path.join(folder, path.normalize(name));
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'max-age=86400' });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
 }
 
 async function waitForGame(page) {
@@ -524,10 +563,11 @@ describe('a first visit on a slow phone', () => {
       console.log(`first visit at 1.6 Mbit/s + 150 ms, CPU 4x: ${(total / 1024).toFixed(1)} KiB sent ` +
                   `(${total} bytes, ${sent.length} requests); the game started at ${(times.startedMs / 1000).toFixed(2)} s, ` +
                   `input opened at ${(times.inputOpenedMs / 1000).toFixed(2)} s`);
-      for (const file of ['/tenstack.wasm', '/tenstack.data', '/tenstack.js']) {
-        const full = sent.filter((line) => line.path === file && line.status === 200);
-        assert.equal(full.length, 1, `${file} sent ${full.length} times: ${JSON.stringify(sent)}`);
-        assert.equal(full[0].encoding, 'br', `${file} is sent compressed`);
+      for (const kind of ['wasm', 'data', 'js']) {
+        const named = new RegExp(`^/tenstack\\.[0-9a-f]{16}\\.${kind}$`);
+        const full = sent.filter((line) => named.test(line.path) && line.status === 200);
+        assert.equal(full.length, 1, `the ${kind} file sent ${full.length} times: ${JSON.stringify(sent)}`);
+        assert.equal(full[0].encoding, 'br', `the ${kind} file is sent compressed`);
       }
       assert.ok(times.inputOpenedMs >= times.startedMs, JSON.stringify(times));
       assert.deepEqual(problems, []);
@@ -537,6 +577,11 @@ describe('a first visit on a slow phone', () => {
     }
   });
 });
+
+// The progress the game shows, and the items of the page's local storage.
+const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
+const storedItems = (page) => page.evaluate(() => Object.fromEntries(
+    Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/')).map((key) => [key, window.localStorage.getItem(key)])));
 
 // Progress as the game writes it: the page's parameters write it into the store (as --set does), the
 // store writes it to the browser's local storage, and a later visit, a reload after a throw, reads it back.
@@ -551,16 +596,13 @@ describe('progress in the browser\'s storage', () => {
     if (context) await context.close();
   });
 
-  const progress = (now) => ({ level: now.levelIndex, number: now.levelNumber, currency: now.currency });
   const expected = { level: 1, number: 2, currency: 250.5 };
 
   test('is written to local storage as each value is set', async () => {
     const page = await openGame(context, '?set=level=1&set=currentLevel=1&set=Currency=250.5');
     await waitForInput(page);
     assert.deepEqual(progress(await state(page)), expected);
-    const items = await page.evaluate(() => Object.fromEntries(
-        Object.keys(window.localStorage).filter((key) => key.startsWith('tenstack/'))
-            .map((key) => [key, window.localStorage.getItem(key)])));
+    const items = await storedItems(page);
     // The level in play is kept too, from its first current cell on.
     assert.match(items['tenstack/keptLevel'] || '', /^t:\{"cells":/);
     delete items['tenstack/keptLevel'];
@@ -608,6 +650,92 @@ describe('progress in the browser\'s storage', () => {
     assert.match(await page.textContent('#message'), /cannot start/);
     await page.close();
   });
+});
+
+// Two tabs at once and a full storage, each in a context of its own (its own storage).
+describe('the browser\'s storage shared or full', () => {
+  let context;
+
+  beforeEach(async () => {
+    context = await browser.newContext(phone);
+  });
+
+  afterEach(async () => {
+    if (context) await context.close();
+  });
+
+  // Two tabs of the game: the one opened last saves, and the older one, told so once, plays on without
+  // writing over it (it used to write its own, older progress over the newer tab's).
+  test('is written by the tab opened last, never over it by an older tab', async () => {
+    const older = await openGame(context, '?set=level=2&set=currentLevel=2');
+    await waitForInput(older);
+    const newer = await openGame(context);
+    await waitForInput(newer);
+    const kept = await storedItems(newer);
+    const movesBefore = (await state(older)).moves;
+    await dragCurrentCellToLane(older, await touchPointer(older));
+    await waitForMoves(older, movesBefore - 1);
+    // The turn's end, where the level in play is kept.
+    await waitForInput(older);
+    assert.deepEqual(await storedItems(older), kept, 'the older tab wrote nothing');
+    assert.equal(await older.evaluate(() => window.tenstackNotice),
+                 'Tenstack is open in another tab, which keeps your progress: what you play here is not saved.');
+    const said = (await state(older)).log.filter((line) => line.includes('opened in another tab'));
+    assert.equal(said.length, 1, JSON.stringify(said));
+    assert.match(said[0], /^KeyValueStore: could not save .* \(the game was opened in another tab since, which saves the progress from now on\); keeping changes in memory/);
+    // The newer tab goes on saving.
+    const newerMoves = (await state(newer)).moves;
+    await dragCurrentCellToLane(newer, await touchPointer(newer));
+    await waitForMoves(newer, newerMoves - 1);
+    await waitForInput(newer);
+    assert.notEqual((await storedItems(newer))['tenstack/keptLevel'], kept['tenstack/keptLevel']);
+    assert.equal(await newer.evaluate(() => window.tenstackNotice), undefined);
+    assert.deepEqual(newer.problems, []);
+    await older.close();
+    await newer.close();
+  });
+
+  // A storage filled to its quota before the game starts still reads: the game plays on from what it holds,
+  // says so once and saves nothing (it used to start afresh at level 1 with 500 coins and the onboarding).
+  test('loads the stored progress from a full storage and plays on', async () => {
+    const first = await openGame(context, '?set=level=3&set=currentLevel=3&set=Currency=720&set=TUTORIAL1=1');
+    await waitForInput(first);
+    await first.close();
+    const page = await context.newPage();
+    page.problems = [];
+    const logged = [];
+    page.on('console', (message) => logged.push(message.text()));
+    await page.addInitScript(() => {
+      // Fill the origin's storage up, before the game opens it, without the mark of the tab that saves:
+      // no item can be added. The test's own filler is removed after.
+      if (window.localStorage.getItem('filler-0') !== null) return;
+      window.localStorage.removeItem('tenstack.owner');
+      const chunk = 'x'.repeat(1 << 20);
+      let size = chunk.length;
+      for (let i = 0; size > 0; ++i) {
+        try {
+          window.localStorage.setItem(`filler-${i}`, chunk.slice(0, size));
+        } catch {
+          size >>= 1;
+        }
+      }
+    });
+    try {
+      await page.goto(siteUrl);
+      await waitForGame(page);
+      await waitForInput(page);
+      const now = await state(page);
+      assert.deepEqual(progress(now), { level: 3, number: 4, currency: 720 });
+      const said = now.log.filter((line) => line.includes('local storage'));
+      assert.equal(said.length, 1, JSON.stringify(now.log));
+      assert.match(said[0], /^KeyValueStore: cannot write to the browser's local storage \(QuotaExceededError.*\); loaded its \d+ entries into a memory store: changes this session will not be saved$/);
+    } finally {
+      await page.evaluate(() => Object.keys(window.localStorage).filter((key) => key.startsWith('filler-'))
+                                    .forEach((key) => window.localStorage.removeItem(key)));
+      await page.close();
+    }
+  });
+
 });
 
 // The page installed as a web app: the manifest and its icons, and the service worker that keeps the page
@@ -680,7 +808,7 @@ describe('the page as an installable web app', () => {
   });
 
   test('is controlled by its service worker, which caches every file the page loads', async () => {
-    const page = await openGame(context);
+    const page = await openGame(context, '', ownUrl);
     assert.equal(await page.evaluate(() => window.tenstackWorker), 'registered');
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     const names = await cacheNames(page);
@@ -690,8 +818,10 @@ describe('the page as an installable web app', () => {
       const cache = await caches.open(name);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, names[0]);
-    for (const file of ['/', '/index.html', '/tenstack.js', '/tenstack.wasm', '/tenstack.data', '/manifest.webmanifest',
-                        '/icon.svg', '/icon-32.png', '/sw.js']) {
+    // The page and what it loads (to play, and the tab's icons), each under its hashed name.
+    const files = readdirSync(copy).filter((name) => /^(tenstack|manifest|icon|icon-32)\.[0-9a-f]{16}\.(js|wasm|data|webmanifest|svg|png)$/.test(name));
+    assert.equal(files.length, 6, JSON.stringify(files));
+    for (const file of ['/', '/index.html', ...files.map((name) => `/${name}`)]) {
       assert.ok(cached.includes(file), `${file} is not cached: ${JSON.stringify(cached)}`);
     }
     // The install dialogue's pictures are fetched by the browser when it shows them.
@@ -699,9 +829,37 @@ describe('the page as an installable web app', () => {
     await page.close();
   });
 
+  // Every file but the page and the worker carries its content's hash in its name, and the page loads
+  // only such names: no cache can hand it a file of another build.
+  test('names every file the page loads by its content\'s hash', async () => {
+    const hashed = /^[a-z0-9-]+\.([0-9a-f]{16})\.[a-z]+$/;
+    // The compressed copies (FILE.br, FILE.gz) go by their file's name.
+    const plain = (name) => name.replace(/\.(br|gz)$/, '');
+    for (const file of readdirSync(copy).filter((name) => !['index.html', 'sw.js'].includes(plain(name)))) {
+      if (plain(file) !== file) {
+        assert.ok(readdirSync(copy).includes(plain(file)), `${file} is a copy of no file`);
+        continue;
+      }
+      const match = file.match(hashed);
+      assert.ok(match, `${file} is not named by its hash`);
+      assert.equal(createHash('sha256').update(readFileSync(path.join(copy, file))).digest('hex').slice(0, 16), match[1], file);
+    }
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+    await page.goto(ownUrl + '?save=:memory:');
+    await waitForGame(page);
+    const loaded = asked.filter((name) => name !== '' && !name.startsWith('?') && name !== 'sw.js');
+    for (const ending of ['.js', '.wasm', '.data']) {
+      assert.ok(loaded.some((file) => file.startsWith('tenstack.') && file.endsWith(ending)), JSON.stringify(loaded));
+    }
+    for (const name of loaded) assert.match(name, hashed, `the page asked for ${name}`);
+    await page.close();
+  });
+
   test('plays a reload with the network gone: a throw lowers the moves', async () => {
     // With a query string, which the worker serves from the page's cached copy too.
-    const page = await openGame(context, '?seed=3');
+    const page = await openGame(context, '?seed=3', ownUrl);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     own.kill();
     await new Promise((resolve) => own.once('exit', resolve));
@@ -724,16 +882,64 @@ describe('the page as an installable web app', () => {
   });
 
   test('takes a new build\'s files into a new cache and deletes the old one', async () => {
-    const page = await openGame(context);
+    const page = await openGame(context, '', ownUrl);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
     const [old] = await cacheNames(page);
     const worker = path.join(copy, 'sw.js');
     const rebuilt = readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-0123456789abcdef');
     writeFileSync(worker, rebuilt);
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await page.waitForFunction(async () => (await caches.keys()).join() === 'tenstack-0123456789abcdef', null,
-                               { timeout: kStartSeconds * 1000, polling: 100 });
+    await waitForCaches(page, ['tenstack-0123456789abcdef']);
     assert.notEqual(old, 'tenstack-0123456789abcdef');
+    await page.close();
+  });
+});
+
+// A new build on a host that lets every file be cached (Cache-Control: max-age): the new worker takes the
+// new page into its cache, not the old one the browser's HTTP cache still holds, and the next visit plays
+// the new build. The new build stands as the same files with a page that differs and a worker of its own.
+describe('a new build behind a caching host', () => {
+  let copy;
+  let host;
+  let context;
+
+  before(async () => {
+    copy = mkdtempSync(path.join(os.tmpdir(), 'tenstack-cached-site-'));
+    cpSync(site, copy, { recursive: true });
+    host = await startCachingServer(copy);
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (host) host.server.close();
+    if (copy) rmSync(copy, { recursive: true, force: true });
+  });
+
+  test('is played on the next visit, its page never taken from the HTTP cache', async () => {
+    const page = await openGame(context, '', host.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+    const indexFile = path.join(copy, 'index.html');
+    writeFileSync(indexFile, readFileSync(indexFile, 'utf8').replace('<title>Tenstack</title>', '<title>Tenstack</title><meta name="build" content="new">'));
+    const worker = path.join(copy, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-fedcba9876543210'));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitForCaches(page, ['tenstack-fedcba9876543210']);
+    const cachedPage = await page.evaluate(async () => {
+      const cache = await caches.open('tenstack-fedcba9876543210');
+      const pages = {};
+      for (const request of await cache.keys()) {
+        const name = new URL(request.url).pathname;
+        if (name === '/' || name === '/index.html') pages[name] = await (await cache.match(request)).text();
+      }
+      return pages;
+    });
+    assert.deepEqual(Object.keys(cachedPage).sort(), ['/', '/index.html']);
+    for (const text of Object.values(cachedPage)) assert.match(text, /<meta name="build" content="new">/, 'the new cache holds the new page');
+    await page.reload();
+    await waitForGame(page);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'new');
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });

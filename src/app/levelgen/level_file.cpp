@@ -1,10 +1,10 @@
 #include "app/levelgen/level_file.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "core/level_loader.hpp"
+#include "engine/output_file.hpp"
 
 namespace tenstack::app::levelgen {
 
@@ -79,11 +79,8 @@ engine::Status WriteLevelFile(const fs::path& dir, int levelNumber, const Level&
   const LevelLoadResult check = LoadLevelFromText(name, text);
   if (!check.ok())
     return engine::Error("the generated " + name + " does not pass the level checks (" + check.problems.front() + ")");
-  std::ofstream file(dir / name, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) return engine::Error("cannot write " + (dir / name).string());
-  return engine::Ok();
+  // Whole or not at all: an interrupted or failed run leaves no level file cut short.
+  return engine::WriteWholeFile(dir / name, text);
 }
 
 }  // namespace tenstack::app::levelgen

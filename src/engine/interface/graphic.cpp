@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 std::vector<Graphic*>& Registry() {
-  static std::vector<Graphic*> graphics;
+  thread_local std::vector<Graphic*> graphics;
   return graphics;
 }
 }  // namespace

@@ -46,8 +46,8 @@ std::size_t ComponentIndex(const Graphic* graphic) {
 // children in order, a node's components in order; later ones are drawn over earlier ones.
 bool DrawnLaterInTheScene(const Scene& scene, const Graphic* a, const Graphic* b) {
   if (a->node() == b->node()) return ComponentIndex(a) > ComponentIndex(b);
-  static std::vector<std::size_t> pathA;
-  static std::vector<std::size_t> pathB;
+  thread_local std::vector<std::size_t> pathA;
+  thread_local std::vector<std::size_t> pathB;
   DrawPath(scene, a->node(), pathA);
   DrawPath(scene, b->node(), pathB);
   return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 
 #include "engine/camera.hpp"
@@ -127,12 +126,12 @@ const RectTransform::KeptPlacement& RectTransform::Place() const {
 }
 
 void RectTransform::Keep(const Placement& placement, const PlaceInputs& inputs, std::uint64_t parentStamp) const {
-  // Elements of scenes on different threads (tests, tools) share the count; relaxed gives unique values.
-  static std::atomic<std::uint64_t> stamps{0};
+  // A scene lives on the thread of its game: the thread's own count keeps its elements' stamps unique.
+  thread_local std::uint64_t stamps = 0;
   kept_.placement = placement;
   kept_.inputs = inputs;
   kept_.parentStamp = parentStamp;
-  kept_.stamp = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  kept_.stamp = ++stamps;
 }
 
 Rect RectTransform::OnPlane(const Placement& placement) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/environment_manager.hpp"
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/engine.hpp"
 
 namespace tenstack {

@@ -1,9 +1,11 @@
-// The per-colour registries come from the first game scene's assets and outlive scene reloads.
+// The per-colour registries come from the first game scene's assets and outlive scene reloads; the speed
+// tunables pace the turn.
 #include <gtest/gtest.h>
 
 #include "core/data_manager.hpp"
 #include "core/global_variables.hpp"
 #include "core/speed_manager.hpp"
+#include "game/play/turn_test_support.hpp"
 #include "game/spine_test_support.hpp"
 
 namespace tenstack {
@@ -45,27 +47,50 @@ TEST(GlobalVariablesTest, AReloadedSceneDoesNotRebuildTheRegistries) {
   EXPECT_EQ(GlobalVariables::ObjectTextureTypeTexturePair().at(ItemType::Red), firstRed);
 }
 
-TEST(SpeedManagerTest, TunablesStartAtTheirDefaults) {
-  SpineGame game;
-  // The game scene authors values of its own; a component made afresh has the construction values.
-  game.Open(scenes::kBootScene);
-  const SpeedManager& speeds = *game.engine->activeScene()->CreateNode("Speeds")->AddComponent<SpeedManager>();
-  struct Case {
-    const char* name;
-    float actual;
-    float expected;
-  };
-  for (Case c : {Case{"DownwardDuration", speeds.DownwardDuration, 1.0f},
-                 Case{"SpeedItemsToGoal", speeds.SpeedItemsToGoal, 10.0f},
-                 Case{"ScaleRatio", speeds.ScaleRatio, 0.1f},
-                 Case{"InitializeSpeedUp", speeds.InitializeSpeedUp, 200.0f},
-                 Case{"WaitingDurationBetweenTenItemGroups", speeds.WaitingDurationBetweenTenItemGroups, 0.5f},
-                 Case{"JumpDuration", speeds.JumpDuration, 0.3f},
-                 Case{"InitialDelayTimeBetweenJumps", speeds.InitialDelayTimeBetweenJumps, 0.005f},
-                 Case{"RemainingFocusDuration", speeds.RemainingFocusDuration, 1.5f},
-                 Case{"MovingGoalsDuration", speeds.MovingGoalsDuration, 0.5f}})
-    EXPECT_FLOAT_EQ(c.actual, c.expected) << c.name;
+// What the tunables do: those that pace a turn make the same throw keep input closed for longer when they
+// are longer; the drop of the cells behind runs while input is open again. The throw merges a Red stack
+// into the lane's, whose chain gathers a group of ten that leaves for its goal, shows the three disks
+// left over, empties the entry cell and brings a new one in from behind.
+struct TunableCase {
+  const char* name;
+  float SpeedTunables::*tunable;
+  bool pacesTheTurn;
+};
+
+class SpeedTunableTest : public ::testing::TestWithParam<TunableCase> {};
+
+int FramesOfTheThrow(float SpeedTunables::*tunable, float factor) {
+  using testing_support::Layout;
+  using testing_support::Stacks;
+  Layout layout(3, std::vector<Stacks>(2, Stacks{{ItemType::Purple, 3}}));
+  layout[1] = {{{ItemType::Red, 4}}, {{ItemType::Yellow, 2}, {ItemType::Red, 5}}};
+  testing_support::TurnBoard board(layout);
+  if (tunable) SpeedManager::Instance->*tunable *= factor;
+  board.MakeCurrent({{ItemType::Blue, 2}, {ItemType::Red, 4}});
+  board.Throw(1);
+  return board.StepUntilInputReopens();
 }
+
+TEST_P(SpeedTunableTest, DoubledItKeepsInputClosedLongerWhenItPacesTheTurn) {
+  const TunableCase& c = GetParam();
+  const int atConstruction = FramesOfTheThrow(nullptr, 1.0f);
+  ASSERT_GT(atConstruction, 0);
+  const int doubled = FramesOfTheThrow(c.tunable, 2.0f);
+  ASSERT_GT(doubled, 0);
+  if (c.pacesTheTurn)
+    EXPECT_GT(doubled, atConstruction);
+  else
+    EXPECT_EQ(doubled, atConstruction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tunables, SpeedTunableTest,
+    ::testing::Values(TunableCase{"JumpDuration", &SpeedTunables::JumpDuration, true},
+                      TunableCase{"WaitingDurationBetweenTenItemGroups", &SpeedTunables::WaitingDurationBetweenTenItemGroups, true},
+                      TunableCase{"MovingGoalsDuration", &SpeedTunables::MovingGoalsDuration, true},
+                      TunableCase{"RemainingFocusDuration", &SpeedTunables::RemainingFocusDuration, true},
+                      TunableCase{"DownwardDuration", &SpeedTunables::DownwardDuration, false}),
+    [](const ::testing::TestParamInfo<TunableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tenstack

@@ -18,13 +18,16 @@ StackObjectDefinition Stack(ItemType colour, int disks) {
   return stack;
 }
 
-// Three lanes, two deep; Red and Blue drawn, a Yellow goal.
+// Three lanes, two deep; Red and Blue drawn, a Yellow goal. A board cell is made with up to 2 stacks and
+// the current cell with up to 2, so that after 12 throws a board cell holds at most 2 + 12 x 2 stacks.
 Level SmallLevel() {
   Level level;
   level.goals = {{ItemType::Yellow, 3}, {ItemType::Red, 2}};
   level.gridObjects = {{ItemType::Red}, {ItemType::Blue}};
   level.movesCount = 12;
   level.levelData = {3, 2};
+  level.stage = {2, {60, 40}};
+  level.centerStage = {2, {50, 50, 0}};
   level.contentHash = 0xfeedface01234567ULL;
   return level;
 }
@@ -37,7 +40,7 @@ KeptLevel KeptSmallLevel() {
   kept.lanes = 3;
   kept.depth = 2;
   kept.cells = {{Stack(ItemType::Red, 5), Stack(ItemType::Blue, 3)}, {Stack(ItemType::Yellow, 7)}, {}, {Stack(ItemType::Blue, 1)},
-                {Stack(ItemType::Red, 12)}, {Stack(ItemType::Red, 4), Stack(ItemType::Yellow, 6), Stack(ItemType::Blue, 2)}};
+                {Stack(ItemType::Red, 9)}, {Stack(ItemType::Red, 4), Stack(ItemType::Yellow, 6), Stack(ItemType::Blue, 2)}};
   kept.currentCell = {Stack(ItemType::Yellow, 4), Stack(ItemType::Red, 6)};
   kept.movesLeft = 7;
   kept.goalsPending = {3, 0};
@@ -144,6 +147,25 @@ TEST(KeptLevelTest, AKeptLevelThatDoesNotFitTheLevelSaysWhy) {
       {"a goal too many", [](KeptLevel& k) { k.goalsPending.push_back(1); }, "3 goals, the level 2"},
       {"a goal wanting more than the level asks", [](KeptLevel& k) { k.goalsPending[1] = 3; }, "goal 2 still wants 3 of the level's 2"},
       {"a goal below zero", [](KeptLevel& k) { k.goalsPending[0] = -1; }, "goal 1 still wants -1"},
+      {"a stack of ten, which would have left", [](KeptLevel& k) { k.cells[4][0].InitialStackedUpValue = 10; },
+       "a stack of 10 disks, and ten or more leave as groups"},
+      {"a stack of 2^31 - 1 disks", [](KeptLevel& k) { k.currentCell[1].InitialStackedUpValue = 2147483647; },
+       "a stack of 2147483647 disks"},
+      {"a cell of more stacks than 12 throws can bring",
+       [](KeptLevel& k) {
+         k.cells[1].clear();
+         for (int i = 0; i < 27; ++i) k.cells[1].push_back(Stack(i % 2 == 0 ? ItemType::Red : ItemType::Blue, 3));
+       },
+       "a board cell holds 27 stacks, and the level's hold at most 26"},
+      {"a current cell of more stacks than its table gives",
+       [](KeptLevel& k) { k.currentCell.insert(k.currentCell.begin(), Stack(ItemType::Blue, 3)); },
+       "the current cell holds 3 stacks, and the level's hold at most 2"},
+      {"ten disks of one colour in a cell, as two stacks one on the other",
+       [](KeptLevel& k) { k.cells[0] = {Stack(ItemType::Red, 5), Stack(ItemType::Red, 5)}; },
+       "a board cell holds a stack of colour 0 on one of its own colour, which would have merged"},
+      {"two stacks of one colour in the current cell",
+       [](KeptLevel& k) { k.currentCell = {Stack(ItemType::Red, 4), Stack(ItemType::Red, 6)}; },
+       "the current cell holds a stack of colour 0 on one of its own colour"},
   };
   for (const MisfitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +175,19 @@ TEST(KeptLevelTest, AKeptLevelThatDoesNotFitTheLevelSaysWhy) {
     ASSERT_FALSE(fits);
     EXPECT_NE(fits.error().find(c.expected), std::string::npos) << fits.error();
   }
+}
+
+// The counts at the bounds themselves are ones a level can make and play on.
+TEST(KeptLevelTest, ABoardAtItsBoundsPlaysOn) {
+  KeptLevel kept = KeptSmallLevel();
+  const KeptLevelBounds bounds = BoundsOf(SmallLevel());
+  EXPECT_EQ(bounds.disksPerStack, 9);
+  EXPECT_EQ(bounds.stacksPerBoardCell, 26);
+  EXPECT_EQ(bounds.stacksInCurrentCell, 2);
+  kept.cells[1].clear();
+  for (int i = 0; i < 26; ++i) kept.cells[1].push_back(Stack(i % 2 == 0 ? ItemType::Red : ItemType::Blue, 9));
+  kept.cells[2] = {Stack(ItemType::Red, 5), Stack(ItemType::Blue, 5), Stack(ItemType::Red, 5)};
+  EXPECT_TRUE(CheckKeptLevelFits(kept, SmallLevel(), 4, 9, std::nullopt));
 }
 
 // The first onboarding step lays out stacks of its own colour, which the level itself may not draw.

@@ -55,14 +55,27 @@ class LevelSetTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(LevelSetTest, PlaysTheFilesInFileNameOrder) {
+// In the order of the numbers in the names: past 999 the names grow a digit, and level_1000.json plays
+// after level_999.json, not before it (nor level_9.json after level_010.json).
+TEST_F(LevelSetTest, PlaysTheFilesInTheOrderOfTheirNumbers) {
+  Write("level_1000.json", LevelText(12));
   Write("level_010.json", LevelText(10));
+  Write("level_999.json", LevelText(11));
   Write("level_002.json", LevelText(2));
   Write("level_001.json", LevelText(1));
-  Write("level_011.json", LevelText(11));
+  Write("level_9.json", LevelText(9));
   const LevelSetResult result = LoadLevelSet(dir_);
   ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.problems);
-  EXPECT_THAT(Moves(result), ElementsAre(1, 2, 10, 11));
+  EXPECT_THAT(Moves(result), ElementsAre(1, 2, 9, 10, 11, 12));
+}
+
+TEST(LevelFileOrderTest, ComparesRunsOfDigitsAsNumbers) {
+  // Names of one number keep byte order among them: level_007 before level_7.
+  const std::vector<std::string> ordered = {"a.json", "b2.json", "b10.json", "level_007.json", "level_7.json", "level_08.json", "level_999.json", "level_1000.json", "level_1000a.json",
+                                            "level_99999999999999999999.json", "level_100000000000000000000.json", "levels.json"};
+  for (std::size_t i = 0; i < ordered.size(); ++i)
+    for (std::size_t j = 0; j < ordered.size(); ++j)
+      EXPECT_EQ(LevelFileNameBefore(ordered[i], ordered[j]), i < j) << ordered[i] << " / " << ordered[j];
 }
 
 TEST_F(LevelSetTest, IgnoresHiddenFilesAndOtherKinds) {
@@ -136,6 +149,24 @@ TEST_F(LevelSetTest, CheckCommandExitsWithZeroOnlyForAValidSet) {
 
 // A board of many cells for each colour is valid, but its chains keep input closed for long: the
 // check warns and still passes the set.
+// An interrupted generation leaves a folder with gaps; the check says so and still passes the set.
+TEST_F(LevelSetTest, CheckCommandWarnsAboutAGapInTheNumbering) {
+  for (int number : {1, 2, 5, 6, 8, 9, 10}) Write("level_" + std::string(number < 10 ? "00" : "0") + std::to_string(number) + ".json", LevelText(number));
+  Write("intro.json", LevelText(20));
+  std::ostringstream out;
+  EXPECT_EQ(RunCheckLevels(dir_, out), 0);
+  EXPECT_EQ(out.str(), dir_.string() + ": warning: the numbering has gaps: no file numbered 3, 4, 7 between level_001.json and "
+                                       "level_010.json, and each level after a gap plays at an index below its number (an "
+                                       "interrupted --generate-levels leaves such gaps)\n" +
+                           dir_.string() + ": 8 levels, all valid\n");
+  Write("level_003.json", LevelText(3));
+  Write("level_004.json", LevelText(4));
+  Write("level_007.json", LevelText(7));
+  std::ostringstream whole;
+  EXPECT_EQ(RunCheckLevels(dir_, whole), 0);
+  EXPECT_EQ(whole.str(), dir_.string() + ": 11 levels, all valid\n");
+}
+
 TEST_F(LevelSetTest, CheckCommandWarnsAboutBoardsOfLongChains) {
   struct Board {
     int lanes;

@@ -118,11 +118,9 @@ TEST_P(MovementContractTest, JumpLandsOnItsEndTurnedOverByItsDirection) {
     const Vec3 start{1, 0.22f, 2};
     game.disk->SetPosition(start);
     game.disk->SetEulerAngles({12, 34, 56});
-    game.sphere->isMovingDone = false;
     auto handle = game.StartInFrame(movement.Jump(game.disk, start, start + c.end, 0.25f, 0.0f));
     ASSERT_GT(game.FramesUntilEnd(handle), 0);
     EXPECT_EQ(game.disk->position(), start + c.end);
-    EXPECT_TRUE(game.sphere->isMovingDone);
     ExpectSameRotation(game.disk->rotation(), engine::mathf::EulerToQuat(c.landing));
     // Turned over: the disk's up points down.
     EXPECT_NEAR(game.disk->up().y, -1.0f, 1e-5f);
@@ -144,7 +142,7 @@ TEST_P(MovementContractTest, JumpRisesOnTheWayAndUsesTheStartPointOnlyForItsDire
   ExpectSameRotation(game.disk->rotation(), engine::mathf::EulerToQuat({0, 315, 180}));
 }
 
-TEST_P(MovementContractTest, JumpWaitsOutItsDelayUntouchedAndSignalsOnlyOnLanding) {
+TEST_P(MovementContractTest, JumpWaitsOutItsDelayUntouchedAndEndsOnlyOnLanding) {
   const Vec3 start{0, 0, 0};
   const Quat standing = engine::mathf::EulerToQuat({0, 20, 0});
   game.disk->SetPosition(start);
@@ -154,11 +152,11 @@ TEST_P(MovementContractTest, JumpWaitsOutItsDelayUntouchedAndSignalsOnlyOnLandin
   while (engine::Time::time() - started < 0.1 - 1e-6) {
     EXPECT_EQ(game.disk->position(), start);
     EXPECT_EQ(game.disk->rotation(), standing);
-    EXPECT_FALSE(game.sphere->isMovingDone);
+    EXPECT_TRUE(handle.IsRunning());
     game.engine.Step();
   }
   int frames = 0;
-  while (!game.sphere->isMovingDone) {
+  while (handle.IsRunning()) {
     EXPECT_NE(game.disk->position(), Vec3(0, 0, 1));
     game.engine.Step();
     ASSERT_LT(++frames, 30);
@@ -167,7 +165,6 @@ TEST_P(MovementContractTest, JumpWaitsOutItsDelayUntouchedAndSignalsOnlyOnLandin
   // The jump itself lasts 0.2 s, twelve frames, give or take the frame it starts in.
   EXPECT_GE(frames, 11);
   EXPECT_LE(frames, 13);
-  EXPECT_FALSE(handle.IsRunning());
 }
 
 TEST_P(MovementContractTest, MoveDownCountsOneArrivalPerCallOnlyAfterArriving) {

@@ -2,10 +2,16 @@
 // game panel, the controls that raise the hub's next and restart, and the points things fly to.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "core/event_manager.hpp"
 #include "core/level_controller.hpp"
 #include "engine/camera.hpp"
 #include "engine/interface/canvas.hpp"
+#include "engine/log.hpp"
+#include "ui/number_format.hpp"
 #include "game/ui/hud_test_support.hpp"
 
 namespace tenstack {
@@ -125,7 +131,7 @@ TEST(HudProgress, TheCountOfLevelsPassedStopsAtTheLastLevelNumberThereIsRatherTh
     const char* levelLine;
     int storedAfterNext;
   };
-  for (const Case& c : {Case{5, "Level 6", 6}, Case{2147483645, "Level 2147483646", 2147483646},
+  for (const Case& c : {Case{5, "Level 6", 6}, Case{-7, "Level 1", 1}, Case{2147483645, "Level 2147483646", 2147483646},
                         Case{2147483646, "Level 2147483647", 2147483646},
                         Case{2147483647, "Level 2147483647", 2147483646}}) {
     SCOPED_TRACE(c.stored);
@@ -139,6 +145,44 @@ TEST(HudProgress, TheCountOfLevelsPassedStopsAtTheLastLevelNumberThereIsRatherTh
     hud.Step(2);
     EXPECT_EQ(hud.game.engine->sceneLoadCount(), 2);
     EXPECT_EQ(hud.canvas().levelInfo->text(), "Level " + std::to_string(c.storedAfterNext + 1));
+  }
+}
+
+// A stored amount the purse cannot hold reads as the nearest one it can, said once: shown, stored back,
+// counted up by a win and dumped as that number (not "inf", "nan" or a JSON null).
+TEST(HudProgress, AStoredAmountOutOfRangeReadsAsTheNearestSoundOne) {
+  struct Case {
+    float stored;
+    const char* shown;
+    const char* logged;  // none for a sound amount
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case& c :
+       {Case{inf, "2147483520", "Stored Currency inf is not an amount the purse can hold (0 to 2147483520); playing with 2147483520 instead."},
+        Case{-inf, "0", "Stored Currency -inf is not an amount the purse can hold (0 to 2147483520); playing with 0 instead."},
+        Case{std::numeric_limits<float>::quiet_NaN(), "0",
+             "Stored Currency nan is not an amount the purse can hold (0 to 2147483520); playing with 0 instead."},
+        Case{-40.0f, "0", "Stored Currency -40 is not an amount the purse can hold (0 to 2147483520); playing with 0 instead."},
+        Case{3e9f, "2147483520", "Stored Currency 3e+09 is not an amount the purse can hold (0 to 2147483520); playing with 2147483520 instead."},
+        Case{2147483520.0f, "2147483520", nullptr}, Case{12.5f, "12.5", nullptr}}) {
+    SCOPED_TRACE(c.shown);
+    engine::Log::ClearLines();
+    HudGame hud;
+    hud.game.store.SetFloat("Currency", c.stored);
+    hud.Open();
+    hud.StepPastIntro();
+    EXPECT_EQ(hud.canvas().currencyText->text(), c.shown);
+    EXPECT_EQ(FormatNumber(hud.canvas().Currency()), c.shown);
+    EXPECT_EQ(FormatNumber(hud.game.store.GetFloat("Currency")), c.shown) << "the sound amount is stored back";
+    std::vector<std::string> said;
+    for (const std::string& line : engine::Log::Lines())
+      if (line.find("Stored Currency") != std::string::npos) said.push_back(line);
+    if (c.logged)
+      EXPECT_EQ(said, std::vector<std::string>{c.logged});
+    else
+      EXPECT_TRUE(said.empty()) << said.front();
+    hud.canvas().Currency(hud.canvas().Currency() + 150.0f);
+    EXPECT_LE(hud.canvas().Currency(), 2147483520.0f) << "a win at the top stays within the purse";
   }
 }
 

@@ -184,14 +184,27 @@ TEST(Tip, NoTipIsSoldWhileThereIsNoThrowToAdviseOn) {
   EXPECT_EQ(tip.hint().hintedLane, -1);
 }
 
-TEST(Tip, DuringTheFirstOnboardingStepTheTipIsNotSoldTheHandShowsTheLaneAlready) {
-  PlayGame play(TipLevel(), /*firstOnboardingDone=*/false);
-  play.game.store.SetFloat("Currency", 500.0f);
-  CanvasController::instance->OnClickTipButton();
-  const LaneHintHandler& hint = *LaneHintHandler::instance;
-  EXPECT_LT(hint.hintedLane, 0);
-  EXPECT_FALSE(hint.laneHighlight->node()->activeSelf());
-  EXPECT_FLOAT_EQ(play.game.store.GetFloat("Currency"), 500.0f);
+// Before the first onboarding step is done, the tip is refused only where the step runs, its hand showing
+// the lane already. On a level the step cannot run on (four lanes: no lane at x = 1) nothing shows one,
+// and the tip is sold as on any level (it used to be refused there too, for a hand that is not shown).
+TEST(Tip, BeforeTheFirstStepIsDoneTheTipIsRefusedOnlyWhereTheStepRunsAndTheHandShowsTheLane) {
+  struct Case {
+    const char* name;
+    int lanes;
+    bool sold;
+  };
+  for (const Case& c : {Case{"the step runs", 5, false}, Case{"the step cannot run", 4, true}}) {
+    SCOPED_TRACE(c.name);
+    PlayGame play(testing_support::MakeLevel(c.lanes, 4, {{ItemType::Red, 3}, {ItemType::Blue, 2}}, 12),
+                  /*firstOnboardingDone=*/false);
+    play.game.store.SetFloat("Currency", 900.0f);
+    CanvasController::instance->OnClickTipButton();
+    const LaneHintHandler& hint = *LaneHintHandler::instance;
+    EXPECT_EQ(hint.hintedLane >= 0, c.sold);
+    EXPECT_EQ(hint.laneHighlight->node()->activeSelf(), c.sold);
+    EXPECT_FLOAT_EQ(play.game.store.GetFloat("Currency"), c.sold ? 400.0f : 900.0f);
+    EXPECT_FALSE(play.game.store.HasKey("TUTORIAL1")) << "the step still waits for a level it runs on";
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ class GlRendererTest : public ::testing::Test {
       name += '.';
       name += test->name();
       for (char& c : name) if (c == '/') c = '_';
-      WritePng(std::filesystem::path(folder) / (name += ".png"), picture);
+      (void)WritePng(std::filesystem::path(folder) / (name += ".png"), picture);
     }
     return picture;
   }

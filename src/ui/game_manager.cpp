@@ -1,4 +1,4 @@
-#include "core/game_manager.hpp"
+#include "ui/game_manager.hpp"
 
 #include "play/level_keeper.hpp"
 #include "ui/canvas_controller.hpp"

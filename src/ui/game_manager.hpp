@@ -1,6 +1,6 @@
 #pragma once
 // Picks the level of the persisted progress when the game scene starts and has it built.
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 #include "engine/component.hpp"
 #include "engine/static_slot.hpp"
 
@@ -8,7 +8,7 @@ namespace tenstack {
 
 class GameManager : public engine::Component {
  public:
-  static inline GameManager* instance = nullptr;
+  static inline thread_local GameManager* instance = nullptr;
   LevelManager* levelManager = nullptr;
 
  protected:

@@ -1,4 +1,4 @@
-#include "core/level_manager.hpp"
+#include "play/level_manager.hpp"
 
 #include "board/camera_manager.hpp"
 #include "board/environment_manager.hpp"
