@@ -57,7 +57,7 @@ class ReadingHost : public tenstack::app::FrameHost {
     gCounting = false;
     if (timing) frameNs.push_back(ns);
   }
-  bool WriteScreenshot(const std::string&) override { return false; }
+  engine::Status WriteScreenshot(const std::string&) override { return engine::Error("no pictures here"); }
 
   bool timing = false;
   bool counting = false;
