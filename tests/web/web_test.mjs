@@ -888,6 +888,8 @@ describe('the page as an installable web app', () => {
     const worker = path.join(copy, 'sw.js');
     const rebuilt = readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-0123456789abcdef');
     writeFileSync(worker, rebuilt);
+    // Its compressed copies, which the server would send in its place, go with the old build.
+    for (const copyOf of [`${worker}.br`, `${worker}.gz`]) rmSync(copyOf, { force: true });
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await waitForCaches(page, ['tenstack-0123456789abcdef']);
     assert.notEqual(old, 'tenstack-0123456789abcdef');
