@@ -135,6 +135,7 @@ engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& opti
   engine.onRender = [raw = game.get()] {
     if (raw->drawThisStep_) raw->renderer_->Render(raw->session_->engine(), engine::Screen::width(), engine::Screen::height());
   };
+  game->startedMs_ = emscripten_get_now();
   return game;
 }
 
@@ -152,6 +153,7 @@ void WebGame::Frame(double nowMilliseconds) {
   canvas_->Fit();
   engine::Screen::SetResolution(canvas_->width(), canvas_->height());
   RunSteps(steps);
+  if (!inputOpenedMs_ && app::InputAccepted()) inputOpenedMs_ = emscripten_get_now();
   // A frame that drew nothing new leaves the canvas alone, and the browser shows what it showed.
   if (renderer_->lastFrame().drawn) renderer_->Present();
   stats_.Add(emscripten_get_now() - nowMilliseconds, interval, steps, renderer_->lastFrame());
@@ -175,6 +177,8 @@ std::string WebGame::StatsJson() const {
   stats["width"] = canvas_->width();
   stats["height"] = canvas_->height();
   stats["pixelRatio"] = canvas_->pixelRatio();
+  stats["startedMs"] = startedMs_;
+  stats["inputOpenedMs"] = inputOpenedMs_ ? nlohmann::json(*inputOpenedMs_) : nlohmann::json(nullptr);
   return stats.dump();
 }
 
