@@ -6,6 +6,7 @@
 // read whole every frame, and one thing moving. The baseline is one fixed step of the same scene with
 // nothing drawn. All report their heap allocations.
 #include "allocation_counter.hpp"
+#include "first_level_reading.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -38,26 +39,13 @@ const tenstack::scenes::GameContent& Content() {
 }
 
 std::unique_ptr<GameSession> GameWaitingForInput() {
-  tenstack::app::SessionSettings settings;
-  settings.seed = 7;
-  settings.echoLog = false;
-  settings.screenWidth = 540;
-  settings.screenHeight = 1170;
-  settings.sets = {{"TUTORIAL1", "1"}};
-  auto session = std::make_unique<GameSession>(Content(), settings);
+  auto session = std::make_unique<GameSession>(Content(), bench_support::FirstLevelSettings());
   if (!session->StepUntil(tenstack::app::InputAccepted, 60.0)) return nullptr;
   return session;
 }
 
-// The renderer's CPU side: atlas, font and sprites as the window has them.
-struct Reader {
-  render::TextureAtlas atlas;
-  std::unique_ptr<render::Font> font = [this] {
-    engine::Result<render::Font::Loaded> loaded =
-        render::Font::Load({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, atlas);
-    return loaded ? std::move(loaded->font) : nullptr;
-  }();
-  render::SpriteLibrary sprites{atlas, font.get(), tenstack::ShippedContentDirectory(), tenstack::app::GameColourOf};
+// The renderer's CPU side and a collector reading with it.
+struct Reader : bench_support::RendererPictures {
   render::SceneCollector collector{sprites, font.get()};
   render::DrawList list;
   render::DrawList shown;

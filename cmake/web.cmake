@@ -23,9 +23,11 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
-# Level and save errors are reported through exceptions, as in the native build.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Level and save errors are reported through exceptions, as in the native build: WebAssembly's own
+# (browsers since 2022: Chrome 95, Firefox 100, Safari 15.2), not the toolchain's emulation, whose every call
+# that may throw goes out to a JavaScript wrapper and back (about 20 KB more to download, and slower frames).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The toolchain's C++ library has only <experimental/coroutine> (engine/coroutine.hpp), which its clang
 # calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -193,6 +193,12 @@ ParsedLine ParseScriptLine(const std::string& text, int line) {
   return {std::nullopt, "unknown command " + Quoted(words[0])};
 }
 
+std::string TrimmedLine(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 LineRead ReadLine(std::istream& in, std::string& text) {
   text.clear();
   std::streambuf* bytes = in.rdbuf();

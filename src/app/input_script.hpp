@@ -64,6 +64,8 @@ inline constexpr int kMostScriptLines = 100000;
 // One line without its end-of-line ("\n" or "\r\n"), read no further than kMostScriptLineBytes.
 enum class LineRead { Line, End, TooLong };
 LineRead ReadLine(std::istream& in, std::string& text);
+// The text without the spaces, tabs and carriage returns at either end.
+std::string TrimmedLine(const std::string& text);
 // The longest wait or until time-out, as for --seconds: a day of game time.
 inline constexpr double kMostScriptSeconds = 24 * 60 * 60;
 

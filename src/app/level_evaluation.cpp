@@ -63,6 +63,9 @@ void FiguresTally::Add(const GameFigures& game) {
   if (game.won) {
     ++wins_;
     movesLeftOnWins_ += game.movesLeft;
+    const auto movesLeft = static_cast<std::size_t>(std::max(game.movesLeft, 0));
+    if (winsByMovesLeft_.size() <= movesLeft) winsByMovesLeft_.resize(movesLeft + 1, 0);
+    ++winsByMovesLeft_[movesLeft];
   }
   throws_ += game.throws;
   longestClosedFrames_ = std::max(longestClosedFrames_, game.longestClosedFrames);
@@ -75,6 +78,7 @@ LevelFigures FiguresTally::Figures() const {
   figures.unfinished = unfinished_;
   if (games_ > 0) figures.meanThrows = static_cast<double>(throws_) / games_;
   if (wins_ > 0) figures.meanMovesLeft = static_cast<double>(movesLeftOnWins_) / wins_;
+  figures.winsByMovesLeft = winsByMovesLeft_;
   // Frames to seconds without the float step's rounding: 300 frames are 5 s, not 5.0000003.
   figures.longestInputClosedSeconds = static_cast<double>(longestClosedFrames_) / std::round(1.0 / engine::Engine::kFixedStep);
   return figures;

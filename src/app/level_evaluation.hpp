@@ -30,6 +30,8 @@ struct LevelFigures {
   double meanMovesLeft = 0;
   // The longest a single throw kept input closed, over all games, in seconds of game time.
   double longestInputClosedSeconds = 0;
+  // Entry m: the won games that ended with m moves left.
+  std::vector<int> winsByMovesLeft;
 
   double winRate() const { return games > 0 ? static_cast<double>(wins) / games : 0.0; }
 };
@@ -71,6 +73,7 @@ class FiguresTally {
   std::int64_t throws_ = 0;
   std::int64_t movesLeftOnWins_ = 0;
   std::int64_t longestClosedFrames_ = 0;
+  std::vector<int> winsByMovesLeft_;
 };
 
 struct EvaluationProgress {

@@ -6,21 +6,28 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <array>
+#include <filesystem>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "app/forked_workers.hpp"
 #include "app/game_session.hpp"
+#include "app/star_thresholds.hpp"
 #include "app/state_dump.hpp"
 #include "app/svg_chart.hpp"
 #include "app/terminal_bar.hpp"
+#include "core/level_loader.hpp"
 
 namespace tenstack::app {
 
 namespace {
-// Each level's two jobs, the bot's first.
-constexpr int kJobsPerLevel = 2;
+// Each level's jobs: the bot's, then the casual player's (which alone gives the star thresholds).
+std::vector<PlayerKind> PlayersOf(const ReportSettings& settings) {
+  if (settings.casualOnly) return {PlayerKind::Casual};
+  return {PlayerKind::Bot, PlayerKind::Casual};
+}
 
 int ColoursOf(const Level& level) {
   std::set<ItemType> colours;
@@ -45,9 +52,10 @@ ReportLevel Describe(const Level& level, int index) {
 // second), or else a line at every tenth of the levels.
 class ReportProgress {
  public:
-  ReportProgress(std::ostream& out, bool terminal, int levels)
+  ReportProgress(std::ostream& out, bool terminal, int levels, int jobsPerLevel)
       : out_(out),
         terminal_(terminal),
+        jobsPerLevel_(jobsPerLevel),
         levels_(std::max(levels, 1)),
         jobsDone_(static_cast<std::size_t>(levels_), 0),
         nextLine_(TenthOf(levels_)),
@@ -56,7 +64,7 @@ class ReportProgress {
 
   void Update(const EvaluationProgress& progress) {
     if (progress.jobFinished && progress.job >= 0 &&
-        ++jobsDone_[static_cast<std::size_t>(progress.job / kJobsPerLevel)] == kJobsPerLevel)
+        ++jobsDone_[static_cast<std::size_t>(progress.job / jobsPerLevel_)] == jobsPerLevel_)
       ++levelsDone_;
     const bool last = progress.gamesDone == progress.games;
     if (terminal_) {
@@ -86,6 +94,7 @@ class ReportProgress {
 
   std::ostream& out_;
   bool terminal_;
+  int jobsPerLevel_;
   int levels_;
   std::vector<int> jobsDone_;
   int levelsDone_ = 0;
@@ -103,7 +112,45 @@ nlohmann::json FiguresJson(const LevelFigures& figures) {
           {"unfinished", figures.unfinished},
           {"meanThrows", figures.meanThrows},
           {"meanMovesLeft", figures.meanMovesLeft},
-          {"longestInputClosedSeconds", figures.longestInputClosedSeconds}};
+          {"longestInputClosedSeconds", figures.longestInputClosedSeconds},
+          {"winsByMovesLeft", figures.winsByMovesLeft}};
+}
+
+nlohmann::json StarsJson(const std::optional<StarThresholds>& stars) {
+  if (!stars) return nullptr;
+  return {{"two", stars->two}, {"three", stars->three}};
+}
+
+// Writes each level's thresholds into its file (in play order, as the content was loaded); a level
+// without thresholds loses any it had, so that it keeps the fixed rule.
+engine::Status WriteStars(const std::vector<ReportLevel>& levels, const std::string& folder, std::ostream& out) {
+  std::vector<std::string> problems;
+  const std::filesystem::path dir = folder.empty() ? DefaultLevelDirectory() : std::filesystem::path(folder);
+  const std::vector<std::filesystem::path> files = LevelFilePaths(dir, problems);
+  if (!problems.empty()) return engine::Error(problems.front());
+  if (files.size() != levels.size()) return engine::Error(dir.string() + " changed while its levels were played");
+  int written = 0;
+  // The casual player's wins on the levels given thresholds, by the stars these give them.
+  std::array<int, kMostStars + 1> winsByStars{};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (engine::Status status = WriteStarThresholds(files[i], levels[i].stars); !status) return status;
+    if (!levels[i].stars) continue;
+    ++written;
+    Level rule;
+    rule.stars = levels[i].stars;
+    const std::vector<int>& wins = levels[i].casual.winsByMovesLeft;
+    for (std::size_t movesLeft = 0; movesLeft < wins.size(); ++movesLeft)
+      winsByStars[static_cast<std::size_t>(StarsForWin(rule, static_cast<int>(movesLeft)))] += wins[movesLeft];
+  }
+  out << "star thresholds written: " << written << " of " << levels.size() << " levels";
+  if (written < static_cast<int>(levels.size()))
+    out << " (the others had fewer than " << kLeastWinsForStars << " casual wins and keep the fixed rule)";
+  const int wins = winsByStars[1] + winsByStars[2] + winsByStars[3];
+  if (wins > 0)
+    out << "\ncasual wins given three stars: " << Fixed(100.0 * winsByStars[3] / wins, 1) << " %, two or more: "
+        << Fixed(100.0 * (winsByStars[2] + winsByStars[3]) / wins, 1) << " %";
+  out << "\n";
+  return engine::Ok();
 }
 
 // A file of the report, opened before the levels are played so that a path that cannot be written is
@@ -160,17 +207,20 @@ std::vector<std::string> ReportLevel::Misses() const {
 engine::Result<std::vector<ReportLevel>> MeasureReportLevels(const scenes::GameContent& content,
                                                              const ReportSettings& settings, int workers,
                                                              const EvaluationProgressFn& progress) {
+  const std::vector<PlayerKind> players = PlayersOf(settings);
   std::vector<EvaluationJob> jobs;
   for (std::size_t index = 0; index < content.levels.size(); ++index)
-    for (PlayerKind player : {PlayerKind::Bot, PlayerKind::Casual})
+    for (PlayerKind player : players)
       jobs.push_back({content.levels[index], static_cast<int>(index), player, settings.seeds, settings.firstSeed});
   auto figures = EvaluateLevels(jobs, content.theme, workers, progress);
   if (!figures) return engine::Error(figures.error());
   std::vector<ReportLevel> levels;
   for (std::size_t index = 0; index < content.levels.size(); ++index) {
     ReportLevel row = Describe(content.levels[index], static_cast<int>(index));
-    row.bot = (*figures)[index * kJobsPerLevel];
-    row.casual = (*figures)[index * kJobsPerLevel + 1];
+    const std::size_t first = index * players.size();
+    if (!settings.casualOnly) row.bot = (*figures)[first];
+    row.casual = (*figures)[first + players.size() - 1];
+    row.stars = StarThresholdsFromWins(row.casual.winsByMovesLeft, row.moves);
     levels.push_back(std::move(row));
   }
   return levels;
@@ -193,6 +243,7 @@ std::string ReportJsonLines(const std::vector<ReportLevel>& levels) {
                                  {"bot", FiguresJson(level.bot)},
                                  {"casual", FiguresJson(level.casual)},
                                  {"longestInputClosedSeconds", level.LongestInputClosedSeconds()},
+                                 {"stars", StarsJson(level.stars)},
                                  {"misses", level.Misses()}};
     lines += JsonText(line) + "\n";
   }
@@ -205,10 +256,11 @@ int RunLevelReport(const Options& options, std::ostream& out, std::ostream& err,
     err << content.error();
     return RunStatus::kBadInput;
   }
-  auto page = OpenOutput(options.out);
+  std::optional<engine::Result<std::ofstream>> page;
   std::optional<engine::Result<std::ofstream>> json;
+  if (!options.out.empty()) page.emplace(OpenOutput(options.out));
   if (!options.json.empty()) json.emplace(OpenOutput(options.json));
-  for (const engine::Result<std::ofstream>* file : {&page, json ? &*json : nullptr})
+  for (const engine::Result<std::ofstream>* file : {page ? &*page : nullptr, json ? &*json : nullptr})
     if (file && !*file) {
       err << "tenstack: " << file->error() << "\n";
       return RunStatus::kBadInput;
@@ -217,8 +269,10 @@ int RunLevelReport(const Options& options, std::ostream& out, std::ostream& err,
   settings.folder = options.levelReport;
   settings.seeds = options.seeds.value_or(kReportSeeds);
   settings.firstSeed = options.seed.value_or(0);
+  settings.casualOnly = !page && !json;
 
-  ReportProgress progress(err, terminal, static_cast<int>(content->levels.size()));
+  ReportProgress progress(err, terminal, static_cast<int>(content->levels.size()),
+                          static_cast<int>(PlayersOf(settings).size()));
   auto levels = MeasureReportLevels(*content, settings, options.jobs.value_or(AvailableCores()),
                                     [&progress](const EvaluationProgress& done) { progress.Update(done); });
   progress.Finish();
@@ -226,13 +280,15 @@ int RunLevelReport(const Options& options, std::ostream& out, std::ostream& err,
     err << "tenstack: " << levels.error() << "\n";
     return RunStatus::kBroken;
   }
-  engine::Status written = Write(*page, options.out, ReportPage(*levels, settings));
+  engine::Status written = engine::Ok();
+  if (page) written = Write(**page, options.out, ReportPage(*levels, settings));
   if (written && json) written = Write(**json, options.json, ReportJsonLines(*levels));
+  if (written && options.writeStars) written = WriteStars(*levels, options.levelReport, out);
   if (!written) {
     err << "tenstack: " << written.error() << "\n";
     return RunStatus::kBadInput;
   }
-  PrintSummary(*levels, out);
+  if (!settings.casualOnly) PrintSummary(*levels, out);
   const bool unfinished = std::any_of(levels->begin(), levels->end(), [](const ReportLevel& level) {
     return level.bot.unfinished + level.casual.unfinished > 0;
   });

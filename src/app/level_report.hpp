@@ -5,6 +5,7 @@
 // lengths, and a table of every level; and, if asked, the same figures as one JSON line per level.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ReportLevel {
   LevelTarget target;
   LevelFigures bot;
   LevelFigures casual;
+  // The thresholds the casual player's wins give (star_thresholds.hpp); none with too few wins.
+  std::optional<StarThresholds> stars;
 
   int number() const { return index + 1; }
   double LongestInputClosedSeconds() const;
@@ -41,6 +44,8 @@ struct ReportSettings {
   std::string folder;  // as named on the command line; empty for the shipped levels
   int seeds = kReportSeeds;
   std::uint64_t firstSeed = 0;
+  // Only the casual player plays (enough for the star thresholds); the bot's figures stay empty.
+  bool casualOnly = false;
 };
 
 // Plays every level of the content `seeds` times with each player, game g with seed firstSeed + g.
@@ -53,8 +58,9 @@ std::string ReportPage(const std::vector<ReportLevel>& levels, const ReportSetti
 // One JSON line per level.
 std::string ReportJsonLines(const std::vector<ReportLevel>& levels);
 
-// `--level-report DIR --out FILE.html [--seeds K] [--seed S] [--json FILE]`: progress on err (a bar when
-// `terminal`), a summary on out. Exit status 1 for levels that cannot be loaded or files that cannot be
+// `--level-report DIR --out FILE.html [--seeds K] [--seed S] [--json FILE] [--jobs J] [--write-stars]`:
+// progress on err (a bar when `terminal`), a summary on out. --write-stars writes each level's star
+// thresholds into its file; without --out and --json only the casual player plays. Exit status 1 for levels that cannot be loaded or files that cannot be
 // written, 3 when a game stalled or broke the game.
 int RunLevelReport(const Options& options, std::ostream& out, std::ostream& err, bool terminal);
 

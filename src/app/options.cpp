@@ -47,6 +47,7 @@ constexpr OptionUse kOptionUses[] = {
     {"--level-report", Only(RunMode::LevelReport)},
     {"--seeds", Only(RunMode::LevelReport)},
     {"--json", Only(RunMode::LevelReport)},
+    {"--write-stars", Only(RunMode::LevelReport)},
     {"--demo", Only(RunMode::Demo)},
     {"--soak", Only(RunMode::Soak)},
     {"--autoplay", Only(RunMode::Autoplay)},
@@ -153,8 +154,8 @@ engine::Status UnusedOption(const CLI::App& cli, RunMode mode, bool headless) {
 engine::Status OutputGiven(const Options& o) {
   if (o.mode == RunMode::GenerateLevels && o.out.empty())
     return engine::Error("--generate-levels needs --out DIR, the folder the level files go to");
-  if (o.mode == RunMode::LevelReport && o.out.empty())
-    return engine::Error("--level-report needs --out FILE.html, the file the report goes to");
+  if (o.mode == RunMode::LevelReport && o.out.empty() && !o.writeStars)
+    return engine::Error("--level-report needs --out FILE.html, the file the report goes to, or --write-stars");
   return engine::Ok();
 }
 
@@ -325,7 +326,7 @@ void AddGeneratorOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--generate-levels", raw.generateLevels, "Generate N level files along the difficulty curve (with --out)")
       ->check(CLI::Range(1, 9999));
   cli.add_option("--out", o.out, "The folder the generated level files go to, or the file the level report goes to");
-  cli.add_option("--jobs", raw.jobs, "Worker threads that play the levels' games (default: all cores)")
+  cli.add_option("--jobs", raw.jobs, "Worker threads that play the candidate levels or the report's games (default: all cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_option("--first", o.first, "Number the generated levels from K + 1 (default 0)")->check(CLI::Range(0, 9999));
   cli.add_flag("--force", o.force, "Overwrite level files already in the --out folder");
@@ -339,6 +340,8 @@ void AddReportOptions(CLI::App& cli, Options& o, RawValues& raw) {
   cli.add_option("--seeds", raw.seeds, "Games per player and level in the level report (default 64)")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--json", o.json, "Also write the level report's figures to FILE, one JSON line per level");
+  cli.add_flag("--write-stars", o.writeStars,
+               "Write each level's star thresholds into its file in DIR, from the casual player's moves left");
 }
 
 // The numbers that stay unset unless given.

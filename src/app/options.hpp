@@ -65,6 +65,7 @@ struct Options {
   std::string levelReport;  // --level-report folder; empty for the shipped levels
   std::optional<int> seeds;  // games per player and level in the level report
   std::string json;  // the level report's figures as JSON lines
+  bool writeStars = false;  // the level report writes each level's star thresholds into its file
 };
 
 struct ParseResult {

@@ -21,6 +21,8 @@ class PageInput {
   void MouseButton(bool down, double cssX, double cssY);
   // Drags finger of the held button, or only moves the pointer.
   void MouseMove(double cssX, double cssY);
+  // The wheel, in notches (positive away from the user).
+  void Wheel(double notches) { input_.QueueScroll(static_cast<float>(notches)); }
   // The page lost the focus or was hidden: every contact is cancelled where it was, as a phone cancels
   // the touches of an app that goes to the background.
   void CancelAll();

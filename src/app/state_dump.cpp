@@ -83,11 +83,22 @@ json DumpLabels(const engine::Node* canvas) {
   return labels;
 }
 
+// The kept stars by level index, null for a level never won.
+json DumpStars(const KeptStars& kept) {
+  json stars = json::array();
+  for (int index = 0; index < kept.LevelCount(); ++index)
+    stars.push_back(kept.Won(index) ? json(kept.Of(index)) : json(nullptr));
+  return stars;
+}
+
 void DumpInterface(json& state) {
   CanvasController* canvas = CanvasController::instance;
   if (!canvas) return;
   state["levelIndex"] = canvas->level;
   state["levelNumber"] = canvas->currentLevel + 1;
+  // The level played again from the map, or null.
+  state["replayLevel"] = canvas->Replaying() ? json(canvas->replayLevel) : json(nullptr);
+  state["stars"] = DumpStars(canvas->keptStars);
   state["currency"] = canvas->Currency();
   json panels = json::object();
   CollectPanels(canvas->transform(), panels);

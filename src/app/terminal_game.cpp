@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_queries.hpp"
+#include "app/terminal_level_list.hpp"
 #include "core/global_variables.hpp"
 #include "engine/rich_text.hpp"
 #include "play/board_snapshot.hpp"
@@ -32,12 +33,18 @@ struct Prompt {
   const char* help;
 };
 
-// What the finish panel offers: next after a win, restart after a loss, and continue when it offers it.
+// What the finish panel offers: next after a win (back to the levels after a level played again), restart
+// after a loss, and continue when it offers it.
 Prompt FinishPrompt() {
-  if (NextControlShown()) return {"n = next level, q = quit> ", "Type n for the next level, q to quit.\n"};
+  const CanvasController* canvas = CanvasController::instance;
+  if (NextControlShown() && canvas != nullptr && canvas->Replaying())
+    return {"n = back to the levels, q = quit> ", "Type n for the levels, q to quit.\n"};
+  if (NextControlShown())
+    return {"n = next level, m = levels, q = quit> ", "Type n for the next level, m for the levels, q to quit.\n"};
   if (ContinueControlShown())
-    return {"c = continue, r = restart, q = quit> ", "Type c to play on with more moves, r to restart, q to quit.\n"};
-  return {"r = restart, q = quit> ", "Type r to restart, q to quit.\n"};
+    return {"c = continue, r = restart, m = levels, q = quit> ",
+            "Type c to play on with more moves, r to restart, m for the levels, q to quit.\n"};
+  return {"r = restart, m = levels, q = quit> ", "Type r to restart, m for the levels, q to quit.\n"};
 }
 
 // The continue's offer under the result of a loss: its moves and its price.
@@ -85,18 +92,12 @@ int StarsLit(const CanvasController& canvas) {
   for (const Star* star : canvas.stars) lit += star != nullptr && star->animDone ? 1 : 0;
   return lit;
 }
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 }  // namespace
 
 void TerminalGame::ShowBoard() {
   std::string level;
   if (const CanvasController* canvas = CanvasController::instance)
-    level = "level " + std::to_string(canvas->currentLevel + 1) + "  ";
+    level = "level " + std::to_string(canvas->ShownLevelNumber()) + (canvas->Replaying() ? " (played again)  " : "  ");
   out_ << "\n" << level << RenderBoardText(BoardSnapshot::Read(), style_);
   if (!stackOrderShown_) {
     out_ << "A cell lists its stacks bottom first: R3:B2 is 3 red disks under 2 blue ones.\n";
@@ -139,7 +140,7 @@ bool TerminalGame::ConfirmRestart() {
   std::string text;
   if (ReadLine(in_, text) == LineRead::TooLong) in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   ++line_;
-  if (Trimmed(text) == "y") return true;
+  if (TrimmedLine(text) == "y") return true;
   out_ << "Playing on.\n";
   return false;
 }
@@ -158,8 +159,12 @@ TerminalGame::Answer TerminalGame::Read(const char* prompt, bool levelOver, Scri
     out_ << "That line is too long.\n";
     return Answer::Retry;
   }
-  text = Trimmed(text);
+  text = TrimmedLine(text);
   if (text == "q" || text == "quit") return Answer::Quit;
+  // The level list; next after a level played again from it leads back to it.
+  const CanvasController* canvas = CanvasController::instance;
+  if (text == "m" || (text == "n" && levelOver && canvas != nullptr && canvas->Replaying()))
+    return TerminalLevelList(session_, in_, out_).Run() ? Answer::Listed : Answer::Quit;
   command = {};
   command.line = line_;
   if (text == "n" || text == "r") {
@@ -226,9 +231,10 @@ RunStatus TerminalGame::Play() {
     ScriptCommand command;
     Answer answer = Answer::Retry;
     const std::string prompt =
-        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (q quits)> ";
+        levelOver ? FinishPrompt().prompt : "lane 0-" + std::to_string(LaneCount() - 1) + " (m levels, q quits)> ";
     while (answer == Answer::Retry) answer = Read(prompt.c_str(), levelOver, command);
     if (answer == Answer::Quit) return RunStatus::Ok();
+    if (answer == Answer::Listed) continue;
     if (command.kind == ScriptCommandKind::Throw) boardBeforeTurn = BoardSnapshot::Read();
     RunStatus status = player_.Execute(command);
     if (status.exitCode == RunStatus::kBroken) return status;

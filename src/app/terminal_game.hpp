@@ -1,6 +1,7 @@
 #pragma once
 // The game in a terminal: the board is printed as text, the player types the lane to throw into, `r` to
-// restart (confirmed with `y` while the level is in play), and, on the win panel, `n` for the next level. Any script command is taken
+// restart (confirmed with `y` while the level is in play), `m` for the levels and their stars (where a won
+// level can be played again), and, on the win panel, `n` for the next level. Any script command is taken
 // too (`wait 2`, `dump state.json`, ...); `q` or the end of input quits. What cannot be done now is told in
 // the game's words, never as a script's error; a win tells the coins it earned and the stars it lit.
 #include <istream>
@@ -20,8 +21,9 @@ class TerminalGame {
   RunStatus Play();
 
  private:
-  // What a typed line asks for; an unreadable line is explained and asked again.
-  enum class Answer { Command, Quit, Retry };
+  // What a typed line asks for; an unreadable line is explained and asked again; the level list has
+  // been shown (and may have loaded another level).
+  enum class Answer { Command, Quit, Retry, Listed };
   Answer Read(const char* prompt, bool levelOver, ScriptCommand& command);
   bool ConfirmRestart();
   void ShowBoard();

@@ -56,6 +56,12 @@ int DrawableColourCount(const Level& level) {
   return std::popcount(seen);
 }
 
+int StarsForWin(const Level& level, int movesLeft) {
+  const StarThresholds thresholds = level.stars.value_or(StarThresholds{kFixedTwoStarMovesLeft, kFixedThreeStarMovesLeft});
+  if (movesLeft >= thresholds.three) return 3;
+  return movesLeft >= thresholds.two ? 2 : 1;
+}
+
 bool LongChainsLikely(const Level& level) {
   const int cells = level.levelData.gridRow * level.levelData.gridColoumn;
   const int colours = DrawableColourCount(level);

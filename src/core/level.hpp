@@ -3,6 +3,7 @@
 // a new cell receives. Level files are read and checked by the level loader; play code trusts them.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct StageDefinition {
   std::vector<std::int32_t> possibilities;
 };
 
+// The moves left a win needs for two and for three stars, set from how a casual player finishes the
+// level: 1 <= two < three < movesCount.
+struct StarThresholds {
+  std::int32_t two = 0;
+  std::int32_t three = 0;
+  bool operator==(const StarThresholds&) const = default;
+};
+
 struct Level {
   std::vector<GoalDefinition> goals;
   // The level's colour list, drawn from when the goal-weighted draw misses every goal.
@@ -53,7 +62,16 @@ struct Level {
   // LevelContentHash of the file the level was read from (0 for a level made in code): a level kept
   // between runs is played on only while its file is unchanged.
   std::uint64_t contentHash = 0;
+  // The level's own star thresholds; a level without them gives stars by the fixed rule.
+  std::optional<StarThresholds> stars;
 };
+
+// The stars of a win with `movesLeft` moves left, 1 to 3: by the level's thresholds when it has them,
+// else two from kFixedTwoStarMovesLeft and three from kFixedThreeStarMovesLeft.
+inline constexpr int kMostStars = 3;
+inline constexpr int kFixedTwoStarMovesLeft = 2;
+inline constexpr int kFixedThreeStarMovesLeft = 4;
+int StarsForWin(const Level& level, int movesLeft);
 
 // The 64-bit FNV-1a hash of a level file's bytes.
 std::uint64_t LevelContentHash(std::string_view text);

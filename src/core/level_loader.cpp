@@ -168,6 +168,30 @@ std::optional<StageDefinition> ReadStage(JsonFieldReader& reader, const Json& le
   return StageDefinition{*maxCount, *possibilities};
 }
 
+// The optional star thresholds: two and three stars by moves left, in order, below the level's moves.
+bool ReadStars(JsonFieldReader& reader, const Json& level, std::optional<std::int32_t> moves,
+               std::optional<StarThresholds>& stars) {
+  const auto member = level.find("stars");
+  if (member == level.end()) return true;
+  if (!reader.Record(*member, "stars", {"two", "three"})) return false;
+  const auto two = reader.IntegerMember(*member, "stars", "two", limits::kLeastStarMovesLeft, limits::kMaxMoves);
+  const auto three = reader.IntegerMember(*member, "stars", "three", limits::kLeastStarMovesLeft, limits::kMaxMoves);
+  if (!two || !three) return false;
+  if (*three <= *two) {
+    reader.Report("stars.three", std::to_string(*three) + " is not above the " + std::to_string(*two) +
+                                     " of stars.two: three stars must ask for more moves left than two");
+    return false;
+  }
+  if (moves && *three >= *moves) {
+    reader.Report("stars.three", std::to_string(*three) + " moves left cannot be reached: a level of " +
+                                     std::to_string(*moves) + " moves is won with at most " +
+                                     std::to_string(*moves - 1) + " left");
+    return false;
+  }
+  stars = StarThresholds{*two, *three};
+  return true;
+}
+
 // The stacks of a cell all have different colours: a table that asks for more stacks than the level
 // has colours promises cells the game cannot build.
 void CheckStackLimit(JsonFieldReader& reader, const StageDefinition& table, std::string_view key,
@@ -188,7 +212,7 @@ void CheckStackCounts(JsonFieldReader& reader, const Level& level) {
 
 std::optional<Level> ReadLevel(JsonFieldReader& reader, const Json& document) {
   if (!reader.Record(document, "",
-                     {"goals", "gridObjects", "movesCount", "levelData", "stage", "centerStage"}))
+                     {"goals", "gridObjects", "movesCount", "levelData", "stage", "centerStage", "stars"}))
     return std::nullopt;
   auto goals = ReadGoals(reader, document);
   auto gridObjects = ReadGridObjects(reader, document);
@@ -196,9 +220,17 @@ std::optional<Level> ReadLevel(JsonFieldReader& reader, const Json& document) {
   const auto levelData = ReadLevelData(reader, document);
   auto stage = ReadStage(reader, document, "stage");
   auto centerStage = ReadStage(reader, document, "centerStage");
-  if (!goals || !gridObjects || !moves || !levelData || !stage || !centerStage) return std::nullopt;
-  Level level{std::move(*goals), std::move(*gridObjects), *moves,
-              *levelData,        std::move(*stage),       std::move(*centerStage)};
+  std::optional<StarThresholds> stars;
+  const bool starsRead = ReadStars(reader, document, moves, stars);
+  if (!goals || !gridObjects || !moves || !levelData || !stage || !centerStage || !starsRead) return std::nullopt;
+  Level level;
+  level.goals = std::move(*goals);
+  level.gridObjects = std::move(*gridObjects);
+  level.movesCount = *moves;
+  level.levelData = *levelData;
+  level.stage = std::move(*stage);
+  level.centerStage = std::move(*centerStage);
+  level.stars = stars;
   CheckStackCounts(reader, level);
   // Unknown fields were reported without stopping the reading.
   if (reader.HasProblems()) return std::nullopt;
@@ -391,6 +423,10 @@ LevelSetResult LoadLevelSet(const fs::path& dir) {
   }
   if (!result.problems.empty()) result.levels.clear();
   return result;
+}
+
+std::vector<fs::path> LevelFilePaths(const fs::path& dir, std::vector<std::string>& problems) {
+  return ListLevelFiles(dir, problems);
 }
 
 fs::path DefaultLevelDirectory() {

@@ -29,7 +29,14 @@ inline constexpr int kMaxMoves = 999;
 inline constexpr int kMaxGridObjects = 100;
 inline constexpr int kPossibilitiesTotal = 100;
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
+// A win leaves at least no move; two stars ask for at least this many, and three for more than two.
+inline constexpr int kLeastStarMovesLeft = 1;
 }  // namespace level_limits
+
+// Whether a level's star thresholds are in order: 1 <= two < three < movesCount (a win spends a move).
+inline bool StarThresholdsFit(const StarThresholds& stars, int movesCount) {
+  return stars.two >= level_limits::kLeastStarMovesLeft && stars.two < stars.three && stars.three < movesCount;
+}
 
 struct LevelLoadResult {
   // Set only when the level has no problem.
@@ -61,6 +68,8 @@ bool LevelFileNameBefore(std::string_view a, std::string_view b);
 // Reads every *.json file of `dir` (hidden files aside), ordered by LevelFileNameBefore. A numbering
 // with a gap (level_001, level_002, level_005) is warned about.
 LevelSetResult LoadLevelSet(const std::filesystem::path& dir);
+// The level files LoadLevelSet reads, in play order; a folder that cannot be listed adds its problem.
+std::vector<std::filesystem::path> LevelFilePaths(const std::filesystem::path& dir, std::vector<std::string>& problems);
 
 // The levels shipped with the game.
 std::filesystem::path DefaultLevelDirectory();

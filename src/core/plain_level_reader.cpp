@@ -82,9 +82,10 @@ class PlainText {
     Take(']');
   }
 
-  // '{' "key": member ... '}', each of `keys` once and no other; `member(i)` reads the value of keys[i].
+  // '{' "key": member ... '}', each of `keys` once and no other, those of the `optional` mask (bit i for
+  // keys[i]) possibly absent; `member(i)` reads the value of keys[i].
   template <std::size_t N, typename Member>
-  void Object(const std::string_view (&keys)[N], Member member) {
+  void Object(const std::string_view (&keys)[N], Member member, std::uint32_t optional = 0) {
     if (!Take('{')) return;
     std::uint32_t seen = 0;
     do {
@@ -99,7 +100,7 @@ class PlainText {
       member(i);
     } while (!failed_ && Peek(',') && Take(','));
     Take('}');
-    if (seen != (1u << N) - 1) Fail();
+    if ((seen | optional) != (1u << N) - 1) Fail();
   }
 
  private:
@@ -126,11 +127,13 @@ ItemType Colour(PlainText& text) {
   return colour.value_or(ItemType::Red);
 }
 
-constexpr std::string_view kLevelKeys[] = {"goals", "gridObjects", "movesCount", "levelData", "stage", "centerStage"};
+constexpr std::string_view kLevelKeys[] = {"goals", "gridObjects", "movesCount", "levelData", "stage", "centerStage", "stars"};
+constexpr std::uint32_t kOptionalLevelKeys = 1u << 6;
 constexpr std::string_view kGoalKeys[] = {"ItemType", "Value"};
 constexpr std::string_view kColourKeys[] = {"ItemType"};
 constexpr std::string_view kBoardKeys[] = {"gridRow", "gridColoumn"};
 constexpr std::string_view kTableKeys[] = {"maxCount", "possibilities"};
+constexpr std::string_view kStarKeys[] = {"two", "three"};
 
 void ReadGoal(PlainText& text, std::vector<GoalDefinition>& goals) {
   GoalDefinition goal;
@@ -170,7 +173,14 @@ void ReadMember(PlainText& text, Level& level, std::size_t key) {
       });
       break;
     case 4: ReadTable(text, level.stage); break;
-    default: ReadTable(text, level.centerStage); break;
+    case 5: ReadTable(text, level.centerStage); break;
+    default: {
+      StarThresholds& stars = level.stars.emplace();
+      text.Object(kStarKeys, [&](std::size_t star) {
+        (star == 0 ? stars.two : stars.three) = text.Number(limits::kLeastStarMovesLeft, limits::kMaxMoves);
+      });
+      break;
+    }
   }
 }
 
@@ -179,7 +189,7 @@ bool SumsToAHundred(const StageDefinition& table) {
 }
 
 // The loader's rules across fields: at least one goal, goals of one colour alike, a colour list of 1 to
-// 100 entries, tables adding up to 100, no board cell asking for more stacks than there are colours.
+// 100 entries, tables adding up to 100, star thresholds in order below the moves, no board cell asking for more stacks than there are colours.
 bool KeepsTheRules(const Level& level) {
   if (level.goals.empty() || level.gridObjects.empty() ||
       level.gridObjects.size() > static_cast<std::size_t>(limits::kMaxGridObjects))
@@ -188,6 +198,7 @@ bool KeepsTheRules(const Level& level) {
     for (std::size_t j = 0; j < i; ++j)
       if (level.goals[i].ItemType == level.goals[j].ItemType && level.goals[i].Value != level.goals[j].Value) return false;
   if (!SumsToAHundred(level.stage) || !SumsToAHundred(level.centerStage)) return false;
+  if (level.stars && !StarThresholdsFit(*level.stars, level.movesCount)) return false;
   return MaxStackCount(level.stage) <= DrawableColourCount(level);
 }
 
@@ -202,7 +213,7 @@ std::optional<Level> ReadPlainLevel(std::string_view text) {
   level.gridObjects.reserve(8);
   level.stage.possibilities.reserve(4);
   level.centerStage.possibilities.reserve(4);
-  plain.Object(kLevelKeys, [&](std::size_t key) { ReadMember(plain, level, key); });
+  plain.Object(kLevelKeys, [&](std::size_t key) { ReadMember(plain, level, key); }, kOptionalLevelKeys);
   if (plain.failed() || !plain.AtEnd() || !KeepsTheRules(level)) return std::nullopt;
   return level;
 }

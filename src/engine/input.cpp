@@ -41,6 +41,7 @@ void Input::OnSceneUnloaded() { pressedButton_ = nullptr; }
 void Input::BeginFrame(Scene* scene) {
   RetirePreviousFrame();
   backPressedThisFrame_ = std::exchange(backQueued_, false);
+  scrollThisFrame_ = std::exchange(scrollQueued_, 0.0f);
   ApplyQueuedEvents();
   RefreshInterfaceHits(scene);
   DispatchButtonClick(scene);

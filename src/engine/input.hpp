@@ -51,6 +51,10 @@ class Input {
   // The platform's back key (Esc in the window): seen in the next frame.
   void QueueBack() { backQueued_ = true; }
   bool backPressedThisFrame() const { return backPressedThisFrame_; }
+  // The wheel (or a touchpad's two-finger scroll), in notches, positive away from the user: summed
+  // between frames and seen in the next one.
+  void QueueScroll(float notches) { scrollQueued_ += notches; }
+  float scrollThisFrame() const { return scrollThisFrame_; }
   // A press that began on the old scene's interface must not click anything once it is gone.
   void OnSceneUnloaded();
 
@@ -81,6 +85,8 @@ class Input {
 
   bool backQueued_ = false;
   bool backPressedThisFrame_ = false;
+  float scrollQueued_ = 0.0f;
+  float scrollThisFrame_ = 0.0f;
 
   void RetirePreviousFrame();
   void ApplyQueuedEvents();

@@ -47,7 +47,9 @@ void LocalEventsPublisher::Tick(double nowSeconds) {
   }
   lastTick_ = nowSeconds;
   const bool due = initFinishedDelay_ >= 0 && nowSeconds - firstTick_ >= initFinishedDelay_;
-  if (due && !initFinishedReported_) ReportInitFinished();
+  // With nobody to tell yet (the boot scene subscribes when it starts, after the frame's first Tick), the
+  // report waits for a subscriber.
+  if (due && !initFinishedReported_ && initFinished_.HasSubscribers()) ReportInitFinished();
 }
 
 void LocalEventsPublisher::ReportInitFinished() {

@@ -15,11 +15,13 @@
 namespace engine {
 
 // Reports init-finished once, on the first Tick at least initFinishedDelay seconds after the first
-// Tick, with both consent flags false since no consent is asked. Subscribers are called in the
-// order they subscribed; one that subscribes after the report, or during it, is never called.
+// Tick at which someone has subscribed, with both consent flags false since no consent is asked.
+// Subscribers are called in the order they subscribed; one that subscribes after the report, or during
+// it, is never called.
 class LocalEventsPublisher : public PublisherPackage {
  public:
-  static constexpr double kDefaultInitFinishedDelay = 0.3;
+  // Nothing to wait for here: the stand-in asks no consent, so it reports on its first Tick.
+  static constexpr double kDefaultInitFinishedDelay = 0.0;
   // Reports kept in memory: those of the last sixteen levels.
   static constexpr std::size_t kKeptEvents = 32;
 

@@ -561,9 +561,14 @@ bool TweenManager::Evaluate(TweenRecord& record, double time) {
     ApplyExact(record, true);
     return false;
   }
-  const double played = time - record.delay;
-  const double loop = std::floor(played / record.duration);
-  const double within = played / record.duration - loop;
+  const double played = (time - record.delay) / record.duration;
+  // Most tweens play one loop, which is the whole of it: no loop to find, nothing to turn back.
+  if (record.loops == 1) {
+    ApplyProgress(record, EaseCurve(record.ease, static_cast<float>(played)));
+    return false;
+  }
+  const double loop = std::floor(played);
+  const double within = played - loop;
   const bool backwards = record.loopType == LoopType::Yoyo && (static_cast<std::int64_t>(loop) & 1) != 0;
   const float progress = static_cast<float>(backwards ? 1.0 - within : within);
   ApplyProgress(record, EaseCurve(record.ease, progress));

@@ -57,6 +57,7 @@ engine::Result<KeptLevel> KeptFitting(const char* key, const Level& level, int l
 }  // namespace
 
 void LevelKeeper::TakeKeptLevel(const Level& level, int levelIndex, int levelNumber) {
+  if (standingAside_) return;
   engine::KeyValueStore& store = engine::Storage::Current();
   if (!store.HasKey(kKeptLevelKey)) {
     store.DeleteKey(kKeptBeforeThrowKey);
@@ -103,7 +104,7 @@ void LevelKeeper::ResumeDraws() {
 }
 
 void LevelKeeper::KeepTurn() {
-  if (ended_) return;
+  if (ended_ || standingAside_) return;
   KeptLevel now = Capture();
   std::string text = EncodeKeptLevel(now);
   engine::KeyValueStore& store = engine::Storage::Current();
@@ -125,6 +126,8 @@ void LevelKeeper::Forget() {
   lastTurn_.reset();
   lastTurnText_.clear();
   beforeThrow_.reset();
+  // A level played again keeps nothing, and leaves the level in progress as it was kept.
+  if (standingAside_) return;
   engine::KeyValueStore& store = engine::Storage::Current();
   engine::StoreTransaction forget(store);
   store.DeleteKey(kKeptLevelKey);

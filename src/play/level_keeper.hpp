@@ -32,6 +32,9 @@ class LevelKeeper : public engine::Component {
   void KeepTurn();
   // Deletes the kept level from the save; nothing is kept again in this scene (until a continue).
   void Forget();
+  // For a scene that plays another level than the progress one (a replay from the map): nothing is
+  // taken, kept or deleted, so the progress level's kept level waits in the save.
+  void StandAside() { standingAside_ = true; }
 
   // Why the last throw cannot be taken back now, if it cannot: none was thrown since the level started
   // or since the last take-back, a throw is under way, or the level is over.
@@ -63,6 +66,7 @@ class LevelKeeper : public engine::Component {
   bool continued_ = false;
   // Set once the level has ended (finished, restarted, left) in this scene.
   bool ended_ = false;
+  bool standingAside_ = false;
   engine::StaticSlot<LevelKeeper> slot_{instance, this};
 };
 

@@ -164,14 +164,14 @@ bool StackSlotManager::isCurrentObjectBooster() const {
 
 int StackSlotManager::GetClosestRowIndex(float target) const {
   const Grid& board = Board();
-  const std::vector<MultiObjectController*> front = GridExtensions::GetRowElements<MultiObjectController>(board, 0);
+  // Asked every frame of a drag: the entry cells are read in place, without a list of them.
   const auto laneX = [&](int lane) {
-    const MultiObjectController* cell = front[static_cast<std::size_t>(lane)];
+    const MultiObjectController* cell = GridExtensions::GetElement<MultiObjectController>(board, lane, 0);
     return cell ? cell->transform()->position().x : board.GetWorldPosition(lane, 0).x;
   };
   int best = 0;
   float bestDistance = std::abs(target - laneX(0));
-  for (int lane = 1; lane < static_cast<int>(front.size()); ++lane) {
+  for (int lane = 1; lane < board.width; ++lane) {
     const float distance = std::abs(target - laneX(lane));
     if (distance < bestDistance) {
       best = lane;

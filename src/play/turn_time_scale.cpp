@@ -45,6 +45,16 @@ bool TurnTimeScale::TurnRuns() const {
   return GoalsAllSent() && !FinishPanelShown();
 }
 
+bool TurnTimeScale::OpeningOver() {
+  if (opened_) return true;
+  // The board built, the first current cell made and the header in (its panel no longer blocks touches).
+  const InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
+  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+  opened_ = input != nullptr && input->IsGridInitialized && input->IsCenterObjectInitialized && canvas != nullptr &&
+            !Shown(canvas->blockingPanel);
+  return opened_;
+}
+
 bool TurnTimeScale::TouchedTheBoard() const {
   const engine::Input& input = engine::Input::Current();
   const InteractionController* play = InteractionController::instance;  // optional: a scene without input
@@ -61,6 +71,10 @@ void TurnTimeScale::Update() {
   // The pause panel stops the game's clock; the turn goes on where it was on resuming.
   if (Paused()) {
     Apply(0.0f);
+    return;
+  }
+  if (!OpeningOver()) {
+    Apply(openingScale);
     return;
   }
   inTurn_ = TurnRuns();

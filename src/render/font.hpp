@@ -51,6 +51,8 @@ class Font {
   // Characters the font lacks show as a question mark.
   const Glyph& GetGlyph(char32_t codepoint);
   bool HasGlyph(char32_t codepoint) const;
+  // Whether GetGlyph would find the character baked already.
+  bool HasBaked(char32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
   // In em units.
   float Kerning(char32_t left, char32_t right) const;
   float ascent() const { return ascent_; }

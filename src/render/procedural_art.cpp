@@ -186,6 +186,27 @@ SpriteArt Bubble() {
   return {std::move(bitmap), 0};
 }
 
+// A stop on the level map: a disc with a darker rim and a lighter top, tinted by the image's colour.
+SpriteArt MapStop() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Circle(kCentre, kSize * 0.47f), {0.72f, 0.72f, 0.74f, 1}, 1.5f);
+  painter.FillVertical(shapes::Circle(kCentre - Vec2(0, kSize * 0.02f), kSize * 0.41f), kWhite, {0.88f, 0.88f, 0.9f, 1},
+                       1.5f);
+  return {std::move(bitmap), 0};
+}
+
+// A padlock: a ring for the shackle above a rounded body.
+SpriteArt Lock() {
+  Bitmap bitmap = Blank();
+  SdfPainter painter(bitmap);
+  painter.Fill(shapes::Outline(shapes::Circle(kCentre - Vec2(0, kSize * 0.12f), kSize * 0.2f), kSize * 0.06f), kWhite,
+               1.5f);
+  painter.Fill(shapes::RoundedBox(kCentre + Vec2(0, kSize * 0.14f), Vec2(kSize * 0.3f, kSize * 0.22f), kSize * 0.06f),
+               kWhite, 1.5f);
+  return {std::move(bitmap), 0};
+}
+
 SpriteArt SoftDot() {
   Bitmap bitmap = Blank();
   SdfPainter(bitmap).Fill(shapes::Circle(kCentre, kSize * 0.36f), kWhite, kSize * 0.12f);
@@ -308,6 +329,8 @@ Bitmap PlainSurface() {
 SpriteArt ProceduralArt::Sprite(std::string_view name, const Color& colour) {
   if (const std::optional<int> symbol = ColourSymbolIndex(name)) return ColourSymbol(*symbol);
   if (Has(name, "settings")) return SettingsGear();
+  if (Has(name, "map_stop")) return MapStop();
+  if (Has(name, "map_lock")) return Lock();
   // Before "star": a retry control's name need not avoid containing it.
   if (Has(name, "retry") || Has(name, "restart")) return Retry();
   if (Has(name, "undo")) return Undo();

@@ -99,6 +99,7 @@ engine::Status SceneRenderer::Init(const Settings& settings) {
   font_ = LoadFont(settings.fontPaths, *atlas_);
   sprites_ = std::make_unique<SpriteLibrary>(*atlas_, font_.get(), settings.contentDirectory, settings.nameColour);
   collector_ = std::make_unique<SceneCollector>(*sprites_, font_.get());
+  prebaker_ = std::make_unique<Prebaker>(*sprites_, font_.get());
   checkReads_ = settings.checkReads;
   textures_ = std::make_unique<TextureLibrary>(settings.contentDirectory);
   target_ = std::make_unique<RenderTarget>(settings.samples);
@@ -138,6 +139,8 @@ bool SceneRenderer::Render(const engine::Engine& engine, int width, int height) 
   const bool keepShown = shownValid_ && !collector_->MayHaveChanged(engine, width, height);
   if (keepShown && !checkReads_) {
     counters_.sceneReadingCpu = CpuClock::ThreadMilliseconds() - start;
+    // A frame with nothing to draw has time for a picture the scene will show later.
+    prebaker_->Bake(engine, kPicturesBakedAheadPerFrame);
     return false;
   }
   counters_.read = true;

@@ -15,6 +15,7 @@
 #include "render/bitmap.hpp"
 #include "render/draw_list.hpp"
 #include "render/gl.hpp"
+#include "render/prebaker.hpp"
 #include "render/scene_collector.hpp"
 #include "render/sprite_library.hpp"
 
@@ -58,6 +59,8 @@ class SceneRenderer {
   };
 
   // Fails with the reason when the GL cannot run the renderer.
+  // Pictures (sprites, glyphs) baked ahead of use in a frame that draws nothing (Prebaker).
+  static constexpr int kPicturesBakedAheadPerFrame = 1;
   static engine::Result<std::unique_ptr<SceneRenderer>> Create(const Settings& settings);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
@@ -92,6 +95,7 @@ class SceneRenderer {
   std::unique_ptr<Font> font_;
   std::unique_ptr<SpriteLibrary> sprites_;
   std::unique_ptr<SceneCollector> collector_;
+  std::unique_ptr<Prebaker> prebaker_;
   std::unique_ptr<TextureLibrary> textures_;
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<ShaderProgram> meshProgram_;

@@ -29,6 +29,8 @@ class SpriteLibrary {
   SpriteLibrary(TextureAtlas& atlas, Font* font, std::filesystem::path contentDirectory, NameColour nameColour);
 
   // The empty name is a plain white rectangle.
+  // Whether the sprite is made already (Get would not make it).
+  bool Has(const std::string& name) const { return sprites_.count(name) != 0; }
   const SpriteFrame& Get(const std::string& name);
 
  private:

@@ -76,6 +76,7 @@ Window::Window(GLFWwindow* window) : window_(window) {
   glfwSetMouseButtonCallback(window_, OnButton);
   glfwSetWindowFocusCallback(window_, OnFocus);
   glfwSetKeyCallback(window_, OnKey);
+  glfwSetScrollCallback(window_, OnScroll);
   glfwSetWindowRefreshCallback(window_, OnRefresh);
 }
 
@@ -165,6 +166,11 @@ void Window::OnFocus(GLFWwindow* handle, int focused) {
 void Window::OnRefresh(GLFWwindow* handle) { static_cast<Window*>(glfwGetWindowUserPointer(handle))->refreshAsked_ = true; }
 
 bool Window::TakeRefreshRequest() { return std::exchange(refreshAsked_, false); }
+
+void Window::OnScroll(GLFWwindow* handle, double, double y) {
+  auto* self = static_cast<Window*>(glfwGetWindowUserPointer(handle));
+  if (self->input_) self->input_->QueueScroll(static_cast<float>(y));
+}
 
 // Esc is the game's back key (it pauses); without a game to hear it, it closes the window.
 void Window::OnKey(GLFWwindow* handle, int key, int, int action, int) {

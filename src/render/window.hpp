@@ -80,6 +80,7 @@ class Window {
   static void OnFocus(GLFWwindow* window, int focused);
   static void OnRefresh(GLFWwindow* window);
   static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+  static void OnScroll(GLFWwindow* window, double x, double y);
   engine::Vec2 ToFramebuffer(double x, double y) const;
 
   GLFWwindow* window_;

@@ -28,6 +28,12 @@ namespace {
 // What playing a lost level on costs.
 constexpr float kContinuePrice = 300.0f;
 
+// Where the buttons at the bottom of the win card go: the level map's on the left, the card's own beside it.
+constexpr Vec2 kMapButtonPlace{-235.0f, 56.0f};
+constexpr Vec2 kMapButtonSize{250.0f, 140.0f};
+constexpr Vec2 kBesideMapPlace{135.0f, 56.0f};
+constexpr Vec2 kBesideMapSize{420.0f, 140.0f};
+
 // A button with its word, which rises into place whenever its card appears.
 engine::Button* WordButton(engine::Scene& scene, engine::Node* parent, const char* name, const Anchors& anchors,
                            engine::Vec2 position, engine::Vec2 size, const char* word, float fontSize,
@@ -44,16 +50,23 @@ engine::Button* WordButton(engine::Scene& scene, engine::Node* parent, const cha
   return button;
 }
 
-// A wide button at the bottom of a card.
+// A wide button at the bottom of a card, beside the level map's.
 engine::Button* CardButton(engine::Scene& scene, engine::Node* card, const char* name, const char* word,
                            engine::Color colour, std::function<void()> onClick) {
-  return WordButton(scene, card, name, kBottom, {0.0f, 56.0f}, {480.0f, 140.0f}, word, 64.0f, colour, std::move(onClick));
+  return WordButton(scene, card, name, kBottom, kBesideMapPlace, kBesideMapSize, word, 64.0f, colour, std::move(onClick));
 }
 
-// A button of a row that a layout group places; its word a little smaller, to fit.
-engine::Button* RowButton(engine::Scene& scene, engine::Node* row, const char* name, const char* word,
+// A button of a row that a layout group places, `width` wide; its word a little smaller, to fit.
+engine::Button* RowButton(engine::Scene& scene, engine::Node* row, const char* name, const char* word, float width,
                           engine::Color colour, std::function<void()> onClick) {
-  return WordButton(scene, row, name, kCentre, {0.0f, 0.0f}, {380.0f, 140.0f}, word, 56.0f, colour, std::move(onClick));
+  return WordButton(scene, row, name, kCentre, {0.0f, 0.0f}, {width, 140.0f}, word, 56.0f, colour, std::move(onClick));
+}
+
+// Opens the level map from the win card.
+void AddMapButton(engine::Scene& scene, engine::Node* card, CanvasController& canvas) {
+  engine::Button* map = MakeButton(scene, card, "MapButton", kBottom, kMapButtonPlace, kMapButtonSize, kSky,
+                                   [&canvas] { canvas.OpenLevelMap(); });
+  Caption(scene, map->node(), "Map", 60.0f);
 }
 
 void AddStars(engine::Scene& scene, engine::Node* card, CanvasController& canvas) {
@@ -97,6 +110,7 @@ void AddWinPanel(engine::Scene& scene, engine::Node* finish, CanvasController& c
   canvas.winCurrencyText = Label(Element(scene, reward, "Amount", kFill, {50.0f, 0.0f}, {-120.0f, 0.0f}), "0", 70.0f, kInk);
 
   CardButton(scene, card.node, "NextButton", "Next", kGreen, Raise(&EventManager::ClickNextButton));
+  AddMapButton(scene, card.node, canvas);
   canvas.confetti = MakeConfetti;
 }
 
@@ -109,15 +123,16 @@ void AddFailPanel(engine::Scene& scene, engine::Node* finish, CanvasController& 
   Picture(Element(scene, card.node, "Icon", kCentre, {0.0f, 30.0f}, {160.0f, 160.0f}), "icon_retry", kSoftInk);
   Label(Element(scene, card.node, "Nudge", kBottom, {0.0f, 236.0f}, {780.0f, 70.0f}), "Give it another go", 44.0f,
         kSoftInk);
-  // Retry, and beside it, while the panel offers it, the continue (in the colour of what coins buy, as the
-  // tip and the undo); the row centres what it shows.
-  engine::Node* row = Element(scene, card.node, "FailButtons", kBottom, {0.0f, 56.0f}, {800.0f, 140.0f});
-  row->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 40.0f;
+  // The level map, Retry, and beside it, while the panel offers it, the continue (in the colour of what
+  // coins buy, as the tip and the undo); the row centres what it shows.
+  engine::Node* row = Element(scene, card.node, "FailButtons", kBottom, {0.0f, 56.0f}, {820.0f, 140.0f});
+  row->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 24.0f;
   canvas.continueButtonRest = row->GetComponent<engine::RectTransform>()->anchoredPosition;
-  RowButton(scene, row, "RestartButton", "Retry", kRed, Raise(&EventManager::ClickRestartButton));
+  RowButton(scene, row, "MapButton", "Map", 170.0f, kSky, [&canvas] { canvas.OpenLevelMap(); });
+  RowButton(scene, row, "RestartButton", "Retry", 250.0f, kRed, Raise(&EventManager::ClickRestartButton));
   canvas.continuePrice = kContinuePrice;
   const std::string moreMoves = "+" + std::to_string(GlobalVariables::ContinueMoves) + " moves";
-  engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), kSky,
+  engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), 350.0f, kSky,
                                    [&canvas] { canvas.OnClickContinueButton(); });
   canvas.continueButton = Hidden(more->node());
   AddPriceTag(scene, more->node(), kContinuePrice);

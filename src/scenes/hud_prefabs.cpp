@@ -9,6 +9,7 @@
 #include "engine/rendering/particle_system.hpp"
 #include "engine/rendering/sprite_renderer.hpp"
 #include "scenes/hud_feedback_prefabs.hpp"
+#include "scenes/hud_map_prefabs.hpp"
 #include "scenes/hud_panel_prefabs.hpp"
 #include "scenes/hud_settings_prefabs.hpp"
 #include "scenes/hud_wide_layout.hpp"
@@ -84,9 +85,12 @@ void AddHeader(engine::Scene& scene, engine::Node* canvasNode, CanvasController&
   Picture(Element(scene, restart->node(), "Icon", kCentre, {0.0f, 4.0f}, {80.0f, 80.0f}), "icon_retry", kWhite);
   AddSettingsButton(scene, bar, canvas);
 
-  engine::Node* level = Element(scene, bar, "LevelInfo", kCentre, {0.0f, 0.0f}, {360.0f, 100.0f});
-  Picture(level, kPill, kShade);
-  canvas.levelInfo = Label(level, "Level 1", 60.0f);
+  // The level pill opens the level map; its star says so.
+  engine::Button* level = MakeButton(scene, bar, "LevelInfo", kCentre, {0.0f, 0.0f}, {360.0f, 100.0f}, kShade,
+                                     [&canvas] { canvas.OpenLevelMap(); });
+  level->node()->GetComponent<engine::Image>()->sprite = kPill;
+  Picture(Element(scene, level->node(), "MapStar", kLeft, {8.0f, 0.0f}, {76.0f, 76.0f}), "star_yellow", kWhite);
+  canvas.levelInfo = Label(Element(scene, level->node(), "Text", kFill, {34.0f, 0.0f}, {-76.0f, 0.0f}), "Level 1", 56.0f);
   canvas.hasLevelInfo = true;
 
   engine::Node* purse = Element(scene, bar, "Currency", kRight, {0.0f, 0.0f}, {280.0f, 92.0f});
@@ -247,6 +251,7 @@ void AddHud(engine::Scene& scene, engine::Node* canvasNode) {
   AddClearCardsPanel(scene, canvasNode, canvas);
   AddConfirmRestartPanel(scene, canvasNode, canvas);
   AddFinishPanels(scene, canvasNode, canvas);
+  AddLevelMap(scene, canvasNode, canvas);
   engine::Node* blocking = Layer(scene, canvasNode, "BlockingPanel");
   Picture(blocking, kPlain, kInvisible, true);
   canvas.blockingPanel = blocking;

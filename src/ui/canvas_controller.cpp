@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kLevelKey = "level";
 constexpr const char* kCurrentLevelKey = "currentLevel";
 constexpr const char* kCurrencyKey = "Currency";
+constexpr const char* kReplayLevelKey = "replayLevel";
 constexpr float kFirstCurrency = 500.0f;
 constexpr int kGameScene = 1;
 // The most levels passed that can be counted: the level number shown is one more.
@@ -78,7 +79,7 @@ std::string AmountText(float value) {
 
 void CanvasController::Awake() {
   LoadProgress();
-  engine::PublisherPackage::Current().LevelStart(std::to_string(currentLevel + 1));
+  engine::PublisherPackage::Current().LevelStart(std::to_string(ShownLevelNumber()));
   EventManager* hub = engine::Required(EventManager::instance, "EventManager");
   if (!hub) return;
   hub->OnStartTutorial.Subscribe([this](TutorialTypes type) { StartTutorial(type); });
@@ -116,6 +117,41 @@ void CanvasController::LoadProgress() {
     if (AmountText(sound) != AmountText(stored))
       engine::Log::Write("Stored Currency " + AmountText(stored) + " is not an amount the purse can hold (0 to " +
                          FormatNumber(kMostCurrency) + "); playing with " + FormatNumber(sound) + " instead.");
+  }
+  keptStars = KeptStars::Read(store, levelCount);
+  LoadReplay();
+}
+
+void CanvasController::LoadReplay() {
+  auto& store = engine::Storage::Current();
+  if (!store.HasKey(kReplayLevelKey)) return;
+  const int stored = store.GetInt(kReplayLevelKey, -1);
+  // Only a won level is played again; anything else returns to the progress.
+  if (keptStars.Won(stored)) {
+    replayLevel = stored;
+    return;
+  }
+  engine::Log::Write("Stored replayLevel " + std::to_string(stored) + " is not a won level; playing the progress level.");
+  store.DeleteKey(kReplayLevelKey);
+}
+
+bool CanvasController::ReplayLevel(int levelIndex) {
+  if (!keptStars.Won(levelIndex)) return false;
+  engine::Storage::Current().SetInt(kReplayLevelKey, levelIndex);
+  engine::Engine::Current().LoadScene(kGameScene);
+  return true;
+}
+
+void CanvasController::PlayProgressLevel() {
+  if (Replaying()) {
+    engine::Storage::Current().DeleteKey(kReplayLevelKey);
+    engine::Engine::Current().LoadScene(kGameScene);
+  } else if (LevelInProgress() || !levelFinished_) {
+    CloseLevelMap();
+  } else if (levelWon_) {
+    NextLevel();
+  } else {
+    RestartLevel();
   }
 }
 
@@ -170,6 +206,10 @@ void CanvasController::SliderValue(float value) {
 }
 
 void CanvasController::NextLevel() {
+  if (Replaying()) {
+    OpenLevelMap();
+    return;
+  }
   int next = level < maxLevel ? level + 1 : loopStartLevel;
   Level(next);
   // The count stops at the last level number there is rather than wrapping round.

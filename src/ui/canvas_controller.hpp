@@ -21,6 +21,7 @@
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
 #include "engine/static_slot.hpp"
+#include "ui/kept_stars.hpp"
 #include "ui/star.hpp"
 
 namespace tenstack {
@@ -134,6 +135,12 @@ class CanvasController : public engine::Component {
   float sliderValue = 0;
   // Accuracy in percent, 0 to 100.
   float accuracyRate = 0;
+  // The best stars of every level index, read with the progress.
+  KeptStars keptStars;
+  // A won level played again from the map (its index), or -1: it is not the progress level, pays no
+  // currency and moves no progress; its next control returns to the map. Kept in the store as
+  // "replayLevel" until the player leaves it, so that restart and retry replay it too.
+  int replayLevel = -1;
 
   // Settings panel (canvas_controller_settings.cpp): one switch per store key.
   struct SettingSwitch {
@@ -175,6 +182,23 @@ class CanvasController : public engine::Component {
   void NextLevel();
   // Reloads the game scene; progress is not touched.
   void RestartLevel();
+  // The index of the level this scene plays: the replayed one, else `level`.
+  int PlayedLevel() const { return Replaying() ? replayLevel : level; }
+  bool Replaying() const { return replayLevel >= 0; }
+  // The level number shown: the replayed level's own, else the count of levels passed plus one.
+  int ShownLevelNumber() const { return Replaying() ? replayLevel + 1 : currentLevel + 1; }
+  // Plays a won level again (a scene reload); a level never won is refused.
+  bool ReplayLevel(int levelIndex);
+  // Back to the player's progress: leaves a replay, or goes on from a finished level.
+  void PlayProgressLevel();
+
+  // The level map (canvas_controller_map.cpp), opened from the header and the win panel.
+  engine::Node* levelMapPanel = nullptr;
+  void OpenLevelMap();
+  void CloseLevelMap();
+  bool LevelMapOpen() const;
+  // The level the map shows as the current one: the progress level, or after a win the one next plays.
+  int MapCurrentLevel() const;
 
   // Hub handlers.
   void StartLevel();
@@ -295,6 +319,9 @@ class CanvasController : public engine::Component {
 
  private:
   void LoadProgress();
+  void LoadReplay();
+  // Records the win's stars; a replay's win pays nothing.
+  int RecordWinStars();
   int PlayableLevelIndex(int stored) const;
   // The stored count of levels passed, kept low enough that the level number shown, one more, still fits,
   // and not below 0; a count outside is logged.
@@ -315,6 +342,9 @@ class CanvasController : public engine::Component {
   bool settingsFromPause_ = false;
   // Opening and closing requests of the onboarding panel, so that a close wins over an open still waiting.
   int onboardingRequests_ = 0;
+  // How the level of this scene ended, once it has.
+  bool levelFinished_ = false;
+  bool levelWon_ = false;
   engine::StaticSlot<CanvasController> slot_{instance, this};
 };
 

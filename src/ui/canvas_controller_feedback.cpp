@@ -54,6 +54,8 @@ void CanvasController::OnBackKey() {
     CancelRestart();
   } else if (SettingsPanelOpen()) {
     CloseSettingsPanel();
+  } else if (LevelMapOpen()) {
+    CloseLevelMap();
   } else if (Paused()) {
     ResumeFromPause();
   } else if (pausePanel != nullptr) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/feedback.hpp"
+#include "play/level_manager.hpp"
+#include "engine/storage.hpp"
 #include "engine/interface/canvas.hpp"
 #include "engine/publisher.hpp"
 #include "engine/time.hpp"
@@ -39,7 +41,19 @@ int MovesLeft() {
 std::string LevelLine(int currentLevel) { return "Level " + std::to_string(currentLevel + 1); }
 }  // namespace
 
-void CanvasController::FinishLevel(bool isWin) { StartRoutine(ShowFinishPanel(isWin)); }
+void CanvasController::FinishLevel(bool isWin) {
+  levelFinished_ = true;
+  levelWon_ = isWin;
+  StartRoutine(ShowFinishPanel(isWin));
+}
+
+int CanvasController::RecordWinStars() {
+  const LevelManager* levels = engine::Required(LevelManager::instance, "LevelManager");
+  const int won = levels != nullptr && levels->CurrentGridLevel ? StarsForWin(*levels->CurrentGridLevel, MovesLeft())
+                                                                 : 1;
+  keptStars.Record(engine::Storage::Current(), PlayedLevel(), won);
+  return won;
+}
 
 engine::Routine CanvasController::ShowFinishPanel(bool isWin) {
   co_await engine::WaitSeconds{kFinishDelay};
@@ -60,38 +74,34 @@ void CanvasController::BringCanvasToFront() {
 
 engine::Routine CanvasController::ShowWin() {
   if (confetti) scene()->Instantiate(confetti, engine::Vec3{0.0f, 3.0f, 0.0f}, glm::identity<engine::Quat>());
-  Currency(Currency() + kWinReward);
+  // A level played again from the map has paid its reward already.
+  if (!Replaying()) Currency(Currency() + kWinReward);
+  const int won = RecordWinStars();
   co_await engine::WaitSeconds{kWinPanelDelay};
   ActivateObject(finishPanel, true);
   ActivateObject(winPanel, true);
   SetText(winCurrencyText, FormatNumber(Currency() - lastLevelCurreny));
-  SetText(levelCompletedLabel, LevelLine(currentLevel));
+  SetText(levelCompletedLabel, LevelLine(ShownLevelNumber() - 1));
   if (hasAccuracySlider) ActivateObject(accuracySliderGroup, true);
   if (hasStars) {
     ActivateObject(starGroup, true);
-    co_await engine::WaitSeconds{kStarInterval};
-    AnimateStar(0);
-    if (MovesLeft() >= 2) {
+    for (int star = 0; star < won; ++star) {
       co_await engine::WaitSeconds{kStarInterval};
-      AnimateStar(1);
-      if (MovesLeft() >= 4) {
-        co_await engine::WaitSeconds{kStarInterval};
-        AnimateStar(2);
-      }
+      AnimateStar(static_cast<std::size_t>(star));
     }
   }
   if (hasAccuracySlider || hasStars) StartRoutine(StartSliderAndStarAnimation());
-  engine::PublisherPackage::Current().LevelFinish(true, 1, std::to_string(currentLevel + 1));
+  engine::PublisherPackage::Current().LevelFinish(true, 1, std::to_string(ShownLevelNumber()));
 }
 
 engine::Routine CanvasController::ShowFail() {
-  SetText(levelFailedLabel, LevelLine(currentLevel));
+  SetText(levelFailedLabel, LevelLine(ShownLevelNumber() - 1));
   SetText(introFailedLabel, MovesLeft() == 0 ? "Out of moves" : "Circle is full");
   ActivateObject(continueButton, ContinueOffered());
   co_await engine::WaitSeconds{kFailPanelDelay};
   ActivateObject(finishPanel, true);
   ActivateObject(failPanel, true);
-  engine::PublisherPackage::Current().LevelFinish(false, 0, std::to_string(currentLevel + 1));
+  engine::PublisherPackage::Current().LevelFinish(false, 0, std::to_string(ShownLevelNumber()));
 }
 
 void CanvasController::AnimateStar(std::size_t index) {

@@ -33,7 +33,7 @@ void CanvasController::Start() {
 void CanvasController::SetUpHeader() {
   ActivateObject(currencyObj, hasCurrency);
   if (levelInfo != nullptr) {
-    if (hasLevelInfo) levelInfo->SetText("Level " + std::to_string(currentLevel + 1));
+    if (hasLevelInfo) levelInfo->SetText("Level " + std::to_string(ShownLevelNumber()));
     ActivateObject(levelInfo->node(), hasLevelInfo);
   }
   ActivateObject(levelSlider, hasLevelSlider);

@@ -50,7 +50,7 @@ void UIController::SetUpGoals() {
   const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
   if (!levelList || !canvas) return;
   const auto& levels = levelList->GridLevels;
-  const Level& level = levels.at(static_cast<std::size_t>(canvas->level));
+  const Level& level = levels.at(static_cast<std::size_t>(canvas->PlayedLevel()));
   for (const GoalDefinition& goal : level.goals) {
     engine::Node* tile = scene()->Instantiate(goalImage, goalGrid);
     auto* handler = tile->GetComponent<GoalImageHandler>();

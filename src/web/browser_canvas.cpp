@@ -66,6 +66,18 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* user) {
   }
 }
 
+// A browser's wheel gives pixels (about 100 a notch), lines (3 a notch) or pages; up is negative.
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* user) {
+  app::PageInput* input = InputOf(user);
+  if (!input) return EM_FALSE;
+  constexpr double kPixelsPerNotch = 100.0, kLinesPerNotch = 3.0;
+  const double perNotch = event->deltaMode == DOM_DELTA_PIXEL ? kPixelsPerNotch
+                          : event->deltaMode == DOM_DELTA_LINE ? kLinesPerNotch
+                                                               : 1.0;
+  input->Wheel(-event->deltaY / perNotch);
+  return EM_TRUE;
+}
+
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
   app::PageInput* input = InputOf(user);
   if (input == nullptr || event->repeat || std::strcmp(event->key, "Escape") != 0) return EM_FALSE;
@@ -126,6 +138,7 @@ void BrowserCanvas::RegisterCallbacks() {
   // On the window, so that a drag that leaves the canvas still ends.
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, user, EM_TRUE, OnWheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(user, EM_TRUE, OnVisibility);

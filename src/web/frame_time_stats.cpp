@@ -12,7 +12,8 @@ nlohmann::json Summary(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   auto at = [&samples](double share) { return samples[static_cast<std::size_t>(share * (samples.size() - 1))]; };
   const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-  return {{"mean", mean}, {"median", at(0.5)}, {"p95", at(0.95)}, {"max", samples.back()}};
+  return {{"mean", mean}, {"median", at(0.5)}, {"p95", at(0.95)}, {"p99", at(0.99)},
+          {"max", samples.back()}};
 }
 
 }  // namespace

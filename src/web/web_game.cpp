@@ -91,6 +91,12 @@ nlohmann::json SettingsControls(const app::PageInput& input, const engine::Scene
           {"resume", ControlPoint(input, scene->Find("ResumeButton"))}};
 }
 
+// The level map's controls while it shows, for tools that open and leave it by touch.
+nlohmann::json MapControls(const app::PageInput& input, const engine::Scene* scene) {
+  if (!scene) return nullptr;
+  return {{"back", ControlPoint(input, scene->Find("BackButton"))}, {"play", ControlPoint(input, scene->Find("PlayButton"))}};
+}
+
 engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& options) {
   std::unique_ptr<WebGame> game(new WebGame());
   engine::Result<std::unique_ptr<BrowserCanvas>> canvas = BrowserCanvas::Open();
@@ -129,6 +135,7 @@ engine::Result<std::unique_ptr<WebGame>> WebGame::Start(const app::Options& opti
   engine.onRender = [raw = game.get()] {
     if (raw->drawThisStep_) raw->renderer_->Render(raw->session_->engine(), engine::Screen::width(), engine::Screen::height());
   };
+  game->startedMs_ = emscripten_get_now();
   return game;
 }
 
@@ -146,6 +153,7 @@ void WebGame::Frame(double nowMilliseconds) {
   canvas_->Fit();
   engine::Screen::SetResolution(canvas_->width(), canvas_->height());
   RunSteps(steps);
+  if (!inputOpenedMs_ && app::InputAccepted()) inputOpenedMs_ = emscripten_get_now();
   // A frame that drew nothing new leaves the canvas alone, and the browser shows what it showed.
   if (renderer_->lastFrame().drawn) renderer_->Present();
   stats_.Add(emscripten_get_now() - nowMilliseconds, interval, steps, renderer_->lastFrame());
@@ -169,12 +177,15 @@ std::string WebGame::StatsJson() const {
   stats["width"] = canvas_->width();
   stats["height"] = canvas_->height();
   stats["pixelRatio"] = canvas_->pixelRatio();
+  stats["startedMs"] = startedMs_;
+  stats["inputOpenedMs"] = inputOpenedMs_ ? nlohmann::json(*inputOpenedMs_) : nlohmann::json(nullptr);
   return stats.dump();
 }
 
 std::string WebGame::ScreenPointsJson() const {
   nlohmann::json points = {{"inputOpen", app::InputAccepted()}, {"cell", nullptr}, {"lanes", nlohmann::json::array()}};
   points["controls"] = SettingsControls(*input_, session_->engine().activeScene());
+  points["map"] = MapControls(*input_, session_->engine().activeScene());
   points["layout"] = LayoutOnPage(*input_);
   const MultiObjectController* cell = app::CurrentCell();
   if (!cell || !engine::Camera::main) return points.dump();

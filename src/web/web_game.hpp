@@ -30,6 +30,7 @@ class WebGame {
 
   // The same JSON as the command line's --dump-state.
   std::string StateJson() const;
+  // The frames (FrameTimeStats), the canvas's size, and when the game started and input first opened.
   std::string StatsJson() const;
   void ForgetFrameSamples() { stats_.ForgetSamples(); }
   // Where things are on the page, in CSS pixels from the top-left corner, for tools that drag the
@@ -51,6 +52,9 @@ class WebGame {
   FrameTimeStats stats_;
   std::optional<double> lastFrame_;
   bool drawThisStep_ = false;
+  // On the page's clock (milliseconds since the page began to load): the game made, and input first open.
+  double startedMs_ = 0.0;
+  std::optional<double> inputOpenedMs_;
 };
 
 }  // namespace tenstack::web

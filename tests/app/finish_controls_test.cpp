@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The terminal game answers in its own words, never with a script's line and command.
         FinishControlCase{"TerminalNextMidLevel", nullptr, "n\nq\n", 0,
                           "> There is no next level yet: collect every goal first.\nlane 0-2", 1, false},
-        FinishControlCase{"TerminalNextAfterTheWin", nullptr, "1\nn\nq\n", 0, "n = next level, q = quit> ", 2, true},
+        FinishControlCase{"TerminalNextAfterTheWin", nullptr, "1\nn\nq\n", 0, "n = next level, m = levels, q = quit> ", 2, true},
         // The win tells what the panel shows: the coins earned and the stars (two moves were left).
         FinishControlCase{"TerminalWinShowsTheCoinsAndTheStars", nullptr, "1\nq\n", 0,
                           "Level complete!  +150 coins (650 in all)  **. 2 of 3 stars\n", 1, false},
@@ -124,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "> This level was lost: type r to play it again.\nc = continue, r = restart", 2, true},
         // After a loss nothing is left to lose: `r` retries without asking.
         FinishControlCase{"TerminalRetryAfterALoss", nullptr, "1\nn\n1\nr\nq\n", 0,
-                          "c = continue, r = restart, q = quit> \nlevel 2  moves 1", 2, true},
+                          "c = continue, r = restart, m = levels, q = quit> \nlevel 2  moves 1", 2, true},
         FinishControlCase{"TerminalContinueAfterALoss", nullptr, "1\nn\n1\nc\nq\n", 0,
-                          "Continue: 5 more moves for 300 coins (you have 650).\nc = continue, r = restart, q = quit> "
-                          "\nlevel 2  moves 5",
+                          "Continue: 5 more moves for 300 coins (you have 650).\nc = continue, r = restart, m = levels, "
+                          "q = quit> \nlevel 2  moves 5",
                           2, true},
         FinishControlCase{"TerminalContinueOnceATry", nullptr, "1\nn\n1\nc\n1\n1\n1\n1\n1\nc\nq\n", 0,
-                          "Out of moves.\nr = restart, q = quit> There is no continue on offer: it comes when the moves "
-                          "run out, once a try.\n",
+                          "Out of moves.\nr = restart, m = levels, q = quit> There is no continue on offer: it comes "
+                          "when the moves run out, once a try.\n",
                           2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

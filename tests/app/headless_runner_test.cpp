@@ -13,6 +13,7 @@
 
 #include "app/app_test_support.hpp"
 #include "app/options.hpp"
+#include "play/turn_time_scale.hpp"
 
 namespace tenstack::app {
 namespace {
@@ -95,8 +96,15 @@ TEST_F(HeadlessRunnerTest, TheStateAtExitGoesToTheDumpFile) {
   const std::string state = File("exit.json");
   RunResult run = Start(With({"--seconds", "2", "--dump-state", state}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadJson(state)["frame"], 120);
-  EXPECT_EQ(nlohmann::json::parse(run.out)["frame"], 120);
+  const nlohmann::json dumped = ReadJson(state);
+  const nlohmann::json printed = nlohmann::json::parse(run.out);
+  // Two seconds of game time: the level's opening plays several steps a frame.
+  EXPECT_GE(dumped["time"].get<double>(), 2.0 - 1e-6);
+  EXPECT_LT(dumped["time"].get<double>(), 2.0 + TurnTimeScale::kOpeningScale / 60.0);
+  EXPECT_GT(dumped["frame"].get<int>(), 0);
+  EXPECT_LT(dumped["frame"].get<int>(), 120);
+  EXPECT_EQ(printed["frame"], dumped["frame"]);
+  EXPECT_EQ(printed["time"], dumped["time"]);
 }
 
 // A run throws twice and ends; a second run on the same save, with another seed, finds the level as the
@@ -165,12 +173,12 @@ TEST_F(HeadlessRunnerTest, TheBotPlaysTheRecordedGames) {
     const char* line;
   };
   const std::vector<RecordedGame> games{
-      {"0", "0", false, R"({"frames":1134,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
-      {"2", "1", false, R"({"frames":1189,"level":2,"movesLeft":16,"number":1,"result":"win","throws":6})"},
-      {"5", "3", false, R"({"frames":2735,"level":5,"movesLeft":6,"number":1,"result":"win","throws":20})"},
-      {"10", "2", false, R"({"frames":1607,"level":10,"movesLeft":18,"number":1,"result":"win","throws":7})"},
-      {"299", "2", false, R"({"frames":2864,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
-      {"299", "2", true, R"({"frames":2864,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
+      {"0", "0", false, R"({"frames":1000,"level":0,"movesLeft":13,"number":1,"result":"win","throws":7})"},
+      {"2", "1", false, R"({"frames":1055,"level":2,"movesLeft":16,"number":1,"result":"win","throws":6})"},
+      {"5", "3", false, R"({"frames":2601,"level":5,"movesLeft":6,"number":1,"result":"win","throws":20})"},
+      {"10", "2", false, R"({"frames":1473,"level":10,"movesLeft":18,"number":1,"result":"win","throws":7})"},
+      {"299", "2", false, R"({"frames":2730,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
+      {"299", "2", true, R"({"frames":2730,"level":299,"movesLeft":10,"number":1,"result":"win","throws":23})"},
   };
   for (const RecordedGame& game : games) {
     SCOPED_TRACE(std::string("level ") + game.level + ", seed " + game.seed);
@@ -480,8 +488,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LengthCase{"TheScriptsEndEndsTheRun", {}, "wait 1\n", std::nullopt, 60},
                       LengthCase{"TheGameGoesOnAfterTheScriptForTheLength", {"--frames", "150"}, "wait 1\n",
                                  std::nullopt, 150},
+                      // Half a second of game time, in the level's opening, which plays four steps a frame.
                       LengthCase{"TheLengthCutsTheScriptShort", {"--seconds", "0.5"}, "wait 1\nuntil win\n",
-                                 std::nullopt, 30},
+                                 std::nullopt, 10},
                       LengthCase{"ClosingTheWindowStopsTheScript", {}, "wait 2\nuntil win\n", 45, 45},
                       LengthCase{"TheLengthCutsTheBotShort", {"--autoplay", "3", "--frames", "90"}, nullptr,
                                  std::nullopt, 90}),

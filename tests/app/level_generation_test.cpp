@@ -117,6 +117,9 @@ TEST_F(GenerateCommandTest, WritesLoadableLevelsAndRefusesToOverwriteThemUnlessF
   const LevelSetResult written = LoadLevelSet(dir_);
   ASSERT_TRUE(written.ok()) << ::testing::PrintToString(written.problems);
   ASSERT_EQ(written.levels.size(), 1u);
+  // A teaching level, won by the casual player nine times in ten at least: it carries its star thresholds.
+  ASSERT_TRUE(written.levels[0].stars.has_value());
+  EXPECT_TRUE(StarThresholdsFit(*written.levels[0].stars, written.levels[0].movesCount));
   EXPECT_TRUE(fs::exists(dir_ / "level_001.json"));
   std::ifstream file(dir_ / "level_001.json", std::ios::binary);
   const std::string first((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

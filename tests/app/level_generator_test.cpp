@@ -97,19 +97,19 @@ TEST_P(CandidateVerdictTest, KeepsOnlyWhatFitsTheBandTheBotAndTheTurnLength) {
 // from 90 %, kept from 94 %).
 INSTANTIATE_TEST_SUITE_P(
     Table, CandidateVerdictTest,
-    ::testing::Values(VerdictCase{"HardLevelInItsBand", 20, {0.55, 0.97, 4.0}, Verdict::Kept},
-                      VerdictCase{"HardLevelAtTheMarginsEdges", 20, {31 / 64.0, 61 / 64.0, 5.5}, Verdict::Kept},
-                      VerdictCase{"HardLevelAtTheUpperMargin", 20, {40 / 64.0, 1.0, 4.0}, Verdict::Kept},
-                      VerdictCase{"HardLevelJustBelowTheMargin", 20, {30 / 64.0, 1.0, 4.0}, Verdict::TooHard},
-                      VerdictCase{"HardLevelTooEasy", 20, {0.70, 1.0, 4.0}, Verdict::TooEasy},
-                      VerdictCase{"HardLevelInItsBandButNotItsMargin", 20, {0.65, 1.0, 4.0}, Verdict::TooEasy},
-                      VerdictCase{"HardLevelTooHard", 20, {0.40, 0.97, 4.0}, Verdict::TooHard},
-                      VerdictCase{"HardLevelAtTheBandsLowerEdge", 20, {0.43, 0.97, 4.0}, Verdict::TooHard},
-                      VerdictCase{"TeachingLevelNotWonEnough", 3, {0.92, 1.0, 3.0}, Verdict::TooHard},
-                      VerdictCase{"TeachingLevelWonEveryTime", 3, {1.0, 1.0, 3.0}, Verdict::Kept},
-                      VerdictCase{"BotBelowItsMargin", 20, {0.55, 60 / 64.0, 4.0}, Verdict::BotLoses},
-                      VerdictCase{"ALongThrow", 20, {0.55, 0.97, 5.6}, Verdict::TurnTooLong},
-                      VerdictCase{"ALongThrowOnAnEasyLevel", 11, {0.99, 1.0, 30.0}, Verdict::TurnTooLong}),
+    ::testing::Values(VerdictCase{"HardLevelInItsBand", 20, {0.55, 0.97, 4.0, {}}, Verdict::Kept},
+                      VerdictCase{"HardLevelAtTheMarginsEdges", 20, {31 / 64.0, 61 / 64.0, 5.5, {}}, Verdict::Kept},
+                      VerdictCase{"HardLevelAtTheUpperMargin", 20, {40 / 64.0, 1.0, 4.0, {}}, Verdict::Kept},
+                      VerdictCase{"HardLevelJustBelowTheMargin", 20, {30 / 64.0, 1.0, 4.0, {}}, Verdict::TooHard},
+                      VerdictCase{"HardLevelTooEasy", 20, {0.70, 1.0, 4.0, {}}, Verdict::TooEasy},
+                      VerdictCase{"HardLevelInItsBandButNotItsMargin", 20, {0.65, 1.0, 4.0, {}}, Verdict::TooEasy},
+                      VerdictCase{"HardLevelTooHard", 20, {0.40, 0.97, 4.0, {}}, Verdict::TooHard},
+                      VerdictCase{"HardLevelAtTheBandsLowerEdge", 20, {0.43, 0.97, 4.0, {}}, Verdict::TooHard},
+                      VerdictCase{"TeachingLevelNotWonEnough", 3, {0.92, 1.0, 3.0, {}}, Verdict::TooHard},
+                      VerdictCase{"TeachingLevelWonEveryTime", 3, {1.0, 1.0, 3.0, {}}, Verdict::Kept},
+                      VerdictCase{"BotBelowItsMargin", 20, {0.55, 60 / 64.0, 4.0, {}}, Verdict::BotLoses},
+                      VerdictCase{"ALongThrow", 20, {0.55, 0.97, 5.6, {}}, Verdict::TurnTooLong},
+                      VerdictCase{"ALongThrowOnAnEasyLevel", 11, {0.99, 1.0, 30.0, {}}, Verdict::TurnTooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CandidateCheckTest, RefusesBoardsOfLongChainsUnplayed) {
@@ -130,7 +130,7 @@ CandidateFigures ModelFigures(const Level& level) {
   for (const GoalDefinition& goal : level.goals) groups += goal.Value;
   const double casualGathers = 0.6 * level.movesCount;
   const auto rate = [groups](double gathers) { return 1.0 / (1.0 + std::exp((groups - gathers) / (0.08 * gathers))); };
-  return {rate(casualGathers), rate(1.5 * casualGathers), 3.0};
+  return {rate(casualGathers), rate(1.5 * casualGathers), 3.0, {}};
 }
 
 TEST(LevelSearchTest, BracketsTheGoalTotalUntilTheCandidateFitsItsBand) {

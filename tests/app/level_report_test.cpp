@@ -52,6 +52,7 @@ void ExpectFigures(const nlohmann::json& line, const LevelFigures& figures) {
   EXPECT_DOUBLE_EQ(line["meanThrows"].get<double>(), figures.meanThrows);
   EXPECT_DOUBLE_EQ(line["meanMovesLeft"].get<double>(), figures.meanMovesLeft);
   EXPECT_DOUBLE_EQ(line["longestInputClosedSeconds"].get<double>(), figures.longestInputClosedSeconds);
+  EXPECT_EQ(line["winsByMovesLeft"].get<std::vector<int>>(), figures.winsByMovesLeft);
 }
 
 TEST_F(LevelReportTest, FiguresAreThoseOfAnEvaluationOfTheSameLevelsAndSeeds) {
@@ -185,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoOut", {"--level-report", kFixture}, "--level-report needs --out FILE.html"},
         RefusalCase{"NoSeeds", {"--level-report", kFixture, "--out", "@r.html", "--seeds", "0"}, "--seeds: Value 0 not in range"},
         RefusalCase{"OutElsewhere", {"--out", "@r.html", "--soak", "1"}, "--out does nothing with --soak"},
+        RefusalCase{"WriteStarsElsewhere", {"--write-stars", "--soak", "1"}, "--write-stars does nothing with --soak"},
         RefusalCase{"BadFolder", {"--level-report", "/nonexistent/levels", "--out", "@r.html"}, "/nonexistent/levels"},
         RefusalCase{"UnwritableOut", {"--level-report", kFixture, "--out", "@missing/r.html", "--seeds", "1"},
                     "cannot write"}),

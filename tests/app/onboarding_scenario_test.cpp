@@ -47,7 +47,8 @@ TEST(OnboardingScenario, AFirstRunOpensTheOnboardingRefusesTheWrongLaneAndKeepsT
   ASSERT_EQ(script.commands.size(), 5u);
 
   ASSERT_TRUE(player.Execute(script.commands[0]).ok()) << game.session->status().message;
-  const double openedAt = static_cast<double>(game.session->framesInScene()) / 60.0;
+  // In game time (the boot scene's one step included): the level's opening plays several steps a frame.
+  const double openedAt = game.session->engine().time().time;
   EXPECT_GT(openedAt, 2.8);
   EXPECT_LT(openedAt, 3.3);
   CanvasController& canvas = *CanvasController::instance;

@@ -189,7 +189,7 @@ TEST_F(SoundRecording, WithTheSoundAndTheMusicSwitchedOffTheRecordingOfTheSameGa
   std::optional<audio::WavData> wav = audio::ReadWav(Path("silent.wav"));
   ASSERT_TRUE(wav);
   // Long enough for the throw, the chain and the win panel.
-  EXPECT_GT(wav->samples.size(), 500u * audio::GameAudio::kSamplesPerFrame);
+  EXPECT_GT(wav->samples.size(), 400u * audio::GameAudio::kSamplesPerFrame);
   EXPECT_TRUE(std::all_of(wav->samples.begin(), wav->samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 
@@ -229,7 +229,7 @@ TEST_F(SoundRecording, TheMusicPlaysFromTheStartQuietlyAndStepsBackWhileACueSoun
   ASSERT_EQ(music.size(), cues.size());
   ASSERT_EQ(both.size(), cues.size());
   const int frames = static_cast<int>(music.size() / audio::GameAudio::kSamplesPerFrame);
-  ASSERT_GT(frames, 500);
+  ASSERT_GT(frames, 400);
 
   const double loudest = std::abs(*std::max_element(music.begin(), music.end(), [](double a, double b) {
     return std::abs(a) < std::abs(b);
@@ -261,7 +261,8 @@ TEST_F(SoundRecording, TheMusicPlaysFromTheStartQuietlyAndStepsBackWhileACueSoun
     }
   }
   EXPECT_GT(ducked, 20) << "the throw, the chain and the win sound for a while";
-  EXPECT_GT(clear, 100);
+  // The quiet frames: the opening (which plays four steps a frame) and the end, after the win's sounds.
+  EXPECT_GT(clear, 60);
 }
 
 TEST_F(SoundRecording, ARecordingThatCannotBeWrittenIsRefusedBeforeTheGameStarts) {

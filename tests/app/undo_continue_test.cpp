@@ -178,9 +178,13 @@ TEST_P(UndoRefusalTest, ChargesNothingChangesNothingAndSaysWhy) {
   ASSERT_TRUE(game.Start());
   for (int i = 0; i < c.throwsBefore; ++i) {
     game.Throw(1);
-    if (!c.lostLevel) ASSERT_TRUE(game.UntilInput());
+    if (!c.lostLevel) {
+      ASSERT_TRUE(game.UntilInput());
+    }
   }
-  if (c.lostLevel) ASSERT_TRUE(game.UntilFinish());
+  if (c.lostLevel) {
+    ASSERT_TRUE(game.UntilFinish());
+  }
   for (int i = 0; i < c.undosBefore; ++i) {
     ASSERT_TRUE(game.Run(ScriptCommandKind::Undo).ok()) << game.session().status().message;
     ASSERT_TRUE(game.UntilInput());

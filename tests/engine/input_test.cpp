@@ -132,6 +132,19 @@ TEST_F(InputTest, MovesWithinOneFrameAddUpToItsDelta) {
   EXPECT_EQ(input().GetTouch(0).deltaPosition, Vec2(0, 0));
 }
 
+TEST_F(InputTest, WheelNotchesBetweenFramesAddUpAndShowForOneFrame) {
+  input().QueueScroll(1.0f);
+  input().QueueScroll(0.5f);
+  EXPECT_EQ(input().scrollThisFrame(), 0.0f) << "seen in the next frame";
+  engine.Step();
+  EXPECT_EQ(input().scrollThisFrame(), 1.5f);
+  engine.Step();
+  EXPECT_EQ(input().scrollThisFrame(), 0.0f);
+  input().QueueScroll(-2.0f);
+  engine.Step();
+  EXPECT_EQ(input().scrollThisFrame(), -2.0f);
+}
+
 TEST_F(InputTest, WithMultiTouchSwitchedOffInTheAppSettingsOnlyTheFirstFingerIsFollowed) {
   AppSettings::Current().SetMultiTouchEnabled(false);
   StepWith({{0, Down, 100, 100}, {1, Down, 500, 500}});

@@ -49,13 +49,25 @@ TEST_P(InitFinishedTest, ReportsOnceWhenTheDelayHasPassedSinceTheFirstTick) {
 INSTANTIATE_TEST_SUITE_P(
     Delays, InitFinishedTest,
     ::testing::Values(
-        InitFinishedCase{"DefaultDelay", LocalEventsPublisher::kDefaultInitFinishedDelay,
-                         {0.0, 0.1, 0.2, 0.29, 0.3, 0.5, 2.0}, 4},
+        InitFinishedCase{"DefaultDelayReportsOnTheFirstTick", LocalEventsPublisher::kDefaultInitFinishedDelay,
+                         {0.0, 0.1, 0.2}, 0},
+        InitFinishedCase{"ThreeTenthsOfASecond", 0.3, {0.0, 0.1, 0.2, 0.29, 0.3, 0.5, 2.0}, 4},
         InitFinishedCase{"CountedFromTheFirstTick", 0.3, {5.0, 5.2, 5.25, 5.5, 6.0}, 3},
         InitFinishedCase{"ZeroDelayReportsOnTheFirstTick", 0.0, {1.0, 2.0}, 0},
         InitFinishedCase{"LongFrameStillReportsOnce", 0.3, {0.0, 10.0, 20.0}, 1},
         InitFinishedCase{"NegativeDelayNeverReports", -1.0, {0.0, 1.0, 100.0, 1e6}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The boot scene subscribes when it starts, after its frame's first Tick: the report waits for it.
+TEST(LocalEventsPublisherTest, AReportDueBeforeAnyoneSubscribedWaitsForTheFirstSubscriber) {
+  LocalEventsPublisher publisher({}, LocalEventsPublisher::kDefaultInitFinishedDelay);
+  publisher.Tick(0.0);
+  std::vector<double> reportedAt;
+  double now = 0.0;
+  publisher.SubscribeInitFinished([&](bool, bool) { reportedAt.push_back(now); });
+  for (now = 1.0 / 60.0; now < 0.1; now += 1.0 / 60.0) publisher.Tick(now);
+  EXPECT_EQ(reportedAt, std::vector<double>{1.0 / 60.0});
+}
 
 TEST(LocalEventsPublisherTest, SubscribersAreCalledInOrderAndLateOnesNever) {
   LocalEventsPublisher publisher({}, 0.0);

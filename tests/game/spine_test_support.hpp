@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "engine/publisher.hpp"
 #include "engine/storage.hpp"
+#include "play/turn_time_scale.hpp"
 #include "scenes/scenes.hpp"
 
 namespace tenstack::testing_support {
@@ -71,13 +72,16 @@ struct SpineGame {
     engine::PublisherPackage::SetCurrent(nullptr);
   }
   // Builds the engine and opens a scene directly (the game scene unless told otherwise). The game scene
-  // plays on the construction speeds unless `authoredSpeeds` is set: the frame counts the tests expect
-  // follow from those.
+  // plays on the construction speeds unless `authoredSpeeds` is set, and its opening at one step a frame:
+  // the frame counts the tests expect follow from those.
   void Open(int scene = scenes::kGameScene) {
     engine = std::make_unique<engine::Engine>();
     scenes::RegisterScenes(*engine, content);
     engine->LoadSceneImmediately(scene);
     if (!authoredSpeeds && SpeedManager::Instance) SpeedManager::Instance->UseConstructionValues();
+    // One step a frame from the start, as the frame counts the tests expect: the level's opening plays
+    // faster only where a test asks for it.
+    if (TurnTimeScale::instance) TurnTimeScale::instance->openingScale = 1.0f;
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->Step();

@@ -40,7 +40,7 @@ case_() {
   fi
 }
 
-case_ "plain play is the terminal game" 0 "playing in the terminal" "lane 0-4 (q quits)> " $'q\n'
+case_ "plain play is the terminal game" 0 "playing in the terminal" "lane 0-4 (m levels, q quits)> " $'q\n'
 case_ "a recording runs headless" 0 "running headless" '"frame":5' "" --frames 5
 case_ "a script runs headless" 0 "running headless" "" "" --script "$work/turn.txt" --set TUTORIAL1=1
 case_ "a script's screenshot needs a window" 1 "running headless" "screenshot needs a window" "" \

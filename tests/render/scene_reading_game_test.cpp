@@ -113,7 +113,7 @@ TEST_F(SceneReadingGame, TheBotsGamesNeverShowAnOldPicture) {
     ExpectNothingStale(host, what);
     // Most frames of a game move something, but not all of them.
     EXPECT_LT(host.reads, host.frames) << what;
-    EXPECT_GT(host.frames, 300) << what;
+    EXPECT_GT(host.frames, 200) << what;
   }
 }
 

@@ -66,7 +66,7 @@ cp "$levels"/*.json "$work/nul/"
 cp "$levels"/*.json "$work/nomoves/"
 printf '\0garbage' >>"$work/nul/level_005.json"
 sed -i 's/"movesCount": *[0-9]*/"movesCount": 0/' "$work/nomoves/level_006.json"
-run "bytes after a level's JSON behind a NUL" 1 "level_005.json: line 16, column 1: a NUL byte, which JSON text may not hold" \
+run "bytes after a level's JSON behind a NUL" 1 "level_005.json: line 17, column 1: a NUL byte, which JSON text may not hold" \
   --headless --levels "$work/nul" --save :memory: && passed=$((passed + 1))
 run "a level without moves" 1 "level_006.json: movesCount: 0 is outside 1..999" \
   --headless --levels "$work/nomoves" --save :memory: && passed=$((passed + 1))

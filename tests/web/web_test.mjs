@@ -36,10 +36,13 @@ let server;
 let siteUrl;
 let browser;
 
-function startServer(folder = site, port = 0) {
+// `bytesLog`: a file where the server writes a line for each request answered, with the bytes it sent.
+function startServer(folder = site, port = 0, bytesLog = null) {
   return new Promise((resolve, reject) => {
+    const logging = bytesLog ? ['--log-bytes', bytesLog] : [];
     const child = spawn('python3', [path.join(root, 'scripts', 'serve-web'), '--no-build', '--quiet',
-                                    '--port', String(port), '--site', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+                                    '--port', String(port), '--site', folder, ...logging],
+                        { stdio: ['ignore', 'pipe', 'inherit'] });
     let seen = '';
     child.stdout.on('data', (chunk) => {
       seen += chunk;
@@ -54,7 +57,9 @@ async function openGame(context, query = '', base = siteUrl) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error' && !/favicon/.test(message.text())) problems.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`${message.text()} (${message.location().url})`);
+  });
   page.problems = problems;
   page.logged = [];
   page.on('console', (message) => page.logged.push(message.text()));
@@ -487,6 +492,24 @@ describe('frames on a slow phone', () => {
                 `${now.workMs.p95.toFixed(2)} ms p95 over ${now.samples} frames; ${drawn}`);
   });
 
+  // The fixed throw: the first level's first throw, by touch into the leftmost lane, from the finger going
+  // down until input opens again. Its frame work is printed (95th and 99th percentiles, the worst frame);
+  // bench/throw_frame_bench holds the same frames' ratios.
+  test('records the frame work of a throw', async () => {
+    await waitForInput(page);
+    const before = (await state(page)).moves;
+    await page.evaluate(() => window.tenstack.forgetFrameSamples());
+    await dragCurrentCellToLane(page, await touchPointer(page));
+    await waitForMoves(page, before - 1);
+    await waitForInput(page);
+    const now = await stats();
+    assert.ok(now.samples > 0 && now.workMs.p99 >= now.workMs.p95, JSON.stringify(now));
+    writeFileSync(path.join(outputDir, 'stats-throw-throttled.json'), `${JSON.stringify(now, null, 2)}\n`);
+    console.log(`throttled 6x, a throw: frame work ${now.workMs.mean.toFixed(2)} ms mean, ` +
+                `${now.workMs.p95.toFixed(2)} ms p95, ${now.workMs.p99.toFixed(2)} ms p99, ` +
+                `${now.workMs.max.toFixed(2)} ms worst over ${now.samples} frames (${now.steps} steps in all)`);
+  });
+
   test('a still board is not drawn again, while its steps go on', async () => {
     const start = await stats();
     await page.waitForTimeout(1500);
@@ -509,6 +532,69 @@ describe('frames on a slow phone', () => {
     await touch.up(where.cell.x + 40, where.cell.y);
     assert.ok(during.framesDrawn >= start.framesDrawn + 5, JSON.stringify({ start, during }));
     assert.deepEqual(page.problems, []);
+  });
+});
+
+// The first visit on a slow phone: a fresh browser (nothing cached, no worker) on a 1.6 Mbit/s link with
+// 150 ms of latency and a processor throttled four times. Printed: the bytes the server sent until the
+// worker has filled its cache (the worker's own requests included), the time from the page's start to the
+// game's start and to input open. Asserted is what does not depend on the machine: the big files come
+// compressed and are sent once, the worker asking at most whether they changed.
+describe('a first visit on a slow phone', () => {
+  const kKilobit = 1000 / 8;
+  const slowLink = { offline: false, latency: 150, downloadThroughput: 1600 * kKilobit, uploadThroughput: 750 * kKilobit };
+  let own;
+  let ownUrl;
+  let bytesLog;
+  let logFolder;
+  let context;
+
+  before(async () => {
+    logFolder = mkdtempSync(path.join(os.tmpdir(), 'tenstack-bytes-'));
+    bytesLog = path.join(logFolder, 'bytes.jsonl');
+    ({ child: own, url: ownUrl } = await startServer(site, 0, bytesLog));
+    context = await browser.newContext(phone);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (own) own.kill();
+    if (logFolder) rmSync(logFolder, { recursive: true, force: true });
+  });
+
+  test('downloads the page once, compressed, and opens input', async () => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', slowLink);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    try {
+      await page.goto(ownUrl);
+      await waitForGame(page);
+      await waitForInput(page);
+      const times = await page.evaluate(() => window.tenstack.stats());
+      // The worker in charge has filled its cache.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kStartSeconds * 1000 });
+      const sent = readFileSync(bytesLog, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+      const total = sent.reduce((sum, line) => sum + line.bytes, 0);
+      writeFileSync(path.join(outputDir, 'first-visit.json'), `${JSON.stringify({ times, sent }, null, 2)}\n`);
+      console.log(`first visit at 1.6 Mbit/s + 150 ms, CPU 4x: ${(total / 1024).toFixed(1)} KiB sent ` +
+                  `(${total} bytes, ${sent.length} requests); the game started at ${(times.startedMs / 1000).toFixed(2)} s, ` +
+                  `input opened at ${(times.inputOpenedMs / 1000).toFixed(2)} s`);
+      for (const kind of ['wasm', 'data', 'js']) {
+        const named = new RegExp(`^/tenstack\\.[0-9a-f]{16}\\.${kind}$`);
+        const full = sent.filter((line) => named.test(line.path) && line.status === 200);
+        assert.equal(full.length, 1, `the ${kind} file sent ${full.length} times: ${JSON.stringify(sent)}`);
+        assert.equal(full[0].encoding, 'br', `the ${kind} file is sent compressed`);
+      }
+      assert.ok(times.inputOpenedMs >= times.startedMs, JSON.stringify(times));
+      assert.deepEqual(problems, []);
+    } finally {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await page.close();
+    }
   });
 });
 
@@ -712,15 +798,32 @@ describe('the page as an installable web app', () => {
     const sizes = manifest.icons.map((icon) => icon.sizes);
     assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), JSON.stringify(sizes));
     assert.ok(manifest.icons.some((icon) => icon.purpose.split(' ').includes('maskable')), 'a maskable icon');
-    for (const icon of manifest.icons) {
-      const loaded = await page.evaluate(async (src) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        return `${image.naturalWidth}x${image.naturalHeight}`;
-      }, new URL(icon.src, new URL(href, ownUrl)).href);
-      assert.equal(loaded, icon.sizes, icon.src);
+    // A picture named by the manifest, loaded by the page: its size as "WxH".
+    const loadedSize = (src) => page.evaluate(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, new URL(src, new URL(href, ownUrl)).href);
+    for (const icon of manifest.icons) assert.equal(await loadedSize(icon.src), icon.sizes, icon.src);
+    // Pictures of the game for the install dialogue, narrow and wide, at the sizes named.
+    assert.deepEqual(manifest.screenshots.map((shot) => shot.form_factor).sort(), ['narrow', 'wide']);
+    for (const shot of manifest.screenshots) {
+      assert.equal(await loadedSize(shot.src), shot.sizes, shot.src);
+      assert.ok(shot.label, `${shot.src} has a label`);
     }
+    // The tab's icon, a description for search results and link previews, and zooming left to the browser.
+    const head = await page.evaluate(async () => {
+      const icon = document.querySelector('link[rel=icon]');
+      const response = await fetch(icon.href);
+      return { iconStatus: response.status, iconType: response.headers.get('content-type'),
+               description: document.querySelector('meta[name=description]')?.content || '',
+               viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    assert.equal(head.iconStatus, 200);
+    assert.match(head.iconType, /^image\//);
+    assert.ok(head.description.length > 50, head.description);
+    assert.doesNotMatch(head.viewport, /user-scalable=no|maximum-scale/);
     await page.close();
   });
 
@@ -735,11 +838,14 @@ describe('the page as an installable web app', () => {
       const cache = await caches.open(name);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, names[0]);
-    const files = readdirSync(copy).filter((file) => file !== 'sw.js');
-    assert.equal(files.length, 8, JSON.stringify(files));
-    for (const file of ['/', ...files.map((name) => `/${name}`)]) {
+    // The page and what it loads (to play, and the tab's icons), each under its hashed name.
+    const files = readdirSync(copy).filter((name) => /^(tenstack|manifest|icon|icon-32)\.[0-9a-f]{16}\.(js|wasm|data|webmanifest|svg|png)$/.test(name));
+    assert.equal(files.length, 6, JSON.stringify(files));
+    for (const file of ['/', '/index.html', ...files.map((name) => `/${name}`)]) {
       assert.ok(cached.includes(file), `${file} is not cached: ${JSON.stringify(cached)}`);
     }
+    // The install dialogue's pictures are fetched by the browser when it shows them.
+    for (const file of cached) assert.doesNotMatch(file, /screenshot/, `${file} is cached`);
     await page.close();
   });
 
@@ -747,7 +853,13 @@ describe('the page as an installable web app', () => {
   // only such names: no cache can hand it a file of another build.
   test('names every file the page loads by its content\'s hash', async () => {
     const hashed = /^[a-z0-9-]+\.([0-9a-f]{16})\.[a-z]+$/;
-    for (const file of readdirSync(copy).filter((name) => name !== 'index.html' && name !== 'sw.js')) {
+    // The compressed copies (FILE.br, FILE.gz) go by their file's name.
+    const plain = (name) => name.replace(/\.(br|gz)$/, '');
+    for (const file of readdirSync(copy).filter((name) => !['index.html', 'sw.js'].includes(plain(name)))) {
+      if (plain(file) !== file) {
+        assert.ok(readdirSync(copy).includes(plain(file)), `${file} is a copy of no file`);
+        continue;
+      }
       const match = file.match(hashed);
       assert.ok(match, `${file} is not named by its hash`);
       assert.equal(createHash('sha256').update(readFileSync(path.join(copy, file))).digest('hex').slice(0, 16), match[1], file);
@@ -796,6 +908,8 @@ describe('the page as an installable web app', () => {
     const worker = path.join(copy, 'sw.js');
     const rebuilt = readFileSync(worker, 'utf8').replace(/tenstack-[0-9a-f]{16}/, 'tenstack-0123456789abcdef');
     writeFileSync(worker, rebuilt);
+    // Its compressed copies, which the server would send in its place, go with the old build.
+    for (const copyOf of [`${worker}.br`, `${worker}.gz`]) rmSync(copyOf, { force: true });
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await waitForCaches(page, ['tenstack-0123456789abcdef']);
     assert.notEqual(old, 'tenstack-0123456789abcdef');
@@ -918,5 +1032,84 @@ describe('the settings panel', () => {
     await waitForInput(page);
     assert.deepEqual(page.problems, []);
     await page.close();
+  });
+});
+
+// The level map: opened by touch from the header's level pill, its stops follow a finger's drag and the
+// wheel, and its back control returns to the level, which plays on.
+describe('the level map', () => {
+  const shownLevels = async (page) => (await state(page)).labels
+    .filter((label) => label.path.includes('LevelMapPanel/View/Stop/Number') && label.text !== '')
+    .map((label) => Number(label.text));
+  const tapAt = async (page, point) => {
+    const touch = await touchPointer(page);
+    await touch.down(point.x, point.y);
+    await nextFrame(page);
+    await touch.up(point.x, point.y);
+    for (let i = 0; i < 3; ++i) await nextFrame(page);
+  };
+  const mapOpen = (page) => page.waitForFunction(() => window.tenstack.state().panels['Canvas/LevelMapPanel'] === true,
+                                                 null, { timeout: kTurnSeconds * 1000, polling: 100 });
+
+  for (const shape of [{ name: 'phone', options: phone },
+                       { name: 'phone-landscape', options: { ...phone, viewport: { width: 844, height: 390 } } }]) {
+    test(`opens at the current level and scrolls with a finger on ${shape.name}`, async () => {
+      const context = await browser.newContext(shape.options);
+      try {
+        // At level index 40 the levels before it show their numbers, those after it are locked.
+        const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1&set=level=40');
+        const where = await waitForInput(page);
+        const pill = where.layout.hud.level;
+        await tapAt(page, { x: pill.x + pill.width / 2, y: pill.y + pill.height / 2 });
+        await mapOpen(page);
+        const opened = await shownLevels(page);
+        assert.ok(opened.includes(41), `the current level shows: ${opened}`);
+        writeFileSync(path.join(outputDir, `map-${shape.name}.png`), await page.screenshot());
+
+        // Dragging the path back (down a tall screen, right across a wide one) brings earlier levels.
+        const { width, height } = shape.options.viewport;
+        const wide = width > height;
+        const touch = await touchPointer(page);
+        await touch.down(width / 2, height / 2);
+        for (let i = 1; i <= 10; ++i) {
+          await touch.move(width / 2 + (wide ? i * 20 : 0), height / 2 - (wide ? 0 : i * 20));
+          await nextFrame(page);
+        }
+        await touch.up(width / 2 + (wide ? 200 : 0), height / 2 - (wide ? 0 : 200));
+        for (let i = 0; i < 3; ++i) await nextFrame(page);
+        const dragged = await shownLevels(page);
+        assert.ok(Math.min(...dragged) < Math.min(...opened), `earlier levels after the drag: ${opened} then ${dragged}`);
+        assert.equal((await state(page)).replayLevel, null, 'a drag plays no level');
+
+        await tapAt(page, (await points(page)).map.back);
+        await page.waitForFunction(() => window.tenstack.state().panels['Canvas/LevelMapPanel'] === false, null,
+                                   { timeout: kTurnSeconds * 1000, polling: 100 });
+        await waitForInput(page);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('scrolls with the mouse wheel on a desktop', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+    try {
+      const page = await openGame(context, '?save=:memory:&set=TUTORIAL1=1&set=level=40');
+      const where = await waitForInput(page);
+      const pill = where.layout.hud.level;
+      await page.mouse.click(pill.x + pill.width / 2, pill.y + pill.height / 2);
+      await mapOpen(page);
+      const opened = await shownLevels(page);
+      await page.mouse.move(640, 400);
+      await page.mouse.wheel(0, 300);
+      for (let i = 0; i < 3; ++i) await nextFrame(page);
+      const wheeled = await shownLevels(page);
+      assert.ok(Math.min(...wheeled) < Math.min(...opened), `earlier levels after the wheel: ${opened} then ${wheeled}`);
+      writeFileSync(path.join(outputDir, 'map-desktop-1280x800.png'), await page.screenshot());
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
   });
 });

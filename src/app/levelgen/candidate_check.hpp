@@ -2,6 +2,7 @@
 // Whether a candidate level is kept: the casual player's win rate in its band, the bot winning often
 // enough, and no throw keeping input closed too long. Otherwise which way it missed, so that the search
 // knows where to go.
+#include <optional>
 #include <string>
 
 #include "app/level_curve.hpp"
@@ -15,6 +16,8 @@ struct CandidateFigures {
   double botWinRate = 0;
   // The longest any throw of either player's games kept input closed, in game seconds.
   double longestInputClosedSeconds = 0;
+  // The star thresholds the casual player's wins give (none with too few wins); a kept level carries them.
+  std::optional<StarThresholds> stars;
 };
 
 enum class Verdict {

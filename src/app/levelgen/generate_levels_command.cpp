@@ -7,6 +7,7 @@
 
 #include "app/levelgen/generation_progress.hpp"
 #include "app/levelgen/level_file.hpp"
+#include "app/star_thresholds.hpp"
 #include "effects/theme_loader.hpp"
 
 namespace tenstack::app::levelgen {
@@ -25,13 +26,15 @@ std::vector<EvaluationJob> JobsFor(const std::vector<CandidateGames>& candidates
 }
 
 // The two players' figures of each candidate, in the order JobsFor lays them out.
-std::vector<CandidateFigures> FiguresOf(const std::vector<LevelFigures>& played) {
+std::vector<CandidateFigures> FiguresOf(const std::vector<LevelFigures>& played,
+                                        const std::vector<CandidateGames>& candidates) {
   std::vector<CandidateFigures> figures;
-  for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+  for (std::size_t i = 0; i + 1 < played.size() && i / 2 < candidates.size(); i += 2) {
     const LevelFigures& bot = played[i];
     const LevelFigures& casual = played[i + 1];
     figures.push_back(CandidateFigures{casual.winRate(), bot.winRate(),
-                                       std::max(bot.longestInputClosedSeconds, casual.longestInputClosedSeconds)});
+                                       std::max(bot.longestInputClosedSeconds, casual.longestInputClosedSeconds),
+                                       StarThresholdsFromWins(casual.winsByMovesLeft, candidates[i / 2].level->movesCount)});
   }
   return figures;
 }
@@ -84,7 +87,7 @@ CandidateEvaluator MeasureWithBotAndCasual(const Theme& theme, int workers, cons
   return [&theme, workers, progress](const std::vector<CandidateGames>& candidates) -> engine::Result<std::vector<CandidateFigures>> {
     engine::Result<std::vector<LevelFigures>> played = EvaluateLevels(JobsFor(candidates), theme, workers, progress);
     if (!played) return engine::Error(played.error());
-    return FiguresOf(*played);
+    return FiguresOf(*played, candidates);
   };
 }
 

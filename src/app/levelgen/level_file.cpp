@@ -52,7 +52,10 @@ std::string LevelJsonText(const Level& level) {
   text += "  \"levelData\": { \"gridRow\": " + std::to_string(level.levelData.gridRow) +
           ", \"gridColoumn\": " + std::to_string(level.levelData.gridColoumn) + " },\n";
   text += StageLine("stage", level.stage, false);
-  text += StageLine("centerStage", level.centerStage, true);
+  text += StageLine("centerStage", level.centerStage, !level.stars);
+  if (level.stars)
+    text += "  \"stars\": { \"two\": " + std::to_string(level.stars->two) + ", \"three\": " +
+            std::to_string(level.stars->three) + " }\n";
   return text + "}\n";
 }
 

@@ -64,6 +64,7 @@ class Generation {
       if (verdict == Verdict::Kept) {
         search.Take(verdict);
         GeneratedLevel kept{search.target().levelNumber, search.Candidate(), figures[k], search.CandidatesTried()};
+        kept.level.stars = figures[k].stars;
         kept_.push_back(kept);
         onKept(kept);
         continue;

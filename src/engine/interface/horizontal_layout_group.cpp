@@ -2,6 +2,8 @@
 
 #include "engine/interface/rect_transform.hpp"
 #include "engine/node.hpp"
+#include "engine/scene_revision.hpp"
+#include "engine/screen.hpp"
 
 namespace engine {
 
@@ -12,6 +14,71 @@ RectTransform* RowMember(Node* child) {
   return rect && child->activeSelf() ? rect : nullptr;
 }
 }  // namespace
+
+bool HorizontalLayoutGroup::Member::Same(const Member& other) const {
+  return node == other.node && active == other.active && SameBits(sizeDelta, other.sizeDelta) &&
+         SameBits(pivot, other.pivot) && SameBits(anchoredPosition, other.anchoredPosition) &&
+         SameBits(anchorMin, other.anchorMin) && SameBits(anchorMax, other.anchorMax);
+}
+
+bool HorizontalLayoutGroup::Inputs::Same(const Inputs& other) const {
+  return SameBits(spacing, other.spacing) && shrinkToFit == other.shrinkToFit && screenWidth == other.screenWidth &&
+         screenHeight == other.screenHeight && SameBits(ownSize, other.ownSize) &&
+         SameBits(ownAnchorMin, other.ownAnchorMin) && SameBits(ownAnchorMax, other.ownAnchorMax) &&
+         SameBits(ownPivot, other.ownPivot) && SameBits(parentSize, other.parentSize) &&
+         SameBits(ownScale, other.ownScale);
+}
+
+HorizontalLayoutGroup::Member HorizontalLayoutGroup::MemberOf(const Node* child) {
+  Member member;
+  member.node = child;
+  member.active = child->activeSelf();
+  if (const auto* rect = child->GetComponent<RectTransform>()) {
+    member.sizeDelta = rect->sizeDelta;
+    member.pivot = rect->pivot;
+    member.anchoredPosition = rect->anchoredPosition;
+    member.anchorMin = rect->anchorMin;
+    member.anchorMax = rect->anchorMax;
+  }
+  return member;
+}
+
+HorizontalLayoutGroup::Inputs HorizontalLayoutGroup::CurrentInputs() const {
+  const RectTransform* own = node()->GetComponent<RectTransform>();
+  const RectTransform* parent = own ? own->parentRect() : nullptr;
+  Inputs inputs{};
+  inputs.spacing = spacing;
+  inputs.shrinkToFit = shrinkToFit;
+  inputs.screenWidth = Screen::width();
+  inputs.screenHeight = Screen::height();
+  if (own) {
+    inputs.ownSize = own->sizeDelta;
+    inputs.ownAnchorMin = own->anchorMin;
+    inputs.ownAnchorMax = own->anchorMax;
+    inputs.ownPivot = own->pivot;
+  }
+  if (parent) inputs.parentSize = parent->sizeDelta;
+  inputs.ownScale = Vec2(node()->localScale());
+  return inputs;
+}
+
+bool HorizontalLayoutGroup::SameMembers() const {
+  const std::vector<Node*>& children = node()->children();
+  if (children.size() != members_.size()) return false;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (!MemberOf(children[i]).Same(members_[i])) return false;
+  return true;
+}
+
+void HorizontalLayoutGroup::KeepMembers() {
+  members_.clear();
+  for (const Node* child : node()->children()) members_.push_back(MemberOf(child));
+}
+
+void HorizontalLayoutGroup::LateUpdate() {
+  if (laidOut_ && CurrentInputs().Same(inputs_) && SameMembers()) return;
+  Arrange();
+}
 
 void HorizontalLayoutGroup::Arrange() {
   int members = 0;
@@ -34,6 +101,10 @@ void HorizontalLayoutGroup::Arrange() {
     rect->anchoredPosition = {left + size.x * rect->pivot.x, centre.y + (rect->pivot.y - 0.5f) * size.y};
     left += size.x + spacing;
   }
+  // After FitRow, which may have scaled the node: the row as laid out is what the next frame compares.
+  inputs_ = CurrentInputs();
+  KeepMembers();
+  laidOut_ = true;
 }
 
 Vec2 HorizontalLayoutGroup::FitRow(float rowWidth) {

@@ -229,6 +229,43 @@ TEST_F(LayoutTest, AHorizontalGroupCentresItsActiveChildrenInARow) {
   EXPECT_NEAR(first->ScreenRect().min.x, 380 - 60, 1e-3f) << "laid out again every frame";
 }
 
+// The row is laid out again only when something it is made of changed; each such change shows in the next
+// frame as if the row were laid out every frame.
+TEST_F(LayoutTest, AHorizontalGroupFollowsEveryChangeOfWhatItIsMadeOf) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform& group, RectTransform& first, RectTransform& second)> change;
+    float firstLeft;  // the first child's left edge after the change
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](RectTransform&, RectTransform&, RectTransform&) {}, 380},
+      {"a child grows", [](RectTransform&, RectTransform&, RectTransform& second) { second.sizeDelta.x = 260; }, 350},
+      {"a child hides", [](RectTransform&, RectTransform&, RectTransform& second) { second.node()->SetActive(false); },
+       490},
+      {"a child is moved by something else",
+       [](RectTransform&, RectTransform& first, RectTransform&) { first.anchoredPosition.x += 77; }, 380},
+      {"the spacing changes",
+       [](RectTransform& group, RectTransform&, RectTransform&) {
+         group.node()->GetComponent<HorizontalLayoutGroup>()->spacing = 40;
+       },
+       370},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas* canvas = MakeCanvas();
+    RectTransform* group = MakeRect(canvas->node(), {140, 900}, {800, 120}, "row");
+    group->node()->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
+    RectTransform* first = MakeRect(group->node(), {0, 0}, {100, 100}, "first");
+    RectTransform* second = MakeRect(group->node(), {0, 0}, {200, 60}, "second");
+    engine.Step();
+    ASSERT_NEAR(first->ScreenRect().min.x, 380, 1e-3f);
+    c.change(*group, *first, *second);
+    engine.Step();
+    EXPECT_NEAR(first->ScreenRect().min.x, c.firstLeft, 1e-3f);
+    canvas->node()->SetActive(false);
+  }
+}
+
 TEST_F(LayoutTest, AGroupThatShrinksToFitScalesAWideRowIntoItsRectangle) {
   Canvas* canvas = MakeCanvas();
   // 300 wide, from x = 390 to 690.

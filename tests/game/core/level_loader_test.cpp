@@ -67,6 +67,20 @@ TEST(LevelLoaderTest, ReadsEveryFieldOfAValidLevel) {
   EXPECT_EQ(level.centerStage.possibilities, (std::vector<std::int32_t>{100}));
 }
 
+// The star thresholds are optional: a file without them (every file from before them) reads as it did,
+// and one with them carries them, whichever reader reads it.
+TEST(LevelLoaderTest, ReadsTheOptionalStarThresholds) {
+  const LevelLoadResult without = Load(ValidLevel());
+  ASSERT_TRUE(without.ok());
+  EXPECT_FALSE(without.level->stars.has_value());
+  const LevelLoadResult with = Load(Edited("/stars", json{{"two", 1}, {"three", 19}}));
+  ASSERT_TRUE(with.ok()) << ::testing::PrintToString(with.problems);
+  EXPECT_EQ(with.level->stars, (StarThresholds{1, 19}));
+  const LevelLoadResult throughJson = LoadLevelThroughJson("bad.json", Edited("/stars", json{{"two", 4}, {"three", 9}}).dump(2));
+  ASSERT_TRUE(throughJson.ok());
+  EXPECT_EQ(throughJson.level->stars, (StarThresholds{4, 9}));
+}
+
 struct BadLevelCase {
   const char* name;
   std::string pointer;
@@ -143,7 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevelCase{"LevelDataNotAnObject", "/levelData", json({5, 4}), "levelData"},
         BadLevelCase{"GoalsNotAnArray", "/goals", json{{"ItemType", "Red"}}, "goals"},
         BadLevelCase{"GoalNotAnObject", "/goals/0", json("Red"), "goals[0]"},
-        BadLevelCase{"DocumentNotAnObject", "", json({1, 2}), "(top level)"}),
+        BadLevelCase{"DocumentNotAnObject", "", json({1, 2}), "(top level)"},
+        BadLevelCase{"StarsNotAnObject", "/stars", json({3, 6}), "stars"},
+        BadLevelCase{"StarsWithoutThree", "/stars", json{{"two", 3}}, "stars.three"},
+        BadLevelCase{"StarsWithAnUnknownMember", "/stars", json{{"two", 3}, {"three", 6}, {"one", 1}}, "stars.one"},
+        BadLevelCase{"TwoStarsForNoMoveLeft", "/stars", json{{"two", 0}, {"three", 6}}, "stars.two"},
+        BadLevelCase{"ThreeStarsNotAboveTwo", "/stars", json{{"two", 6}, {"three", 6}}, "stars.three"},
+        BadLevelCase{"ThreeStarsForEveryMove", "/stars", json{{"two", 3}, {"three", 20}}, "stars.three"},
+        BadLevelCase{"StarsAsText", "/stars", json{{"two", "3"}, {"three", 6}}, "stars.two"}),
     [](const ::testing::TestParamInfo<BadLevelCase>& info) { return info.param.name; });
 
 TEST(LevelLoaderTest, NamesTheFileTheFieldAndTheValue) {
@@ -157,6 +178,10 @@ TEST(LevelLoaderTest, NamesTheFileTheFieldAndTheValue) {
        "bad.json: stage.possibilities: [30, 30, 20, 20] can give a board cell 4 stacks, but the "
        "level has only 3 colours (Red, Blue, Green)"},
       {Edited("/levelData/gridColoumn", std::nullopt), "bad.json: levelData.gridColoumn: missing"},
+      {Edited("/stars", json{{"two", 7}, {"three", 5}}),
+       "bad.json: stars.three: 5 is not above the 7 of stars.two: three stars must ask for more moves left than two"},
+      {Edited("/stars", json{{"two", 7}, {"three", 20}}),
+       "bad.json: stars.three: 20 moves left cannot be reached: a level of 20 moves is won with at most 19 left"},
   };
   for (const auto& [level, message] : cases)
     EXPECT_EQ(Load(level).problems, std::vector<std::string>{message});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tenstack {
@@ -91,6 +93,33 @@ TEST(MaxStackCountTest, IsThePositionOfTheLastPositiveEntry) {
   EXPECT_EQ(MaxStackCount(Table({0, 100})), 2);
   EXPECT_EQ(MaxStackCount(Table({0, 0})), 0);
   EXPECT_EQ(MaxStackCount(Table({})), 0);
+}
+
+struct StarCase {
+  std::optional<StarThresholds> thresholds;
+  int movesLeft;
+  int stars;
+};
+
+// A level's own thresholds decide, each one included; without them two moves left give two stars and
+// four three, as ever.
+TEST(StarsForWinTest, FollowsTheLevelsThresholdsOrTheFixedRule) {
+  const StarCase cases[] = {
+      {std::nullopt, 0, 1}, {std::nullopt, 1, 1}, {std::nullopt, 2, 2}, {std::nullopt, 3, 2},
+      {std::nullopt, 4, 3}, {std::nullopt, 15, 3},
+      {StarThresholds{5, 9}, 0, 1}, {StarThresholds{5, 9}, 4, 1}, {StarThresholds{5, 9}, 5, 2},
+      {StarThresholds{5, 9}, 8, 2}, {StarThresholds{5, 9}, 9, 3}, {StarThresholds{5, 9}, 19, 3},
+      // Thresholds below the fixed rule's give more stars than it would.
+      {StarThresholds{1, 2}, 1, 2}, {StarThresholds{1, 2}, 2, 3},
+  };
+  for (const StarCase& c : cases) {
+    Level level;
+    level.movesCount = 20;
+    level.stars = c.thresholds;
+    EXPECT_EQ(StarsForWin(level, c.movesLeft), c.stars)
+        << "thresholds " << (c.thresholds ? std::to_string(c.thresholds->two) + "/" + std::to_string(c.thresholds->three) : "none")
+        << ", " << c.movesLeft << " moves left";
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool SameLevel(const Level& a, const Level& b) {
   return sameGoals && sameColours && a.movesCount == b.movesCount && a.levelData.gridRow == b.levelData.gridRow &&
          a.levelData.gridColoumn == b.levelData.gridColoumn && a.stage.maxCount == b.stage.maxCount &&
          a.stage.possibilities == b.stage.possibilities && a.centerStage.maxCount == b.centerStage.maxCount &&
-         a.centerStage.possibilities == b.centerStage.possibilities;
+         a.centerStage.possibilities == b.centerStage.possibilities && a.stars == b.stars;
 }
 
 // Loading the text answers as the JSON reader does.
@@ -130,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Variant{"TextAfterTheDocument", "\n}", "\n} x", false},
                       Variant{"ANulByteAfterTheDocument", "\n}", std::string("\n}\0", 3), false},
                       Variant{"AByteOrderMark", "{\n  \"goals\"", "\xEF\xBB\xBF{\n  \"goals\"", false},
-                      Variant{"AComment", "\"movesCount\": 20,", "\"movesCount\": 20, // twenty\n", false}),
+                      Variant{"AComment", "\"movesCount\": 20,", "\"movesCount\": 20, // twenty\n", false},
+                      Variant{"StarThresholds", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 5, \"three\": 9 }\n", true},
+                      Variant{"StarThresholdsFirst", "{\n  \"goals\"", "{ \"stars\": { \"three\": 19, \"two\": 1 },\n  \"goals\"", true},
+                      Variant{"StarThresholdsOutOfOrder", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 9, \"three\": 5 }\n", false},
+                      Variant{"StarThresholdsAtTheMoves", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 5, \"three\": 20 }\n", false},
+                      Variant{"StarThresholdsForNoMoveLeft", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 0, \"three\": 5 }\n", false},
+                      Variant{"StarThresholdsWithoutThree", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 5 }\n", false},
+                      Variant{"StarThresholdsTwice", "[100] }\n", "[100] },\n  \"stars\": { \"two\": 5, \"three\": 9 },\n  \"stars\": { \"two\": 5, \"three\": 9 }\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bytes changed at random in a plain file: whatever comes of it loads as through the JSON reader.

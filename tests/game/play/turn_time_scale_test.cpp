@@ -1,8 +1,12 @@
 // The pace of a turn: the time scale rises with the turn's length, a touch on the board during the turn
-// plays the rest at the fastest scale (and throws nothing), and between turns the scale is 1.
+// plays the rest at the fastest scale (and throws nothing), and between turns the scale is 1. The level's
+// opening plays at its own scale until input first opens, and builds the same board as at the scale of 1.
 #include <gtest/gtest.h>
 
+#include "engine/random.hpp"
 #include "engine/time.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/interaction_controller.hpp"
 #include "game/play/play_game_support.hpp"
 #include "play/turn_time_scale.hpp"
 #include "ui/canvas_controller.hpp"
@@ -40,6 +44,8 @@ TEST(TurnTimeScale, ATouchOnTheBoardDuringATurnPlaysTheRestAtTheFastestScaleAndT
     SCOPED_TRACE(c.name);
     PlayGame play(MakeLevel(3, 3, {{ItemType::Red, 9}, {ItemType::Blue, 9}}, 10));
     const TurnTimeScale& scale = *TurnTimeScale::instance;
+    // The frame in which input first opened still played the level's opening.
+    play.game.Step();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     const int moves = play.goals().MovesCount();
     play.Swipe(play.CurrentX(), play.CurrentX(), 10);
@@ -64,6 +70,53 @@ TEST(TurnTimeScale, ATouchOnTheBoardDuringATurnPlaysTheRestAtTheFastestScaleAndT
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "between turns the scale is 1";
     EXPECT_EQ(play.goals().MovesCount(), moves - 1) << "the touch during the turn threw nothing";
   }
+}
+
+// What the opening leaves when input first opens: the board's colours and counts, and the frames it took.
+struct Opening {
+  std::vector<std::pair<int, int>> cells;
+  int frames = 0;
+  float openingScale = 0.0f;
+  float speedWhileOpening = 0.0f;
+  float speedAfter = 0.0f;
+};
+
+Opening OpenTheLevel(bool scaled) {
+  testing_support::SpineGame game(1);
+  game.content.levels = {MakeLevel(4, 4, {{ItemType::Red, 6}, {ItemType::Blue, 5}, {ItemType::Green, 4}}, 10)};
+  game.store.SetInt("TUTORIAL1", 1);
+  engine::Random::InitState(7);
+  game.Open();
+  TurnTimeScale::instance->openingScale = TurnTimeScale::kOpeningScale;
+  TurnTimeScale::instance->scalesTurns = scaled;
+  Opening opening;
+  opening.openingScale = TurnTimeScale::instance->openingScale;
+  const InteractionController* input = nullptr;
+  const auto open = [&] {
+    input = InteractionController::instance;
+    return input && input->IsGridInitialized && input->IsCenterObjectInitialized &&
+           !CanvasController::instance->blockingPanel->activeInHierarchy();
+  };
+  game.Step(2);
+  opening.speedWhileOpening = game.engine->speed();
+  for (opening.frames = 2; !open() && opening.frames < 2400; ++opening.frames) game.Step();
+  game.Step(2);
+  opening.speedAfter = game.engine->speed();
+  for (const auto& cell : BoardSnapshot::Read().cells)
+    for (const auto& stack : cell.stacks) opening.cells.emplace_back(static_cast<int>(stack.colour), stack.disks);
+  return opening;
+}
+
+TEST(TurnTimeScale, TheLevelsOpeningPlaysFasterAndBuildsTheSameBoard) {
+  const Opening scaled = OpenTheLevel(true);
+  const Opening unscaled = OpenTheLevel(false);
+  EXPECT_GT(scaled.openingScale, 1.0f);
+  EXPECT_FLOAT_EQ(scaled.speedWhileOpening, scaled.openingScale);
+  EXPECT_FLOAT_EQ(unscaled.speedWhileOpening, 1.0f);
+  EXPECT_FLOAT_EQ(scaled.speedAfter, 1.0f) << "once input is open, the scale is 1 until a turn";
+  EXPECT_LT(scaled.frames * 3, unscaled.frames) << scaled.frames << " against " << unscaled.frames;
+  EXPECT_FALSE(scaled.cells.empty());
+  EXPECT_EQ(scaled.cells, unscaled.cells);
 }
 
 }  // namespace
