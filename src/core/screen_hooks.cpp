@@ -26,6 +26,7 @@ bool ScreenHooks::Set(const ScreenHooks& hooks) {
   if (hooks.setInterfaceColours) kept.setInterfaceColours = hooks.setInterfaceColours;
   if (hooks.paused) kept.paused = hooks.paused;
   if (hooks.finishPanelShown) kept.finishPanelShown = hooks.finishPanelShown;
+  if (hooks.headerIn) kept.headerIn = hooks.headerIn;
   if (hooks.touchOnOpening) kept.touchOnOpening = hooks.touchOnOpening;
   if (hooks.firstOnboardingThrow) kept.firstOnboardingThrow = hooks.firstOnboardingThrow;
   if (hooks.onboardingLaneRefused) kept.onboardingLaneRefused = hooks.onboardingLaneRefused;

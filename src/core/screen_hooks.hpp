@@ -36,6 +36,8 @@ struct ScreenHooks {
   // without the HUD.
   bool (*paused)() = nullptr;
   bool (*finishPanelShown)() = nullptr;
+  // Whether the HUD is there and its header in (the panel that blocks touches while the level opens gone).
+  bool (*headerIn)() = nullptr;
   // A touch over the interface at `screen` while the level opens: whether it falls on the panel that keeps
   // the board covered (which then brings the header in at once).
   bool (*touchOnOpening)(const engine::Vec2& screen) = nullptr;

@@ -49,9 +49,9 @@ bool TurnTimeScale::OpeningOver() {
   if (opened_) return true;
   // The board built, the first current cell made and the header in (its panel no longer blocks touches).
   const InteractionController* input = engine::Required(InteractionController::instance, "InteractionController");
-  const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
-  opened_ = input != nullptr && input->IsGridInitialized && input->IsCenterObjectInitialized && canvas != nullptr &&
-            !Shown(canvas->blockingPanel);
+  const auto headerIn = ScreenHooks::Current().headerIn;
+  const bool header = headerIn != nullptr && headerIn();
+  opened_ = input != nullptr && input->IsGridInitialized && input->IsCenterObjectInitialized && header;
   return opened_;
 }
 

@@ -46,6 +46,11 @@ const bool kCanvasHooksSet = ScreenHooks::Set({
           const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
           return canvas != nullptr && (Shown(canvas->winPanel) || Shown(canvas->failPanel));
         },
+    .headerIn =
+        [] {
+          const CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
+          return canvas != nullptr && !Shown(canvas->blockingPanel);
+        },
     .touchOnOpening =
         [](const engine::Vec2& screen) {
           CanvasController* canvas = engine::Required(CanvasController::instance, "CanvasController");
