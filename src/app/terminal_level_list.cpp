@@ -55,20 +55,21 @@ bool TerminalLevelList::Run() {
   for (;;) {
     out_ << "\n" << LevelListPage(canvas->keptStars, count, canvas->MapCurrentLevel(), page)
          << "* a star kept, . one to win, > the current level, x locked\n"
-         << "level number = play it, n/p = next/previous page, Enter = back> " << std::flush;
+         << "level number = play it, n/p = next/previous page, Enter = back, q = quit> " << std::flush;
     std::string text;
     const LineRead read = ReadLine(in_, text);
     if (read == LineRead::End) return false;
     if (read == LineRead::TooLong) in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     text = TrimmedLine(text);
     if (text.empty()) return true;
+    if (text == "q") return false;
     if (text == "n" || text == "p") {
       page = std::clamp(page + (text == "n" ? 1 : -1), 0, PageCount(count) - 1);
       continue;
     }
     const bool number = text.size() < 6 && text.find_first_not_of("0123456789") == std::string::npos;
     if (number && Choose(std::stoi(text))) return true;
-    if (!number) out_ << "Type a level number, n, p, or Enter to go back.\n";
+    if (!number) out_ << "Type a level number, n, p, Enter to go back, or q to quit.\n";
   }
 }
 

@@ -24,7 +24,7 @@ class TerminalLevelList {
   TerminalLevelList(GameSession& session, std::istream& in, std::ostream& out) : session_(session), in_(in), out_(out) {}
 
   // Shows pages until the player picks a level (then its scene is loading) or goes back (an empty line).
-  // Returns false once the input has ended.
+  // Returns false once the input has ended or the player quits (q).
   bool Run();
 
  private:
