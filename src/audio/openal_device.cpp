@@ -110,7 +110,8 @@ class QuietStandardError {
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
-  int saved_ = -1;
+  // Standard error as it was, while it goes nowhere (the browser build never sets it).
+  [[maybe_unused]] int saved_ = -1;
 };
 
 }  // namespace

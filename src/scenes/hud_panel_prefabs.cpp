@@ -131,7 +131,8 @@ void AddFailPanel(engine::Scene& scene, engine::Node* finish, CanvasController& 
   RowButton(scene, row, "MapButton", "Map", 170.0f, kSky, [&canvas] { canvas.OpenLevelMap(); });
   RowButton(scene, row, "RestartButton", "Retry", 250.0f, kRed, Raise(&EventManager::ClickRestartButton));
   canvas.continuePrice = kContinuePrice;
-  const std::string moreMoves = "+" + std::to_string(GlobalVariables::ContinueMoves) + " moves";
+  // Appended, not added to a literal: GCC 12 warns falsely of overlapping copies in "+" + text.
+  const std::string moreMoves = std::string("+").append(std::to_string(GlobalVariables::ContinueMoves)).append(" moves");
   engine::Button* more = RowButton(scene, row, "ContinueButton", moreMoves.c_str(), 350.0f, kSky,
                                    [&canvas] { canvas.OnClickContinueButton(); });
   canvas.continueButton = Hidden(more->node());
