@@ -68,6 +68,8 @@ std::string Print(const ScriptCommand& command) {
     case ScriptCommandKind::Screenshot: return "screenshot " + command.path;
     case ScriptCommandKind::Next: return "next";
     case ScriptCommandKind::Restart: return "restart";
+    case ScriptCommandKind::Undo: return "undo";
+    case ScriptCommandKind::Continue: return "continue";
   }
   Fail(__FILE__, __LINE__, "a known command kind", std::to_string(static_cast<int>(command.kind)));
 }
@@ -101,7 +103,9 @@ void CheckLimits(const ScriptCommand& command, const std::string& line) {
                  line);
       break;
     case ScriptCommandKind::Next:
-    case ScriptCommandKind::Restart: break;
+    case ScriptCommandKind::Restart:
+    case ScriptCommandKind::Undo:
+    case ScriptCommandKind::Continue: break;
   }
 }
 
